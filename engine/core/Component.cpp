@@ -1,0 +1,37 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform; }
+Engine& Component::engine() const { return object_->engine(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Engine& e = engine();
+  if (enabled) {
+    e.Enable(*this);
+  } else {
+    e.Disable(*this);
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!object_->activeInHierarchy() || object_->dying_) {
+    Log::Warning("routine not started: object \"" + object_->name + "\" is inactive");
+    return {};
+  }
+  return engine().scheduler().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& routine) {
+  if (routine.state() && routine.state()->owner == this) engine().scheduler().Stop(routine.state());
+}
+
+void Component::StopAllRoutines() { engine().scheduler().StopAllOf(this); }
+
+}  // namespace engine

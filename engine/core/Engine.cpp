@@ -1,0 +1,466 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/animation/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+
+void CollectSubtree(Object& o, std::vector<Object*>& out) {
+  out.push_back(&o);
+  for (Object* child : o.children()) CollectSubtree(*child, out);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(options),
+      random_(options.seed),
+      input_(std::make_unique<Input>(*this)),
+      physics_(std::make_unique<Physics2D>()),
+      animation_(std::make_unique<Animation>()),
+      store_(std::make_unique<MemoryStore>()) {
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+  persistent_ = scenes_.back().get();
+  scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+  active_ = scenes_.back().get();
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Every object goes the ordinary way, so OnDisable lets go of notifications.
+  std::vector<Object*> roots;
+  for (auto& o : objects_) {
+    if (!o->parent()) roots.push_back(o.get());
+  }
+  DestroyNow(std::move(roots));
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no Engine is alive");
+  return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+  store_ = store ? std::move(store) : std::make_unique<MemoryStore>();
+}
+
+void Engine::SetScreenSize(int width, int height) {
+  options_.screenWidth = std::max(1, width);
+  options_.screenHeight = std::max(1, height);
+}
+
+Camera* Engine::mainCamera() const { return mainCamera_.get(); }
+void Engine::SetMainCamera(Camera* camera) { mainCamera_ = camera; }
+
+// --- Objects -------------------------------------------------------------------
+
+Object* Engine::CreateObject(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+  Object* o = objects_.back().get();
+  o->scene_ = active_;
+  if (parent) o->SetParent(parent, false);
+  if (batchDepth_ > 0) {
+    batch_.push_back(o);
+  } else {
+    o->live_ = true;
+  }
+  return o;
+}
+
+Object* Engine::Instantiate(const Template& t, Vec3 position, float rotation, Object* parent) {
+  BeginBatch();
+  Object* root = CreateObject(t.name, nullptr);
+  if (t.build) t.build(*root);
+  if (parent) root->SetParent(parent, false);
+  root->transform.SetPosition(position);
+  root->transform.SetRotation(rotation);
+  EndBatch();
+  return root;
+}
+
+Object* Engine::Instantiate(const Template& t, Object* parent) {
+  BeginBatch();
+  Object* root = CreateObject(t.name, nullptr);
+  if (t.build) t.build(*root);
+  if (parent) root->SetParent(parent, false);
+  EndBatch();
+  return root;
+}
+
+void Engine::EndBatch() {
+  assert(batchDepth_ > 0);
+  if (--batchDepth_ == 0) FlushBatch();
+}
+
+void Engine::FlushBatch() {
+  // The whole batch exists before any of it is created, and all of it is
+  // created before any of it is enabled. Work done by those steps (more
+  // instantiation) forms batches of its own.
+  auto batch = std::move(batch_);
+  batch_.clear();
+  for (Object* o : batch) o->live_ = true;
+  std::vector<Ref<Object>> refs(batch.begin(), batch.end());
+  for (auto& ref : refs) {
+    Object* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) Create(*o->components_[i]);
+  }
+  for (auto& ref : refs) {
+    Object* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) Enable(*o->components_[i]);
+  }
+}
+
+void Engine::Register(Component* c) {
+  c->createdFrame_ = time_.frameCount();
+  components_.push_back(c);
+  Object& o = c->object();
+  if (o.live_ && o.activeInHierarchy()) {
+    Create(*c);
+    Enable(*c);
+  }
+}
+
+void Engine::Create(Component& c) {
+  if (c.created_ || c.destroyed_) return;
+  c.created_ = true;
+  c.createdFrame_ = time_.frameCount();
+  c.OnCreate();
+}
+
+void Engine::Enable(Component& c) {
+  if (!c.created_ || c.destroyed_ || c.notifiedEnabled_ || !c.enabled_) return;
+  if (!c.object().activeInHierarchy() || c.object().dying_) return;
+  c.notifiedEnabled_ = true;
+  if (!c.started_) pendingStart_.push_back(&c);
+  c.OnEnable();
+}
+
+void Engine::Disable(Component& c) {
+  if (!c.notifiedEnabled_) return;
+  c.notifiedEnabled_ = false;
+  c.OnDisable();
+}
+
+void Engine::Activate(Object& root) {
+  if (!root.live_) return;
+  std::vector<Object*> subtree;
+  CollectSubtree(root, subtree);
+  std::vector<Ref<Object>> refs(subtree.begin(), subtree.end());
+  for (auto& ref : refs) {
+    Object* o = ref.get();
+    if (!o || !o->live_ || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) Create(*o->components_[i]);
+  }
+  for (auto& ref : refs) {
+    Object* o = ref.get();
+    if (!o || !o->live_ || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) Enable(*o->components_[i]);
+  }
+}
+
+void Engine::Deactivate(Object& root) {
+  std::vector<Object*> subtree;
+  CollectSubtree(root, subtree);
+  for (Object* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      Disable(c);
+      scheduler_.StopAllOf(&c);
+    }
+  }
+}
+
+void Engine::Destroy(Object* object, float delay) {
+  if (!object || object->dying_) return;
+  double due = time_.timeExact() + (delay > 0 ? delay : 0);
+  for (auto& p : pendingDestroy_) {
+    if (p.object.get() == object) {
+      p.due = std::min(p.due, due);
+      return;
+    }
+  }
+  object->destroyRequested_ = true;
+  pendingDestroy_.push_back({Ref<Object>(object), due});
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->removeRequested_) return;
+  component->removeRequested_ = true;
+  pendingRemove_.emplace_back(component);
+}
+
+void Engine::DontDestroyOnLoad(Object* object) {
+  if (!object) return;
+  Object* root = object;
+  while (root->parent()) root = root->parent();
+  SetSceneRecursive(*root, persistent_);
+}
+
+void Engine::SetSceneRecursive(Object& o, Scene* scene) {
+  o.scene_ = scene;
+  for (Object* child : o.children_) SetSceneRecursive(*child, scene);
+}
+
+std::vector<Object*> Engine::AllObjects() const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+// --- Scenes --------------------------------------------------------------------
+
+int Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {
+  sceneDefs_.push_back({std::move(name), std::move(build)});
+  return static_cast<int>(sceneDefs_.size()) - 1;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  for (size_t i = 0; i < sceneDefs_.size(); ++i) {
+    if (sceneDefs_[i].name == name) return LoadScene(static_cast<int>(i));
+  }
+  Log::Error("no scene named \"" + std::string(name) + "\"");
+  return false;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    Log::Error("no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  LoadPendingScene();
+  return true;
+}
+
+void Engine::LoadPendingScene() {
+  if (pendingLoad_ < 0) return;
+  int index = std::exchange(pendingLoad_, -1);
+
+  Scene* old = active_;
+  old->loaded_ = false;
+  std::vector<Object*> roots;
+  for (auto& o : objects_) {
+    if (!o->parent() && o->scene() == old) roots.push_back(o.get());
+  }
+  DestroyNow(std::move(roots));
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
+                               [old](const std::unique_ptr<Scene>& s) { return s.get() == old; }),
+                scenes_.end());
+  BuildScene(index);
+}
+
+void Engine::BuildScene(int index) {
+  scenes_.push_back(std::make_unique<Scene>(sceneDefs_[index].name, index));
+  active_ = scenes_.back().get();
+  time_.sceneLoadTime_ = time_.time_;
+  BeginBatch();
+  if (sceneDefs_[index].build) sceneDefs_[index].build(*this);
+  EndBatch();
+}
+
+// --- Frame ---------------------------------------------------------------------
+
+int Engine::AddRenderHook(std::function<void()> hook) {
+  renderHooks_.push_back({nextHookId_, std::move(hook)});
+  return nextHookId_++;
+}
+
+void Engine::RemoveRenderHook(int id) {
+  renderHooks_.erase(std::remove_if(renderHooks_.begin(), renderHooks_.end(),
+                                    [id](const RenderHook& h) { return h.id == id; }),
+                     renderHooks_.end());
+}
+
+void Engine::RunFrame(double realDeltaSeconds) {
+  if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  insideFrame_ = true;
+  time_.BeginFrame(realDeltaSeconds);
+  scheduler_.SetClock(time_.timeExact(), time_.unscaledTimeExact(), time_.frameCount());
+
+  input_->BeginFrame();
+  RunStarts();
+  RunFixedSteps();
+
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->notifiedEnabled_) c->OnUpdate();
+  }
+
+  scheduler_.ResumeDue();
+  animation_->Advance(time_.deltaTime());
+
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->notifiedEnabled_) c->OnLateUpdate();
+  }
+
+  auto hooks = renderHooks_;
+  for (auto& h : hooks) h.hook();
+
+  EndOfFrame();
+  insideFrame_ = false;
+}
+
+void Engine::RunStarts() {
+  // Components made during this frame wait for the next one.
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  std::vector<Ref<Component>> due;
+  for (Component* c : pending) {
+    if (c->createdFrame_ >= time_.frameCount()) {
+      pendingStart_.push_back(c);
+    } else {
+      due.emplace_back(c);
+    }
+  }
+  for (auto& ref : due) {
+    Component* c = ref.get();
+    // Disabled meanwhile: it is queued again when next enabled.
+    if (!c || c->started_ || !c->notifiedEnabled_) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+}
+
+void Engine::RunFixedSteps() {
+  float step = time_.fixedDeltaTime();
+  if (step <= 0) {
+    fixedAccumulator_ = 0;
+    return;
+  }
+  fixedAccumulator_ += time_.deltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ + kTimeEpsilon >= step) {
+    if (steps == options_.maxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // a stall: drop the backlog rather than spiral
+      break;
+    }
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->notifiedEnabled_) c->OnFixedStep();
+    }
+    physics_->Step(step);
+    fixedAccumulator_ -= step;
+    ++steps;
+  }
+}
+
+void Engine::EndOfFrame() {
+  DestroyDue();
+  RemoveComponents();
+  LoadPendingScene();
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Engine::DestroyDue() {
+  // Destruction steps may destroy more; those due now go in the same frame.
+  for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+    std::vector<Object*> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroy_) {
+      Object* o = p.object.get();
+      if (!o) continue;
+      if (p.due <= time_.timeExact() + kTimeEpsilon) {
+        due.push_back(o);
+      } else {
+        later.push_back(p);
+      }
+    }
+    pendingDestroy_ = std::move(later);
+    if (due.empty()) break;
+    DestroyNow(std::move(due));
+  }
+}
+
+void Engine::DestroyNow(std::vector<Object*> roots) {
+  // A root whose ancestor is also going is handled with that ancestor.
+  std::vector<Object*> dying;
+  for (Object* root : roots) {
+    bool covered = false;
+    for (Object* other : roots) {
+      if (other != root && root->IsDescendantOf(other)) covered = true;
+    }
+    if (!covered && !root->dying_) CollectSubtree(*root, dying);
+  }
+  for (Object* o : dying) o->dying_ = true;
+
+  // Every disable step, then every destruction step, then memory: handlers
+  // running in these steps may still read any object of the batch.
+  for (Object* o : dying) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      Disable(c);
+      scheduler_.StopAllOf(&c);
+    }
+  }
+  for (Object* o : dying) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroy();
+      }
+      scheduler_.StopAllOf(&c);  // a routine started by OnDestroy dies too
+    }
+  }
+  for (Object* o : dying) {
+    if (o->parent_ && !o->parent_->dying_) {
+      auto& siblings = o->parent_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+    }
+    for (auto& c : o->components_) {
+      std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()), pendingStart_.end());
+    }
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<Object>& o) { return o->dying_; }),
+                 objects_.end());
+}
+
+void Engine::RemoveComponents() {
+  auto pending = std::move(pendingRemove_);
+  pendingRemove_.clear();
+  for (auto& ref : pending) {
+    Component* c = ref.get();
+    if (!c) continue;
+    Disable(*c);
+    scheduler_.StopAllOf(c);
+    if (c->created_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+    scheduler_.StopAllOf(c);
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    auto& list = c->object().components_;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+               list.end());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Object;
+
+// A 2D affine map of the x-y plane plus a z that only translates and scales:
+// every rotation on the board is about the z axis.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1;  // column-major 2x2: x' = a*x + c*y + tx
+  float tx = 0, ty = 0;
+  float zScale = 1, tz = 0;
+
+  Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz}; }
+  Vec3 ApplyVector(Vec3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z}; }
+  Affine operator*(const Affine& o) const;
+  Affine Inverse() const;
+};
+
+// Position, z rotation (degrees) and scale of a scene object relative to its
+// parent. World values are derived from the parent chain on each read, so
+// there is no cache to fall out of step.
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(&owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  // World rotation about z, in degrees.
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  // Product of the scales up the chain (exact without rotated non-uniform parents).
+  Vec3 lossyScale() const;
+
+  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+  Vec3 TransformVector(Vec3 local) const { return LocalToWorld().ApplyVector(local); }
+
+  // Unit axes in world space; forward is the board normal, away from the camera.
+  Vec3 right() const;
+  Vec3 up() const;
+  static constexpr Vec3 forward() { return {0, 0, 1}; }
+
+  void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+
+  Affine LocalMatrix() const;
+  Affine LocalToWorld() const;
+  Affine ParentToWorld() const;
+
+  Object& object() const { return *owner_; }
+
+ private:
+  Object* owner_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+class Object;
+
+// Key codes: printable keys are their lower-case ASCII code.
+namespace keys {
+constexpr int kEscape = 27;
+constexpr int kReturn = 13;
+constexpr int kSpace = 32;
+constexpr int kBackspace = 8;
+}  // namespace keys
+
+// The primary pointer (mouse button or first touch) and the keyboard. Hosts
+// and tests queue events; they take effect at the start of the next frame, when
+// a press also reaches the object whose collider is under the pointer.
+class Input {
+ public:
+  explicit Input(Engine& engine) : engine_(engine) {}
+
+  // Screen points in pixels, origin at the bottom left, y up.
+  void QueuePointerDown(Vec2 screen);
+  void QueuePointerUp(Vec2 screen);
+  void QueuePointerMove(Vec2 screen);
+  void QueueKeyDown(int key);
+  void QueueKeyUp(int key);
+
+  // This frame's state.
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerUp() const { return pointerUp_; }
+  // False until the pointer has been seen somewhere.
+  bool hasPointer() const { return hasPointer_; }
+  Vec2 pointerPosition() const { return pointer_; }
+  // The pointer on the board plane, through the main camera (screen = world without one).
+  Vec3 pointerWorldPosition() const;
+  bool keyDown(int key) const { return keysDown_.count(key) > 0; }
+  bool keyHeld(int key) const { return keysHeld_.count(key) > 0; }
+  bool keyUp(int key) const { return keysUp_.count(key) > 0; }
+
+  // The object whose enabled collider under the world point is nearest the
+  // camera (smallest z; the first made on a tie), triggers included, layer
+  // "Ignore Raycast" excluded. Null when there is none.
+  Object* ObjectUnder(Vec2 worldPoint) const;
+  Vec3 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec3 world) const;
+
+  // Called by the engine at the start of each frame.
+  void BeginFrame();
+
+ private:
+  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+    int key;
+  };
+  void Deliver(Object& target, bool press);
+
+  Engine& engine_;
+  std::vector<Event> queue_;
+  Vec2 pointer_{};
+  bool hasPointer_ = false;
+  bool pointerDown_ = false;
+  bool pointerHeld_ = false;
+  bool pointerUp_ = false;
+  std::set<int> keysDown_, keysHeld_, keysUp_;
+};
+
+}  // namespace engine

@@ -1,0 +1,576 @@
+#include <sqlite3.h>
+
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/SqliteStore.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/wait.h>
+#include <unistd.h>
+#define POURFALL_HAS_FORK 1
+#endif
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// A fresh folder per test, named after it so parallel runs never collide.
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("pourfall-") + info->test_suite_name() + "-" + info->name() + "-" +
+                       std::to_string(std::random_device{}());
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+    }
+    path_ = fs::temp_directory_path() / name;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Compares whole files without dumping megabytes of bytes on failure.
+testing::AssertionResult HasBytes(const fs::path& file, const std::string& expected) {
+  const std::string actual = ReadBytes(file);
+  if (actual == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << file << " holds " << actual.size() << " bytes that differ from the "
+                                     << expected.size() << " expected";
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, as another process would.
+void ExecRaw(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string QueryRaw(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string result = "<no row>";
+  if (sqlite3_open(file.string().c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+// Files in the folder that look like a moved-aside copy of player.db.
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+  static const std::regex pattern(R"(player\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (std::regex_match(entry.path().filename().string(), pattern)) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Keys that break stores which build SQL from strings, use LIKE, stop at NUL,
+// or fold case.
+const std::vector<std::string>& OddKeys() {
+  static const std::vector<std::string> keys = {
+      "",
+      "it's",
+      "\"quoted\"",
+      "x'); DROP TABLE kv; --",
+      "100%",
+      "a_b",
+      "Level",
+      "level",
+      "with space ",
+      "line\nbreak\ttab",
+      "ünïcødé 🎮 ключ",
+      "nul\0inside"s,
+      "\xff\xfe not utf-8"s,
+      std::string(10000, 'k'),
+  };
+  return keys;
+}
+
+// ---- The contract every store keeps ----
+
+struct MakeMemoryStore {
+  static std::unique_ptr<KeyValueStore> Make(const fs::path&) { return std::make_unique<MemoryStore>(); }
+};
+struct MakeSqliteStore {
+  static std::unique_ptr<KeyValueStore> Make(const fs::path& dir) {
+    return std::make_unique<SqliteStore>(StorePath(dir));
+  }
+};
+
+template <typename Maker>
+class StoreContractTest : public testing::Test {
+ protected:
+  // The plain contract never has anything to complain about.
+  void TearDown() override {
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+  }
+
+  LogCapture log_;
+  TempDir dir_;
+  std::unique_ptr<KeyValueStore> store_ = Maker::Make(dir_.path());
+};
+
+struct StoreNames {
+  template <typename T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, MakeMemoryStore> ? "Memory" : "Sqlite";
+  }
+};
+
+using StoreMakers = testing::Types<MakeMemoryStore, MakeSqliteStore>;
+TYPED_TEST_SUITE(StoreContractTest, StoreMakers, StoreNames);
+
+TYPED_TEST(StoreContractTest, MissingKeysReadAsTheDefaultAndZeroIsAValue) {
+  KeyValueStore& store = *this->store_;
+  EXPECT_FALSE(store.HasKey("best"));
+  EXPECT_EQ(store.GetInt("best"), 0);
+  EXPECT_EQ(store.GetInt("best", -7), -7);
+
+  store.SetInt("zero", 0);
+  EXPECT_TRUE(store.HasKey("zero"));
+  EXPECT_EQ(store.GetInt("zero", 9), 0);
+  EXPECT_FALSE(store.HasKey("best"));
+}
+
+TYPED_TEST(StoreContractTest, KeepsTheLastValueAcrossTheWholeIntRange) {
+  KeyValueStore& store = *this->store_;
+  for (int value : {INT_MIN, -1, 0, 1, 123456789, INT_MAX}) {
+    store.SetInt("score", value);
+    EXPECT_EQ(store.GetInt("score", 42), value);
+  }
+}
+
+TYPED_TEST(StoreContractTest, DeleteKeyRemovesOnlyThatKey) {
+  KeyValueStore& store = *this->store_;
+  store.SetInt("a", 1);
+  store.SetInt("ab", 2);
+  store.SetInt("b", 3);
+
+  store.DeleteKey("a");
+  store.DeleteKey("a");
+  store.DeleteKey("never-set");
+
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_EQ(store.GetInt("a", -1), -1);
+  EXPECT_EQ(store.GetInt("ab"), 2);
+  EXPECT_EQ(store.GetInt("b"), 3);
+  store.SetInt("a", 4);
+  EXPECT_EQ(store.GetInt("a"), 4);
+}
+
+TYPED_TEST(StoreContractTest, DeleteAllEmptiesTheStoreWhichStaysUsable) {
+  KeyValueStore& store = *this->store_;
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_FALSE(store.HasKey("b"));
+
+  store.SetInt("b", 5);
+  EXPECT_EQ(store.GetInt("b"), 5);
+  EXPECT_FALSE(store.HasKey("a"));
+}
+
+TYPED_TEST(StoreContractTest, OddKeysRoundTripAndStayDistinct) {
+  KeyValueStore& store = *this->store_;
+  const auto& keys = OddKeys();
+  for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i) + 100);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(store.GetInt(keys[i]), static_cast<int>(i) + 100) << "key #" << i;
+  }
+  EXPECT_FALSE(store.HasKey("nul")) << "a key was cut at its NUL byte";
+  EXPECT_FALSE(store.HasKey("LEVEL"));
+  EXPECT_FALSE(store.HasKey("100"));
+
+  // A default string_view has no data pointer; it is still the empty key.
+  store.SetInt(std::string_view(), 7);
+  EXPECT_EQ(store.GetInt(""), 7);
+}
+
+// ---- SqliteStore on disk ----
+
+class SqliteStoreTest : public testing::Test {
+ protected:
+  fs::path File() const { return StorePath(dir_.path()); }
+
+  LogCapture log_;
+  TempDir dir_;
+};
+
+TEST_F(SqliteStoreTest, ChangesSurviveReopenIncludingNewFolders) {
+  const fs::path file = StorePath(dir_.path() / "saves" / "slot 1");
+  {
+    SqliteStore store(file);
+    ASSERT_TRUE(store.persistent());
+    for (size_t i = 0; i < OddKeys().size(); ++i) store.SetInt(OddKeys()[i], static_cast<int>(i));
+    store.SetInt("level", INT_MIN);
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+  }
+  ASSERT_TRUE(fs::exists(file));
+  {
+    SqliteStore store(file);
+    for (size_t i = 0; i < OddKeys().size(); ++i) {
+      if (OddKeys()[i] == "level") continue;
+      EXPECT_EQ(store.GetInt(OddKeys()[i], -1), static_cast<int>(i)) << "key #" << i;
+    }
+    EXPECT_EQ(store.GetInt("level"), INT_MIN);
+    EXPECT_FALSE(store.HasKey("gone"));
+    store.DeleteAll();
+  }
+  SqliteStore store(file);
+  EXPECT_FALSE(store.HasKey("level"));
+  EXPECT_FALSE(store.HasKey("it's"));
+  EXPECT_EQ(log_.entries().size(), 0u);
+}
+
+TEST_F(SqliteStoreTest, EachWriteIsCommittedAtOnceInWalMode) {
+  SqliteStore store(File());
+  store.SetInt("coins", 250);
+  store.SetInt("stars", 3);
+  store.DeleteKey("stars");
+
+  // Another connection sees it while the store is still open: no transaction is held back.
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'coins'"), "250");
+  EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv WHERE key = 'stars'"), "0");
+  EXPECT_EQ(QueryRaw(File(), "PRAGMA journal_mode"), "wal");
+}
+
+#ifdef POURFALL_HAS_FORK
+TEST_F(SqliteStoreTest, WritesSurviveTheProcessBeingKilled) {
+  {
+    SqliteStore store(File());
+    store.SetInt("before", 1);
+  }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Leaked on purpose: the process dies with the store open, as on a phone.
+    auto* store = new SqliteStore(File());
+    store->SetInt("level", 12);
+    store->SetInt("before", 2);
+    store->DeleteKey("missing");
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  SqliteStore store(File());
+  EXPECT_EQ(store.GetInt("level"), 12);
+  EXPECT_EQ(store.GetInt("before"), 2);
+}
+#endif
+
+TEST_F(SqliteStoreTest, StoredValuesThatAreNotInt32ReadAsMissing) {
+  { SqliteStore store(File()); }
+  ExecRaw(File(), "INSERT INTO kv VALUES('big', 4294967296), ('text', 'seven'), ('real', 1.5)");
+
+  SqliteStore store(File());
+  for (const char* key : {"big", "text", "real"}) {
+    EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+    EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, std::string("'") + key + "'")) << key;
+  }
+  store.SetInt("big", 5);
+  EXPECT_EQ(store.GetInt("big"), 5);
+}
+
+// Triggers added from outside make SQLite refuse writes, like a full disk.
+TEST_F(SqliteStoreTest, RefusedWritesAreLoggedAndHoldForTheSession) {
+  SqliteStore store(File());
+  store.SetInt("kept", 1);
+  store.SetInt("doomed", 2);
+  ExecRaw(File(),
+          "CREATE TRIGGER no_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"
+          "CREATE TRIGGER no_delete BEFORE DELETE ON kv BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+
+  store.SetInt("kept", 10);
+  store.SetInt("fresh", 20);
+  store.DeleteKey("doomed");
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "'kept'"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "'doomed'"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "disk is full"));
+  EXPECT_EQ(store.GetInt("kept"), 10);
+  EXPECT_EQ(store.GetInt("fresh"), 20);
+  EXPECT_FALSE(store.HasKey("doomed"));
+
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("kept"));
+  EXPECT_FALSE(store.HasKey("fresh"));
+  store.SetInt("after", 3);
+  EXPECT_EQ(store.GetInt("after"), 3);
+  EXPECT_TRUE(store.persistent());
+
+  // Once the disk takes writes again they go through, still on top of the wipe.
+  ExecRaw(File(), "DROP TRIGGER no_insert; DROP TRIGGER no_delete;");
+  store.SetInt("later", 4);
+  EXPECT_EQ(store.GetInt("later"), 4);
+  EXPECT_FALSE(store.HasKey("kept"));
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'later'"), "4");
+}
+
+struct UnusablePath {
+  const char* name;
+  std::function<fs::path(const fs::path& dir)> make;  // returns the store path
+};
+
+class SqliteStoreUnusablePathTest : public testing::TestWithParam<UnusablePath> {};
+
+TEST_P(SqliteStoreUnusablePathTest, FallsBackToMemoryAndTouchesNothing) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = GetParam().make(dir.path());
+  {
+    SqliteStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+    store.SetInt("level", 3);
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_FALSE(store.HasKey("gone"));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("level"));
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one error at open, not one per write";
+  EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+  EXPECT_TRUE(DamagedCopies(file.parent_path().parent_path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SqliteStoreUnusablePathTest,
+    testing::Values(UnusablePath{"ParentIsAFile",
+                                 [](const fs::path& dir) {
+                                   WriteBytes(dir / "saves", "not a folder");
+                                   return StorePath(dir / "saves");
+                                 }},
+                    UnusablePath{"PathIsAFolder",
+                                 [](const fs::path& dir) {
+                                   fs::create_directories(StorePath(dir) / "inside");
+                                   return StorePath(dir);
+                                 }}),
+    [](const testing::TestParamInfo<UnusablePath>& info) { return std::string(info.param.name); });
+
+// ---- Damaged files ----
+
+struct Damage {
+  const char* name;
+  // Leaves an unusable file at `file`; the key "level" was in it if it was ours.
+  std::function<void(const fs::path& file)> make;
+};
+
+void WriteManyThenTruncate(const fs::path& file) {
+  {
+    SqliteStore store(file);
+    for (int i = 0; i < 2000; ++i) store.SetInt("level-" + std::to_string(i) + std::string(40, 'x'), i);
+    store.SetInt("level", 9);
+  }
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void ScribbleOverPages(const fs::path& file) {
+  {
+    SqliteStore store(file);
+    for (int i = 0; i < 500; ++i) store.SetInt("level-" + std::to_string(i), i);
+    store.SetInt("level", 9);
+  }
+  std::string bytes = ReadBytes(file);
+  for (size_t i = 4096; i < bytes.size(); i += 3) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(file, bytes);
+}
+
+class SqliteStoreDamageTest : public testing::TestWithParam<Damage> {
+ protected:
+  fs::path File() const { return StorePath(dir_.path()); }
+
+  LogCapture log_;
+  TempDir dir_;
+};
+
+TEST_P(SqliteStoreDamageTest, MovesTheFileAsideAndStartsAfresh) {
+  GetParam().make(File());
+  const std::string oldBytes = ReadBytes(File());
+  log_.Clear();
+  {
+    SqliteStore store(File());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(store.HasKey("level"));
+    EXPECT_EQ(store.GetInt("level", -1), -1);
+    store.SetInt("level", 1);
+  }
+
+  const auto copies = DamagedCopies(dir_.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(HasBytes(copies[0], oldBytes));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, File().string()));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, copies[0].string()));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+  // The fresh file is a healthy one: nothing more is moved on the next start.
+  log_.Clear();
+  SqliteStore store(File());
+  EXPECT_EQ(store.GetInt("level"), 1);
+  EXPECT_EQ(DamagedCopies(dir_.path()).size(), 1u);
+  EXPECT_EQ(log_.entries().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteStoreDamageTest,
+    testing::Values(Damage{"GarbageBytes",
+                           [](const fs::path& file) {
+                             std::string bytes;
+                             for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 37 + 11) % 256);
+                             WriteBytes(file, bytes);
+                           }},
+                    Damage{"ShortTextFile", [](const fs::path& file) { WriteBytes(file, "{\"level\": 9}\n"); }},
+                    Damage{"TruncatedDatabase", WriteManyThenTruncate},
+                    Damage{"ScribbledPages", ScribbleOverPages},
+                    Damage{"ForeignKvTable",
+                           [](const fs::path& file) {
+                             ExecRaw(file, "CREATE TABLE kv(id INTEGER PRIMARY KEY, name TEXT);"
+                                           "INSERT INTO kv(name) VALUES('level');");
+                           }}),
+    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+fs::path Companion(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
+
+TEST(SqliteStoreDamagedCompanionsTest, GarbageFileKeepsItsWalAndShmUntouched) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  WriteBytes(file, std::string(3000, 'g'));
+  WriteBytes(Companion(file, "-wal"), "old wal");
+  WriteBytes(Companion(file, "-shm"), "old shm");
+
+  { SqliteStore store(file); }
+
+  const auto copies = DamagedCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(HasBytes(copies[0], std::string(3000, 'g')));
+  EXPECT_TRUE(HasBytes(Companion(copies[0], "-wal"), "old wal"));
+  EXPECT_TRUE(HasBytes(Companion(copies[0], "-shm"), "old shm"));
+}
+
+// The last writes of a crashed session live only in its -wal; checking the
+// damaged file must not fold them into it or drop them.
+TEST(SqliteStoreDamagedCompanionsTest, CrashedDamagedDatabaseKeepsItsWal) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  {
+    SqliteStore store(file);
+    for (int i = 0; i < 500; ++i) store.SetInt("level-" + std::to_string(i), i);
+  }
+  std::string mainBytes;
+  std::string walBytes;
+  {
+    SqliteStore store(file);
+    store.SetInt("last-session", 1);
+    mainBytes = ReadBytes(file);
+    walBytes = ReadBytes(Companion(file, "-wal"));
+  }
+  ASSERT_FALSE(walBytes.empty());
+  for (size_t i = 4096; i < mainBytes.size(); i += 3) mainBytes[i] = static_cast<char>(0xA5);
+  WriteBytes(file, mainBytes);
+  WriteBytes(Companion(file, "-wal"), walBytes);
+
+  { SqliteStore store(file); }
+
+  const auto copies = DamagedCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(HasBytes(copies[0], mainBytes));
+  EXPECT_TRUE(HasBytes(Companion(copies[0], "-wal"), walBytes));
+}
+
+TEST(SqliteStoreDamagedCompanionsTest, DamagedTwiceKeepsBothCopies) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  WriteBytes(file, std::string(3000, '1'));
+  { SqliteStore store(file); }
+  WriteBytes(file, std::string(3000, '2'));
+  { SqliteStore store(file); }
+
+  // Usually within the same second, so the second copy needs the counter.
+  const auto copies = DamagedCopies(dir.path());
+  ASSERT_EQ(copies.size(), 2u);
+  std::vector<std::string> contents = {ReadBytes(copies[0]), ReadBytes(copies[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{std::string(3000, '1'), std::string(3000, '2')}));
+}
+
+TEST(SqliteStoreDamagedNameTest, StampsTheTimeAndCountsPastTakenNames) {
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  std::tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 0;
+  when.tm_mday = 2;
+  when.tm_hour = 3;
+  when.tm_min = 4;
+  when.tm_sec = 5;
+  const fs::path first = dir.path() / "player.db.damaged-20240102-030405";
+
+  EXPECT_EQ(DamagedFileName(file, when), first);
+  WriteBytes(first, "x");
+  EXPECT_EQ(DamagedFileName(file, when), dir.path() / "player.db.damaged-20240102-030405-2");
+  // A leftover companion also blocks a name: its -wal would be overwritten.
+  WriteBytes(dir.path() / "player.db.damaged-20240102-030405-2-wal", "x");
+  EXPECT_EQ(DamagedFileName(file, when), dir.path() / "player.db.damaged-20240102-030405-3");
+}
+
+}  // namespace
+}  // namespace engine

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -367,6 +368,8 @@ struct UnusablePath {
   std::function<fs::path(const fs::path& dir)> make;  // returns the store path
 };
 
+void PrintTo(const UnusablePath& c, std::ostream* os) { *os << c.name; }
+
 class SqliteStoreUnusablePathTest : public testing::TestWithParam<UnusablePath> {};
 
 TEST_P(SqliteStoreUnusablePathTest, FallsBackToMemoryAndTouchesNothing) {
@@ -412,6 +415,8 @@ struct Damage {
   std::function<void(const fs::path& file)> make;
 };
 
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
 void WriteManyThenTruncate(const fs::path& file) {
   {
     SqliteStore store(file);
@@ -429,6 +434,19 @@ void ScribbleOverPages(const fs::path& file) {
   }
   std::string bytes = ReadBytes(file);
   for (size_t i = 4096; i < bytes.size(); i += 3) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(file, bytes);
+}
+
+// Structure intact but the header's freelist count is wrong: only
+// quick_check's report, not an error code, tells.
+void BreakFreelistCount(const fs::path& file) {
+  {
+    SqliteStore store(file);
+    store.SetInt("level", 9);
+  }
+  ExecRaw(file, "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); DROP TABLE scrap;");
+  std::string bytes = ReadBytes(file);
+  bytes.replace(36, 4, std::string(4, '\0'));
   WriteBytes(file, bytes);
 }
 
@@ -478,6 +496,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"ShortTextFile", [](const fs::path& file) { WriteBytes(file, "{\"level\": 9}\n"); }},
                     Damage{"TruncatedDatabase", WriteManyThenTruncate},
                     Damage{"ScribbledPages", ScribbleOverPages},
+                    Damage{"WrongFreelistCount", BreakFreelistCount},
+                    Damage{"KvIsAView",
+                           [](const fs::path& file) {
+                             ExecRaw(file, "CREATE TABLE t(key, value); CREATE VIEW kv AS SELECT key, value FROM t;");
+                           }},
                     Damage{"ForeignKvTable",
                            [](const fs::path& file) {
                              ExecRaw(file, "CREATE TABLE kv(id INTEGER PRIMARY KEY, name TEXT);"

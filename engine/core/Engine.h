@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,6 +25,13 @@ class Input;
 class KeyValueStore;
 class Physics2D;
 class Camera;
+
+// A per-engine singleton that a module keeps its state in (the drawing list,
+// the interface roots): made on first use, destroyed after every object.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+};
 
 struct EngineOptions {
   uint64_t seed = 1;
@@ -66,6 +75,20 @@ class Engine {
   KeyValueStore& store() { return *store_; }
   // Replaces the store (the default keeps values in memory).
   void SetStore(std::unique_ptr<KeyValueStore> store);
+
+  // The engine's instance of a service, made on first use. T must derive from
+  // EngineService and be constructible from Engine&.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) it = services_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+    return static_cast<T&>(*it->second);
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
   int screenWidth() const { return options_.screenWidth; }
   int screenHeight() const { return options_.screenHeight; }
@@ -170,6 +193,7 @@ class Engine {
   void SetSceneRecursive(Object& o, Scene* scene);
 
   EngineOptions options_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   Time time_;
   Random random_;
   Scheduler scheduler_;

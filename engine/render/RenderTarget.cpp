@@ -1,0 +1,166 @@
+#include "engine/render/RenderTarget.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO_FAILURE
+#include <stb/stb_image_write.h>
+
+namespace engine {
+namespace {
+
+// SDL's video subsystem is shared by every target; keep a count so the last
+// one shuts it down.
+int g_videoUsers = 0;
+
+bool AcquireVideo() {
+  if (g_videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("no video: ") + SDL_GetError());
+    return false;
+  }
+  ++g_videoUsers;
+  return true;
+}
+
+void ReleaseVideo() {
+  if (--g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const WindowOptions& options) {
+  if (!AcquireVideo()) return nullptr;
+  std::unique_ptr<RenderTarget> t(new RenderTarget());
+
+  // Shrink to fit the display, keeping the shape.
+  int w = options.width, h = options.height;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    float fit = std::min({1.0f, 0.95f * usable.w / static_cast<float>(w), 0.95f * usable.h / static_cast<float>(h)});
+    w = std::max(1, static_cast<int>(w * fit));
+    h = std::max(1, static_cast<int>(h * fit));
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  t->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!t->window_) {
+    Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+    ReleaseVideo();
+    return nullptr;
+  }
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  t->renderer_ = SDL_CreateRenderer(t->window_, -1, rflags);
+  if (!t->renderer_) t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!t->renderer_) {
+    Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
+    return nullptr;  // the destructor closes the window
+  }
+  SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::CreateOffscreen(int width, int height) {
+  std::unique_ptr<RenderTarget> t(new RenderTarget());
+  t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!t->surface_) {
+    Log::Error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  t->renderer_ = SDL_CreateSoftwareRenderer(t->surface_);
+  if (!t->renderer_) {
+    Log::Error(std::string("cannot draw offscreen: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+RenderTarget::~RenderTarget() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    ReleaseVideo();
+  }
+}
+
+int RenderTarget::width() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int RenderTarget::height() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+std::string RenderTarget::driverName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
+  return "none";
+}
+
+void RenderTarget::Clear(Color c) {
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>* indices) {
+  if (vertices.empty()) return;
+  // SDL wants separate position and colour arrays; reuse buffers across calls.
+  size_t n = vertices.size();
+  scratchXY_.resize(n * 2);
+  scratchRGBA_.resize(n * 4);
+  for (size_t i = 0; i < n; ++i) {
+    scratchXY_[2 * i] = vertices[i].position.x;
+    scratchXY_[2 * i + 1] = vertices[i].position.y;
+    const Color& c = vertices[i].color;
+    scratchRGBA_[4 * i] = ToByte(c.r);
+    scratchRGBA_[4 * i + 1] = ToByte(c.g);
+    scratchRGBA_[4 * i + 2] = ToByte(c.b);
+    scratchRGBA_[4 * i + 3] = ToByte(c.a);
+  }
+  SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
+                        reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0, static_cast<int>(n),
+                        indices ? indices->data() : nullptr, indices ? static_cast<int>(indices->size()) : 0,
+                        sizeof(int));
+}
+
+void RenderTarget::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+bool RenderTarget::ReadRgb(std::vector<uint8_t>& rgb, int& w, int& h) const {
+  w = width();
+  h = height();
+  if (w <= 0 || h <= 0) return false;
+  rgb.resize(static_cast<size_t>(w) * h * 3);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0) {
+    Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool RenderTarget::SavePng(const std::string& path) const {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  return ReadRgb(rgb, w, h) && WritePng(path, rgb, w, h);
+}
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
+  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+    Log::Error("cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

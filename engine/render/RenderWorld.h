@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Drawable;
+class RenderTarget;
+
+// Everything one engine draws: the enabled drawables of the world and, after
+// them, overlay passes (interface canvases) in the order they were added.
+class RenderWorld : public EngineService {
+ public:
+  explicit RenderWorld(Engine& engine) : engine_(engine) {}
+
+  Color background = Color::FromHex(0x1E1E2A);
+
+  void Add(Drawable* d);
+  void Remove(Drawable* d);
+  size_t drawableCount() const { return drawables_.size(); }
+
+  using OverlayPass = std::function<void(RenderTarget&)>;
+  int AddOverlay(OverlayPass pass);
+  void RemoveOverlay(int id);
+
+  // Clears the target and draws the frame (not presented).
+  void DrawFrame(RenderTarget& target);
+
+ private:
+  struct Entry {
+    Drawable* drawable;
+    uint64_t order;
+  };
+  struct Overlay {
+    int id;
+    OverlayPass pass;
+  };
+  Engine& engine_;
+  std::vector<Entry> drawables_;
+  std::vector<Entry> sorted_;  // reused each frame
+  std::vector<Overlay> overlays_;
+  uint64_t nextOrder_ = 0;
+  int nextOverlay_ = 1;
+};
+
+}  // namespace engine

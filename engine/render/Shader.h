@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderTarget.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Object;
+struct Mesh;
+
+// What a shader is asked to draw: one mesh with one material at a place.
+struct MeshDraw {
+  const Mesh& mesh;
+  const Material& material;
+  const Object& object;
+  Affine localToWorld;
+  float alpha;  // the object's opacity times its ancestors'
+};
+
+// Where shaders draw: the target, the camera's mapping from world to target
+// pixels, and reusable buffers so drawing allocates nothing per frame.
+class DrawContext {
+ public:
+  DrawContext(RenderTarget& target, const Camera& camera);
+
+  RenderTarget& target() { return target_; }
+  // World point to target pixel (top-left origin).
+  Vec2 ToPixel(Vec3 world) const;
+  // World units per target pixel, for widths of lines and outlines.
+  float unitsPerPixel() const { return unitsPerPixel_; }
+
+  // Fills triangles given in world space, each corner with its colour.
+  void FillWorld(const std::vector<Vec3>& corners, const std::vector<Color>& colors);
+  // Fills the mesh transformed by `m` with one colour.
+  void FillMesh(const Mesh& mesh, const Affine& m, Color color);
+
+  std::vector<Vertex> vertices;  // scratch for shaders
+  std::vector<int> indices;
+
+ private:
+  RenderTarget& target_;
+  Vec3 cameraPos_;
+  float pixelsPerUnit_;
+  float unitsPerPixel_;
+  float width_, height_;
+};
+
+// A shader is a drawing function registered by name; materials name the one
+// that draws them and carry the properties it reads.
+using ShaderFunction = std::function<void(DrawContext&, const MeshDraw&)>;
+
+class Shaders {
+ public:
+  static void Register(std::string_view name, ShaderFunction draw);
+  // Unknown names draw with "Unlit": a fill in the material's "_Color".
+  static const ShaderFunction& Find(std::string_view name);
+};
+
+}  // namespace engine

@@ -56,6 +56,28 @@ void Input::Deliver(Object& target, bool press) {
   }
 }
 
+int Input::AddPressInterceptor(PressInterceptor interceptor) {
+  interceptors_.push_back({nextInterceptor_, std::move(interceptor)});
+  return nextInterceptor_++;
+}
+
+void Input::RemovePressInterceptor(int id) {
+  for (auto it = interceptors_.begin(); it != interceptors_.end(); ++it) {
+    if (it->id == id) {
+      interceptors_.erase(it);
+      return;
+    }
+  }
+}
+
+bool Input::Intercepted(Vec2 screen) {
+  auto interceptors = interceptors_;
+  for (auto& i : interceptors) {
+    if (i.fn(screen)) return true;
+  }
+  return false;
+}
+
 void Input::BeginFrame() {
   pointerDown_ = pointerUp_ = false;
   keysDown_.clear();
@@ -69,6 +91,7 @@ void Input::BeginFrame() {
         pointer_ = e.position;
         hasPointer_ = true;
         pointerDown_ = pointerHeld_ = true;
+        if (Intercepted(pointer_)) break;
         if (Object* target = ObjectUnder(ScreenToWorld(pointer_).xy())) Deliver(*target, true);
         break;
       case Kind::PointerUp:

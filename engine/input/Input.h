@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -54,6 +55,12 @@ class Input {
   Vec3 ScreenToWorld(Vec2 screen) const;
   Vec2 WorldToScreen(Vec3 world) const;
 
+  // Interface layers see a press before the world does: an interceptor that
+  // returns true takes the press, and no collider hears it.
+  using PressInterceptor = std::function<bool(Vec2 screen)>;
+  int AddPressInterceptor(PressInterceptor interceptor);
+  void RemovePressInterceptor(int id);
+
   // Called by the engine at the start of each frame.
   void BeginFrame();
 
@@ -65,6 +72,7 @@ class Input {
     int key;
   };
   void Deliver(Object& target, bool press);
+  bool Intercepted(Vec2 screen);
 
   Engine& engine_;
   std::vector<Event> queue_;
@@ -74,6 +82,12 @@ class Input {
   bool pointerHeld_ = false;
   bool pointerUp_ = false;
   std::set<int> keysDown_, keysHeld_, keysUp_;
+  struct Interceptor {
+    int id;
+    PressInterceptor fn;
+  };
+  std::vector<Interceptor> interceptors_;
+  int nextInterceptor_ = 1;
 };
 
 }  // namespace engine

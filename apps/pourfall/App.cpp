@@ -1,0 +1,113 @@
+#include "App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "DemoScene.h"
+#include "effects/GlassShader.h"
+#include "effects/LiquidShader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/SqliteStore.h"
+
+namespace pourfall {
+namespace {
+
+constexpr double kLongestFrame = 0.25;  // seconds; a stall must not jump the game ahead
+constexpr double kTargetFrame = 1.0 / 60.0;
+
+std::filesystem::path AssetsDir(const Options& o) {
+  return o.assetsDir.empty() ? std::filesystem::path(POURFALL_ASSETS_DIR) : std::filesystem::path(o.assetsDir);
+}
+
+}  // namespace
+
+int RunGame(const Options& o) {
+  std::filesystem::path assets = AssetsDir(o);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets, ec)) {
+    std::fprintf(stderr, "pourfall: %s: assets folder not found\n", assets.string().c_str());
+    return kExitAssets;
+  }
+
+  engine::EngineOptions engineOptions;
+  engineOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+  engineOptions.screenWidth = o.width;
+  engineOptions.screenHeight = o.height;
+  engine::Engine game(engineOptions);
+  engine::Log::Info("seed " + std::to_string(engineOptions.seed));
+
+  std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+  game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(dataDir)));
+
+  RegisterLiquidShader();
+  RegisterGlassShader();
+
+  // Headless runs draw only when a screenshot is wanted, and then offscreen.
+  std::unique_ptr<engine::RenderTarget> target;
+  if (!o.headless) {
+    engine::RenderTarget::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    target = engine::RenderTarget::CreateWindow(w);
+    if (!target) {
+      std::fprintf(stderr, "pourfall: no window could be opened; try --headless\n");
+      return 1;
+    }
+    game.SetScreenSize(target->width(), target->height());
+  } else if (!o.screenshot.empty()) {
+    target = engine::RenderTarget::CreateOffscreen(o.width, o.height);
+    if (!target) return 1;
+  }
+
+  game.RegisterScene("Demo", BuildDemoScene);
+  game.LoadSceneNow("Demo");
+
+  long frame = 0;
+  long lastFrame = o.frames ? *o.frames : (o.headless ? 1 : -1);
+  bool drawEveryFrame = !o.headless;
+  engine::RenderWorld& world = game.Service<engine::RenderWorld>();
+  game.AddRenderHook([&] {
+    if (target && (drawEveryFrame || frame + 1 == lastFrame)) world.DrawFrame(*target);
+  });
+
+  Uint64 previous = SDL_GetPerformanceCounter();
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool running = lastFrame != 0;
+  while (running) {
+    double dt = o.dt;
+    if (!o.headless) {
+      if (!engine::PumpSdlEvents(game, *target)) break;
+      Uint64 now = SDL_GetPerformanceCounter();
+      dt = std::min(kLongestFrame, static_cast<double>(now - previous) / ticksPerSecond);
+      previous = now;
+    }
+    game.RunFrame(dt);
+    ++frame;
+    if (!o.headless) {
+      if (!o.screenshot.empty() && frame == lastFrame) target->SavePng(o.screenshot);
+      target->Present();
+      if (game.input().keyDown(engine::keys::kEscape)) running = false;
+      // Without vsync, don't spin faster than the frame target.
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - previous) / ticksPerSecond;
+      if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000));
+    }
+    if (lastFrame >= 0 && frame >= lastFrame) running = false;
+  }
+
+  if (o.headless && target && !o.screenshot.empty()) {
+    if (!target->SavePng(o.screenshot)) return 1;
+  }
+  return kExitOk;
+}
+
+}  // namespace pourfall

@@ -1,0 +1,102 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace pourfall {
+namespace {
+
+bool ParseLong(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long lw = 0, lh = 0;
+  if (!ParseLong(text.substr(0, x), lw) || !ParseLong(text.substr(x + 1), lh)) return false;
+  if (lw < 16 || lh < 16 || lw > 8192 || lh > 8192) return false;
+  w = static_cast<int>(lw);
+  h = static_cast<int>(lh);
+  return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: pourfall [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
+         "                [--assets DIR] [--size WxH] [--screenshot FILE] [--help] [--version]\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!value(v)) return r;
+      if (!ParseLong(v, n) || n < 0) return {o, "--frames wants a whole number of frames, not \"" + v + "\""};
+      o.frames = n;
+    } else if (a == "--dt") {
+      double d = 0;
+      if (!value(v)) return r;
+      if (!ParseDouble(v, d) || !(d > 0 && d <= 1)) return {o, "--dt wants seconds in (0, 1], not \"" + v + "\""};
+      o.dt = d;
+    } else if (a == "--seed") {
+      long n = 0;
+      if (!value(v)) return r;
+      if (!ParseLong(v, n) || n < 0) return {o, "--seed wants a non-negative whole number, not \"" + v + "\""};
+      o.seed = static_cast<uint64_t>(n);
+      o.seedGiven = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+      if (o.dataDir.empty()) return {o, "--data-dir wants a folder"};
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return r;
+      if (o.assetsDir.empty()) return {o, "--assets wants a folder"};
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      if (!ParseSize(v, o.width, o.height)) return {o, "--size wants WIDTHxHEIGHT in pixels (16 to 8192), not \"" + v + "\""};
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+      if (o.screenshot.empty()) return {o, "--screenshot wants a file name"};
+    } else {
+      return {o, "unknown option \"" + a + "\""};
+    }
+  }
+  return r;
+}
+
+}  // namespace pourfall

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pourfall {
+
+// What the game was asked to do on its command line.
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;  // stop after this many frames
+  double dt = 1.0 / 60.0;      // seconds per frame when headless
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;   // empty: the player's data folder
+  std::string assetsDir; // empty: the shipped assets
+  int width = 720;
+  int height = 1280;
+  std::string screenshot;  // PNG of the last frame
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace pourfall

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/testing/TestHost.h"
+
+namespace engine {
+namespace {
+
+using testing::TestHost;
+
+TEST(MaterialTest, EachRendererGetsItsOwnInstance) {
+  TestHost host;
+  auto shared = std::make_shared<Material>("Liquid");
+  const PropertyId fill = Material::IdOf("_FillAmount");
+  EXPECT_EQ(fill, Material::IdOf("_FillAmount")) << "ids are stable";
+  shared->SetFloat(fill, 0.5f);
+
+  auto* a = host.Create("a")->AddComponent<MeshRenderer>();
+  auto* b = host.Create("b")->AddComponent<MeshRenderer>();
+  a->sharedMaterial = b->sharedMaterial = shared;
+  a->material().SetFloat(fill, 0.9f);
+
+  EXPECT_FLOAT_EQ(a->drawnMaterial()->GetFloat(fill), 0.9f);
+  EXPECT_FLOAT_EQ(b->drawnMaterial()->GetFloat(fill), 0.5f);
+  EXPECT_FLOAT_EQ(shared->GetFloat(fill), 0.5f) << "the shared material is untouched";
+  EXPECT_EQ(b->material().shader, "Liquid") << "an instance copies shader and properties";
+}
+
+TEST(MeshTest, TriangulatesConcaveOutlines) {
+  // An L shape: area 3 in unit squares.
+  auto m = Mesh::Polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+  ASSERT_EQ(m->triangles.size(), 12u);
+  float area = 0;
+  for (size_t i = 0; i < m->triangles.size(); i += 3) {
+    Vec2 a = m->vertices[m->triangles[i]], b = m->vertices[m->triangles[i + 1]], c = m->vertices[m->triangles[i + 2]];
+    area += 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+  }
+  EXPECT_NEAR(area, 3, 1e-5);
+  EXPECT_EQ(m->boundsCenter(), (Vec2{1, 1}));
+  EXPECT_TRUE(Triangulate({{0, 0}, {1, 1}}).empty());
+}
+
+// Counts pixels that differ from the background.
+int PaintedPixels(const std::vector<uint8_t>& rgb, Color background) {
+  auto byte = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+  int count = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    if (std::abs(rgb[i] - byte(background.r)) > 2 || std::abs(rgb[i + 1] - byte(background.g)) > 2 ||
+        std::abs(rgb[i + 2] - byte(background.b)) > 2)
+      ++count;
+  }
+  return count;
+}
+
+TEST(RenderTest, OffscreenFrameShowsMeshesAndLinesInOrder) {
+  TestHost host({.seed = 1, .screenWidth = 200, .screenHeight = 200});
+  Object* cam = host.Create("camera");
+  cam->AddComponent<Camera>()->orthographicSize = 5;  // 20 px per unit
+
+  auto red = std::make_shared<Material>();
+  red->SetColor(Material::IdOf("_Color"), Color{1, 0, 0, 1});
+  auto blue = std::make_shared<Material>();
+  blue->SetColor(Material::IdOf("_Color"), Color{0, 0, 1, 1});
+  Object* back = host.Create("back");
+  back->transform.SetPosition({0, 0, 1});
+  back->AddComponent<MeshFilter>()->mesh = Mesh::Rect({4, 4});
+  back->AddComponent<MeshRenderer>()->sharedMaterial = red;
+  Object* front = host.Create("front");
+  front->AddComponent<MeshFilter>()->mesh = Mesh::Rect({2, 2});
+  front->AddComponent<MeshRenderer>()->sharedMaterial = blue;
+  auto* line = host.Create("line")->AddComponent<LineRenderer>();
+  line->points = {{-4, -4, 0}, {4, -4, 0}};
+  line->startWidth = line->endWidth = 0.5f;
+
+  auto target = RenderTarget::CreateOffscreen(200, 200);
+  ASSERT_TRUE(target);
+  auto& world = host.engine().Service<RenderWorld>();
+  world.DrawFrame(*target);
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(target->ReadRgb(rgb, w, h));
+  ASSERT_EQ(w, 200);
+  EXPECT_GT(PaintedPixels(rgb, world.background), 80 * 80 - 1) << "not blank";
+
+  auto at = [&](int x, int y) { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; };
+  EXPECT_EQ(at(100, 100)[2], 255) << "the nearer square covers the farther one";
+  EXPECT_EQ(at(65, 100)[0], 255) << "the farther square shows around it";
+  EXPECT_GT(at(100, 180)[1], 200) << "the white line near the bottom (y down in pixels)";
+
+  front->SetActive(false);
+  world.DrawFrame(*target);
+  ASSERT_TRUE(target->ReadRgb(rgb, w, h));
+  EXPECT_EQ(at(100, 100)[0], 255) << "inactive objects are not drawn";
+}
+
+}  // namespace
+}  // namespace engine

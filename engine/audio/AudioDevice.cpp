@@ -1,0 +1,81 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <utility>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+void Callback(void* userdata, Uint8* stream, int bytes) {
+  static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<float*>(stream),
+                                     bytes / static_cast<int>(sizeof(float) * Mixer::kChannels));
+}
+
+// Drivers that open fine but send the sound nowhere.
+bool IsSilentDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+}
+
+}  // namespace
+
+void NullAudioDevice::Update(double seconds) {
+  if (!paused_) mixer_.Advance(seconds);
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int bufferFrames, std::string& whyNot) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    whyNot = SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (IsSilentDriver(driver)) {
+    whyNot = std::string("driver '") + driver + "' has no output";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  SDL_AudioSpec want{};
+  want.freq = mixer.sampleRate();
+  want.format = AUDIO_F32SYS;
+  want.channels = Mixer::kChannels;
+  want.samples = static_cast<Uint16>(bufferFrames > 0 && bufferFrames <= 8192 ? bufferFrames : 512);
+  want.callback = Callback;
+  want.userdata = &mixer;
+  SDL_AudioSpec have{};
+  // No allowed changes: SDL converts to whatever the hardware takes.
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    whyNot = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::string name = std::string(driver ? driver : "?") + ", " + std::to_string(have.freq) + " Hz, " +
+                     std::to_string(have.samples) + " frames a buffer";
+  auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(id, std::move(name)));
+  SDL_PauseAudioDevice(id, 0);
+  return device;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  // Waits for a running callback, so the mixer may go right after.
+  SDL_CloseAudioDevice(id_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(id_, paused ? 1 : 0); }
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, int bufferFrames) {
+  std::string whyNot;
+  if (auto device = SdlAudioDevice::Open(mixer, bufferFrames, whyNot)) {
+    Log::Info("audio: playing through " + device->name());
+    return device;
+  }
+  Log::Info("audio: no sound output (" + whyNot + "); sounds play silently");
+  return std::make_unique<NullAudioDevice>(mixer);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Engine;
+
+struct AudioOptions {
+  int sampleRate = AudioClip::kDefaultSampleRate;  // Hz
+  int maxVoices = Mixer::kDefaultVoices;
+  // Frames the device asks for at a time: 512 is about 11 ms at 48 kHz.
+  int bufferFrames = 512;
+  // False: never touch SDL; use the silent device (tests, tools).
+  bool useDevice = true;
+};
+
+// The game's sound: a mixer, the device it plays through, and a record of the
+// clips started. The program makes one, installs it, and attaches it to its
+// engine:
+//   AudioSystem audio;
+//   AudioSystem::Install(&audio);
+//   audio.AttachTo(engine);
+// AudioSource components reach it through Current(). It is safe for either
+// the system or the engine to go first.
+class AudioSystem : public Tracked {
+ public:
+  // How many started clip names the record keeps (the newest).
+  static constexpr size_t kStartedHistory = 512;
+
+  explicit AudioSystem(AudioOptions options = {});
+  ~AudioSystem();
+
+  // Makes `system` (or none) the one AudioSources use; returns the one before.
+  // A system uninstalls itself when destroyed.
+  static AudioSystem* Install(AudioSystem* system);
+  // Null when none is installed; AudioSources then stay quiet.
+  static AudioSystem* Current();
+
+  // Calls Update with the real seconds of each of the engine's frames, from
+  // its render phase. Attach to one engine only.
+  void AttachTo(Engine& engine);
+  // Once per game frame when not attached: the silent device moves voices on
+  // by `seconds`; either device lets go of clips of finished voices.
+  void Update(double seconds);
+
+  // Starts a sound and notes the clip's name in the record.
+  VoiceHandle Play(std::shared_ptr<const AudioClip> clip, const PlayParams& params = {});
+  void Stop(VoiceHandle voice) { mixer_.Stop(voice); }
+  void StopAll() { mixer_.StopAll(); }
+  bool IsPlaying(VoiceHandle voice) const { return mixer_.IsPlaying(voice); }
+
+  void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
+  float masterVolume() const { return mixer_.masterVolume(); }
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  Mixer& mixer() { return mixer_; }
+  const Mixer& mixer() const { return mixer_; }
+  bool silent() const { return device_->silent(); }
+  const std::string& deviceName() const { return device_->name(); }
+
+  // Names of the clips started, oldest first.
+  const std::deque<std::string>& startedClips() const { return started_; }
+  int StartedCount(std::string_view clipName) const;
+  void ClearStartedClips() { started_.clear(); }
+
+ private:
+  Mixer mixer_;  // before the device, which uses it until it is closed
+  std::unique_ptr<AudioDevice> device_;
+  std::deque<std::string> started_;
+  Engine* attached_ = nullptr;
+  bool paused_ = false;
+};
+
+}  // namespace engine

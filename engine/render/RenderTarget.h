@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -22,7 +23,7 @@ struct Vertex {
 // Where a frame is drawn: an SDL window with its default render driver, or an
 // offscreen software surface that needs no display. Both draw through an
 // SDL_Renderer, so everything above this seam is the same for both.
-class RenderTarget {
+class RenderTarget : public Tracked {
  public:
   struct WindowOptions {
     std::string title = "Pourfall";

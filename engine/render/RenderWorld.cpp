@@ -30,27 +30,24 @@ void RenderWorld::RemoveOverlay(int id) {
 void RenderWorld::DrawFrame(RenderTarget& target) {
   target.Clear(background);
   if (Camera* camera = engine_.mainCamera()) {
-    sorted_ = drawables_;
-    // Sort keys read once per drawable, not once per comparison.
-    struct Key {
-      int queue;
-      float z;
-      uint64_t order;
-      Drawable* d;
-    };
-    std::vector<Key> keys;
-    keys.reserve(sorted_.size());
-    for (auto& e : sorted_) keys.push_back({e.drawable->renderQueue(), e.drawable->transform().position().z, e.order, e.drawable});
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    // Sort keys are read once per drawable, not once per comparison.
+    sorted_.clear();
+    for (auto& e : drawables_) {
+      sorted_.push_back({e.drawable->renderQueue(), e.drawable->transform().position().z, e.order, e.drawable});
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [](const SortKey& a, const SortKey& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
       if (a.z != b.z) return a.z > b.z;
       return a.order < b.order;
     });
     DrawContext ctx(target, *camera);
-    for (auto& k : keys) k.d->Draw(ctx);
+    for (auto& k : sorted_) k.drawable->Draw(ctx);
   }
-  auto overlays = overlays_;
-  for (auto& o : overlays) o.pass(target);
+  // By index: a pass may add or remove passes; those take effect next frame.
+  for (size_t i = 0, n = overlays_.size(); i < n && i < overlays_.size(); ++i) {
+    OverlayPass pass = overlays_[i].pass;
+    pass(target);
+  }
 }
 
 }  // namespace engine

@@ -40,8 +40,14 @@ class RenderWorld : public EngineService {
     OverlayPass pass;
   };
   Engine& engine_;
+  struct SortKey {
+    int queue;
+    float z;
+    uint64_t order;
+    Drawable* drawable;
+  };
   std::vector<Entry> drawables_;
-  std::vector<Entry> sorted_;  // reused each frame
+  std::vector<SortKey> sorted_;  // reused each frame
   std::vector<Overlay> overlays_;
   uint64_t nextOrder_ = 0;
   int nextOverlay_ = 1;

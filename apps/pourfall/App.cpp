@@ -10,6 +10,7 @@
 #include "DemoScene.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -52,6 +53,13 @@ int RunGame(const Options& o) {
   RegisterLiquidShader();
   RegisterGlassShader();
 
+  // Headless runs keep a silent mixer that still knows what plays.
+  engine::AudioOptions audioOptions;
+  audioOptions.useDevice = !o.headless;
+  engine::AudioSystem audio(audioOptions);
+  engine::AudioSystem::Install(&audio);
+  audio.AttachTo(game);
+
   // Headless runs draw only when a screenshot is wanted, and then offscreen.
   std::unique_ptr<engine::RenderTarget> target;
   if (!o.headless) {
@@ -64,6 +72,7 @@ int RunGame(const Options& o) {
       return 1;
     }
     game.SetScreenSize(target->width(), target->height());
+    engine::Log::Info("drawing with " + target->driverName());
   } else if (!o.screenshot.empty()) {
     target = engine::RenderTarget::CreateOffscreen(o.width, o.height);
     if (!target) return 1;

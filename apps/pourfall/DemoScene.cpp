@@ -8,6 +8,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 
 namespace pourfall {
 namespace {
@@ -48,6 +55,67 @@ void AddBottle(engine::Engine& e, engine::Vec3 at, std::shared_ptr<const Materia
   glassObject->AddComponent<engine::MeshRenderer>()->sharedMaterial = glass;
 }
 
+// A soft pop: a sine glide downwards with a little noise.
+std::shared_ptr<const engine::AudioClip> PopClip() {
+  static const auto clip = [] {
+    engine::Tone t;
+    t.frequency = 660;
+    t.glideTo = 330;
+    t.seconds = 0.18f;
+    t.decay = 18;
+    t.triangle = 0.25f;
+    t.noise = 0.15f;
+    t.gain = 0.45f;
+    return engine::MakeClip("pop", t);
+  }();
+  return clip;
+}
+
+void PlayPop(engine::Engine& e) {
+  auto clip = PopClip();
+  Object* o = e.CreateObject("TempAudio(pop)");
+  engine::PlayParams params;
+  params.pitch = e.random().Range(0.9f, 1.1f);
+  o->AddComponent<engine::AudioSource>(clip, params, true);
+  e.Destroy(o, clip->length() + 0.5f);
+}
+
+void AddInterface(engine::Engine& e) {
+  using engine::Vec2;
+  Object* canvasObject = e.CreateObject("Canvas");
+  canvasObject->AddComponent<engine::Canvas>();
+  canvasObject->AddComponent<engine::RectTransform>()->Stretch();
+
+  auto* title = engine::CreateUiObject(e, "Title", canvasObject);
+  title->AnchorAt({0.5f, 1}, {0, -140}, {640, 120});
+  auto* label = title->object().AddComponent<engine::TextLabel>();
+  label->text = "<color=#F0E442>Pour</color>fall";
+  label->fontSize = 96;
+  label->bold = true;
+  label->outline = true;
+
+  auto* hint = engine::CreateUiObject(e, "Hint", canvasObject);
+  hint->AnchorAt({0.5f, 1}, {0, -250}, {640, 60});
+  auto* hintLabel = hint->object().AddComponent<engine::TextLabel>();
+  hintLabel->text = "Every fill level and tilt the liquid can show";
+  hintLabel->fontSize = 30;
+
+  auto* button = engine::CreateUiObject(e, "PopButton", canvasObject);
+  button->AnchorAt({0.5f, 0}, {0, 200}, {360, 110});
+  auto* face = button->object().AddComponent<engine::Image>();
+  face->shape = engine::Shape::RoundedRectangle;
+  face->cornerRadius = 55;
+  face->color = Color::FromHex(0x56B4E9);
+  button->object().AddComponent<engine::Button>()->onClick.AddListener([&e] { PlayPop(e); });
+  auto* text = engine::CreateUiObject(e, "Label", &button->object());
+  text->Stretch();
+  auto* buttonLabel = text->object().AddComponent<engine::TextLabel>();
+  buttonLabel->text = "Pop!";
+  buttonLabel->fontSize = 48;
+  buttonLabel->bold = true;
+  buttonLabel->color = Color::FromHex(0x1E1E2A);
+}
+
 }  // namespace
 
 void BuildDemoScene(engine::Engine& e) {
@@ -70,6 +138,7 @@ void BuildDemoScene(engine::Engine& e) {
                 tilt);
     }
   }
+  AddInterface(e);
 }
 
 }  // namespace pourfall

@@ -118,6 +118,7 @@ void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std:
   size_t n = vertices.size();
   scratchXY_.resize(n * 2);
   scratchRGBA_.resize(n * 4);
+  bool opaque = true;
   for (size_t i = 0; i < n; ++i) {
     scratchXY_[2 * i] = vertices[i].position.x;
     scratchXY_[2 * i + 1] = vertices[i].position.y;
@@ -126,7 +127,11 @@ void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std:
     scratchRGBA_[4 * i + 1] = ToByte(c.g);
     scratchRGBA_[4 * i + 2] = ToByte(c.b);
     scratchRGBA_[4 * i + 3] = ToByte(c.a);
+    opaque = opaque && scratchRGBA_[4 * i + 3] == 255;
   }
+  // Opaque fills skip blending: much cheaper per pixel when the rasteriser is
+  // software (the offscreen target, and Mesa without a GPU).
+  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
                         reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0, static_cast<int>(n),
                         indices ? indices->data() : nullptr, indices ? static_cast<int>(indices->size()) : 0,

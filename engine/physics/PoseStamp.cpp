@@ -1,0 +1,38 @@
+#include "engine/physics/PoseStamp.h"
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+uint8_t PoseStamp::Refresh(const Object& object, const Object* stop) {
+  constexpr uint8_t kAll = kMoved | kScaled | kReparented;
+  uint8_t changes = 0;
+  int i = 0;
+  for (const Object* o = &object; o && o != stop; o = o->parent(), ++i) {
+    if (i == kMaxLevels) {
+      // Too deep to remember: the rest may have moved or scaled. (Moving
+      // such a chain under another parent up there goes unnoticed.)
+      changes |= kMoved | kScaled;
+      break;
+    }
+    const Transform& t = o->transform;
+    Vec3 position = t.localPosition();
+    float rotation = t.localRotation();
+    Vec3 scale = t.localScale();
+    Level& level = levels_[i];
+    if (i < depth_ && level.object == o) {
+      bool moved = level.position != position || level.rotation != rotation;
+      bool scaled = level.scale != scale;
+      if (!moved && !scaled) continue;  // the common case: nothing to write either
+      changes |= scaled ? kMoved | kScaled : kMoved;
+    } else {
+      changes = kAll;
+    }
+    level = {o, position, rotation, scale};
+  }
+  if (i != depth_) changes = kAll;
+  depth_ = i;
+  return changes;
+}
+
+}  // namespace engine

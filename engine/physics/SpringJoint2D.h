@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class b2DistanceJoint;
+
+namespace engine {
+
+class Physics2D;
+class Rigidbody2D;
+
+// A spring between this object's Rigidbody2D and another body (or a fixed
+// world point), pulling the anchors towards `distance` apart. The joint is
+// made at the first physics step at which both bodies exist, and made again
+// after it was lost while this component stays enabled. When the connected
+// body is destroyed the spring breaks and stays broken until it is given a
+// new body.
+class SpringJoint2D : public Component {
+ public:
+  // Null connects to the world: connectedAnchor is then a world point.
+  Rigidbody2D* connectedBody() const { return connected_.get(); }
+  void SetConnectedBody(Rigidbody2D* body);
+
+  // In this object's local space (scaled with it).
+  Vec2 anchor() const { return anchor_; }
+  void SetAnchor(Vec2 anchor);
+  // In the connected body's local space, or the world when there is none.
+  Vec2 connectedAnchor() const { return connectedAnchor_; }
+  void SetConnectedAnchor(Vec2 anchor);
+
+  // Rest length in world units.
+  float distance() const { return distance_; }
+  void SetDistance(float distance);
+  // Oscillations per second; 0 makes a rigid rod of length `distance`.
+  float frequency() const { return frequency_; }
+  void SetFrequency(float hertz);
+  // 0: no damping, 1: critically damped.
+  float dampingRatio() const { return dampingRatio_; }
+  void SetDampingRatio(float ratio);
+  // When set, the joint takes the anchors' distance at the moment it is made.
+  bool autoConfigureDistance() const { return autoConfigureDistance_; }
+  void SetAutoConfigureDistance(bool autoConfigure) { autoConfigureDistance_ = autoConfigure; }
+
+  // The spring is part of the simulation now.
+  bool connected() const { return joint_ != nullptr; }
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class Physics2D;
+
+  enum class Attempt { Made, Wait, GiveUp };
+  Attempt TryCreate();
+  void Tune();
+  void Rebuild();
+  void DestroyJoint();
+  // Box2D destroyed the joint along with one of its bodies.
+  void Lost();
+
+  Physics2D* physics_ = nullptr;
+  b2DistanceJoint* joint_ = nullptr;
+  bool queued_ = false;
+  Ref<Rigidbody2D> connected_;
+  bool hasConnectedBody_ = false;  // tells "to the world" from "its body is gone"
+
+  Vec2 anchor_;
+  Vec2 connectedAnchor_;
+  float distance_ = 0;
+  float frequency_ = 1;
+  float dampingRatio_ = 0;
+  bool autoConfigureDistance_ = false;
+};
+
+}  // namespace engine

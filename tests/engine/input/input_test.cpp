@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/TestHost.h"
+
+namespace engine {
+namespace {
+
+using testing::TestHost;
+
+struct PressLog : Component {
+  std::vector<std::string>* log = nullptr;
+  explicit PressLog(std::vector<std::string>* l) : log(l) {}
+  void OnPointerDown() override { log->push_back("down:" + object().name); }
+  void OnPointerOver() override { log->push_back("over:" + object().name); }
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Object* cam = host.Create("camera");
+    cam->transform.SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 6.4f;
+  }
+  Object* Tile(const std::string& name, Vec3 at) {
+    Object* o = host.Create(name);
+    o->transform.SetPosition(at);
+    o->AddComponent<BoxCollider2D>();
+    o->AddComponent<PressLog>(&log);
+    return o;
+  }
+  std::vector<std::string> log;
+  TestHost host;
+};
+
+TEST_F(InputTest, APressReachesTheNearestColliderUnderThePointer) {
+  Tile("far", {0, 0, 1});
+  Tile("near", {0.2f, 0, -1});
+  Tile("elsewhere", {3, 0, 0});
+  host.PressAt({0.1f, 0.1f});
+  EXPECT_EQ(log, (std::vector<std::string>{"down:near", "over:near"}));
+  EXPECT_TRUE(host.engine().input().pointerDown());
+  EXPECT_TRUE(host.engine().input().pointerUp()) << "press and release in one frame";
+  EXPECT_FALSE(host.engine().input().pointerHeld());
+}
+
+TEST_F(InputTest, IgnoreRaycastDisabledAndInactiveCollidersAreSkippedTriggersAreNot) {
+  Tile("below", {0, 0, 5});
+  Tile("ignored", {0, 0, -3})->SetLayer(Layers::kIgnoreRaycast);
+  Tile("disabled", {0, 0, -2})->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  Tile("inactive", {0, 0, -1})->SetActive(false);
+  host.PressAt({0, 0});
+  EXPECT_EQ(log.front(), "down:below");
+
+  log.clear();
+  Tile("trigger", {0, 0, 0})->GetComponent<BoxCollider2D>()->SetTrigger(true);
+  host.PressAt({0, 0});
+  EXPECT_EQ(log.front(), "down:trigger");
+}
+
+TEST_F(InputTest, AnInterceptorTakesThePressFromTheWorld) {
+  Tile("tile", {0, 0, 0});
+  bool taken = false;
+  int id = host.engine().input().AddPressInterceptor([&](Vec2) { return taken = true; });
+  host.PressAt({0, 0});
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(log, (std::vector<std::string>{"over:tile"}));
+  host.engine().input().RemovePressInterceptor(id);
+  log.clear();
+  host.PressAt({0, 0});
+  EXPECT_EQ(log.front(), "down:tile");
+}
+
+TEST_F(InputTest, KeysAreDownForOneFrameAndHeldUntilReleased) {
+  Input& in = host.engine().input();
+  in.QueueKeyDown(keys::kSpace);
+  host.Frames(1);
+  EXPECT_TRUE(in.keyDown(keys::kSpace));
+  EXPECT_TRUE(in.keyHeld(keys::kSpace));
+  host.Frames(1);
+  EXPECT_FALSE(in.keyDown(keys::kSpace));
+  EXPECT_TRUE(in.keyHeld(keys::kSpace));
+  in.QueueKeyUp(keys::kSpace);
+  host.Frames(1);
+  EXPECT_TRUE(in.keyUp(keys::kSpace));
+  EXPECT_FALSE(in.keyHeld(keys::kSpace));
+}
+
+TEST_F(InputTest, ScreenAndWorldPointsMatchThroughTheMainCamera) {
+  Input& in = host.engine().input();
+  Vec2 screen = in.WorldToScreen({1, 2, 0});
+  EXPECT_NEAR(screen.x, 460, 1e-3);
+  EXPECT_NEAR(screen.y, 840, 1e-3);
+  in.QueuePointerMove(screen);
+  host.Frames(1);
+  EXPECT_NEAR(in.pointerWorldPosition().x, 1, 1e-4);
+  EXPECT_NEAR(in.pointerWorldPosition().y, 2, 1e-4);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "App.h"
+#include "CommandLine.h"
+
+namespace pourfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandLineCase {
+  std::vector<std::string> args;
+  std::string errorContains;  // empty: accepted
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, AcceptsOrExplains) {
+  ParseResult r = ParseCommandLine(GetParam().args);
+  if (GetParam().errorContains.empty()) {
+    EXPECT_EQ(r.error, "");
+  } else {
+    EXPECT_NE(r.error.find(GetParam().errorContains), std::string::npos) << r.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(CommandLineCase{{}, ""},
+                      CommandLineCase{{"--headless", "--frames", "3", "--dt", "0.02", "--seed", "7"}, ""},
+                      CommandLineCase{{"--size", "1080x1920", "--screenshot", "a.png"}, ""},
+                      CommandLineCase{{"--frames"}, "--frames needs a value"},
+                      CommandLineCase{{"--frames", "-1"}, "whole number"},
+                      CommandLineCase{{"--frames", "3x"}, "whole number"},
+                      CommandLineCase{{"--dt", "0"}, "(0, 1]"},
+                      CommandLineCase{{"--seed", "abc"}, "--seed"},
+                      CommandLineCase{{"--size", "720"}, "WIDTHxHEIGHT"},
+                      CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"},
+                      CommandLineCase{{"--bogus"}, "unknown option \"--bogus\""}));
+
+TEST(CommandLineValues, AreRead) {
+  ParseResult r = ParseCommandLine({"--headless", "--frames", "12", "--seed", "42", "--size", "360x640"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(*r.options.frames, 12);
+  EXPECT_TRUE(r.options.seedGiven);
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_EQ(r.options.width, 360);
+  EXPECT_EQ(r.options.height, 640);
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("pourfall-program-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    options.headless = true;
+    options.dataDir = (dir / "data").string();
+    options.seedGiven = true;
+    options.seed = 1;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+  Options options;
+};
+
+TEST_F(ProgramTest, HeadlessScreenshotShowsTheScene) {
+  options.frames = 3;
+  options.screenshot = (dir / "out.png").string();
+  ASSERT_EQ(RunGame(options), kExitOk);
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(options.screenshot.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 1280);
+  EXPECT_EQ(channels, 3) << "RGB, no alpha";
+  // Anything far from the dark background counts as drawn.
+  int drawn = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = pixels + 3 * i;
+    if (p[0] + p[1] + p[2] > 200) ++drawn;
+  }
+  stbi_image_free(pixels);
+  EXPECT_GT(drawn, w * h / 50) << "not blank";
+  EXPECT_TRUE(fs::exists(dir / "data" / "player.db")) << "the store lives in the data folder";
+}
+
+TEST_F(ProgramTest, MissingAssetsFolderIsExitCodeThree) {
+  options.assetsDir = (dir / "no-such-assets").string();
+  EXPECT_EQ(RunGame(options), kExitAssets);
+}
+
+}  // namespace
+}  // namespace pourfall

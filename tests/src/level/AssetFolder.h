@@ -1,0 +1,92 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace pourfall::testing {
+
+// A folder named "assets" inside a fresh temporary folder, removed afterwards.
+// Files are kept as JSON (or raw text) until Write, so a test can start from a
+// sound set and break one thing.
+class AssetFolder {
+ public:
+  AssetFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pourfall-assets-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    parent_ = pattern;
+  }
+  ~AssetFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(parent_, ec);
+  }
+  AssetFolder(const AssetFolder&) = delete;
+  AssetFolder& operator=(const AssetFolder&) = delete;
+
+  std::map<std::string, nlohmann::json> json;  // relative path -> content
+  std::map<std::string, std::string> text;     // written verbatim, over json
+  bool withoutColorsFolder = false;
+
+  // Writes every file and returns the assets folder.
+  std::filesystem::path Write() {
+    std::filesystem::path dir = parent_ / "assets";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "levels");
+    if (!withoutColorsFolder) std::filesystem::create_directories(dir / "colors");
+    for (const auto& [path, value] : json) {
+      if (!text.count(path)) Put(dir / path, value.dump(2));
+    }
+    for (const auto& [path, content] : text) Put(dir / path, content);
+    return dir;
+  }
+
+ private:
+  static void Put(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+
+  std::filesystem::path parent_;
+};
+
+// A small sound set: three colours, two levels on a 7 x 3 board.
+inline void FillWithSoundAssets(AssetFolder& f) {
+  using nlohmann::json;
+  f.json["config.json"] = {{"TilesFallSpeed", 0.2}};
+  json prefabs = json::object();
+  for (const char* key :
+       {"NormalTilePrefab", "LiquidBubblePrefab", "FormationSlotPrefab", "StraightBombPrefab", "CrossBombPrefab",
+        "TNTBombPrefab", "HelicopterBombPrefab", "HelicopterStraightBombPrefab", "HelicopterTNTBombPrefab",
+        "UIGoalPrefab", "WinScreenPrefab", "FloatingTextPrefab", "FailScreenPrefab", "BuyExtraPrefab",
+        "SettingsPanelPrefab", "TutorialCanvasPrefab", "RewardTextPrefab", "FadeCanvasPrefab",
+        "GiveNeighboursParticlePrefab", "LinePrefab"}) {
+    std::string name = key;
+    prefabs[key] = "Test" + name.substr(0, name.size() - 6);
+  }
+  f.json["prefabs.json"] = prefabs;
+  auto color = [](const char* hex, const char* symbol) {
+    return json{{"LiquidColor", hex},       {"BottomColor", "#101010"},        {"GlassTint", "#FFFFFF80"},
+                {"Symbol", symbol},         {"TrailPrefab", "TestTrail"},      {"MarkParticlesPrefab", "TestMark"}};
+  };
+  f.json["colors/orange.json"] = color("#E69F00", "circle");
+  f.json["colors/blue.json"] = color("#0072B2", "star");
+  f.json["colors/green.json"] = color("#009E73", "square");
+  f.json["tileset.json"] = {{"Tiles", {"orange", "blue", "green"}}};
+  f.json["levels/001.json"] = {
+      {"Moves", 20},
+      {"RequiredColors",
+       {{{"Amount", 5}, {"Color", {{"random", false}, {"forcedData", "orange"}}}}, {{"Color", {{"random", true}}}}}},
+      {"ForcedFromTop", {{{"ForcedColors", json::array()}}}},
+      {"FormationPrefab",
+       {{"grid", {"ooooooo", "ooooooo", "ooooooo"}}, {"legend", {{"o", {{"template", "NormalTile"}}}}}}},
+  };
+  f.json["levels/002.json"] = f.json["levels/001.json"];
+  f.json["levels.json"] = {{"initialLevels", {"001"}}, {"mainRotation", {"002"}}};
+}
+
+}  // namespace pourfall::testing

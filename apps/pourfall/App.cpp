@@ -8,8 +8,7 @@
 #include <memory>
 
 #include "DemoScene.h"
-#include "effects/GlassShader.h"
-#include "effects/LiquidShader.h"
+#include "app/Scenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +18,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteStore.h"
+#include "level/GameData.h"
+#include "level/assets/AssetLoader.h"
 
 namespace pourfall {
 namespace {
@@ -39,6 +40,14 @@ int RunGame(const Options& o) {
     std::fprintf(stderr, "pourfall: %s: assets folder not found\n", assets.string().c_str());
     return kExitAssets;
   }
+  RegisterTemplates();
+  LoadResult loaded = LoadAssets(assets);
+  for (const std::string& error : loaded.errors) std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+  if (!loaded.ok()) return kExitAssets;
+  if (o.checkAssets) {
+    std::printf("assets in %s: no problems\n", assets.string().c_str());
+    return kExitOk;
+  }
 
   engine::EngineOptions engineOptions;
   engineOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
@@ -49,9 +58,8 @@ int RunGame(const Options& o) {
 
   std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
   game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(dataDir)));
-
-  RegisterLiquidShader();
-  RegisterGlassShader();
+  for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
+  if (o.level) GameData::SetProgressOverride(*o.level - 1);
 
   // Headless runs keep a silent mixer that still knows what plays.
   engine::AudioOptions audioOptions;
@@ -78,8 +86,13 @@ int RunGame(const Options& o) {
     if (!target) return 1;
   }
 
-  game.RegisterScene("Demo", BuildDemoScene);
-  game.LoadSceneNow("Demo");
+  if (o.demo) {
+    game.RegisterScene("Demo", BuildDemoScene);
+    game.LoadSceneNow("Demo");
+  } else {
+    RegisterScenes(game, loaded.assets);
+    game.LoadSceneNow("Start");
+  }
 
   long frame = 0;
   long lastFrame = o.frames ? *o.frames : (o.headless ? 1 : -1);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "level/GameData.h"
+
 namespace pourfall {
 namespace {
 
@@ -41,7 +43,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* Usage() {
   return "usage: pourfall [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
-         "                [--assets DIR] [--size WxH] [--screenshot FILE] [--help] [--version]\n";
+         "                [--assets DIR] [--size WxH] [--screenshot FILE] [--help] [--version]\n"
+         "                [--check-assets] [--level N] [--set KEY=VALUE]... [--demo]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -92,6 +95,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
       if (o.screenshot.empty()) return {o, "--screenshot wants a file name"};
+    } else if (a == "--check-assets") {
+      o.checkAssets = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--level") {
+      long n = 0;
+      if (!value(v)) return r;
+      if (!ParseLong(v, n) || n < 1 || n > 1000000) return {o, "--level wants a level number from 1, not \"" + v + "\""};
+      o.level = static_cast<int>(n);
+    } else if (a == "--set") {
+      if (!value(v)) return r;
+      auto eq = v.find('=');
+      if (eq == std::string::npos) return {o, "--set wants KEY=VALUE, not \"" + v + "\""};
+      std::string key = v.substr(0, eq);
+      auto info = GameData::FindKey(key);
+      if (!info) return {o, "--set: no player-data key \"" + key + "\""};
+      auto stored = info->Parse(v.substr(eq + 1));
+      if (!stored) return {o, "--set: \"" + v.substr(eq + 1) + "\" is not a value for " + key};
+      o.sets.emplace_back(std::string(info->key), *stored);
     } else {
       return {o, "unknown option \"" + a + "\""};
     }

@@ -19,6 +19,11 @@ struct Options {
   int width = 720;
   int height = 1280;
   std::string screenshot;  // PNG of the last frame
+  bool checkAssets = false;  // validate the assets and exit
+  bool demo = false;         // the presentation demo instead of the game
+  std::optional<int> level;  // play this level number (1-based) this run
+  // Player-data writes made before the game starts: store key and value.
+  std::vector<std::pair<std::string, int>> sets;
   bool help = false;
   bool version = false;
 };

@@ -7,8 +7,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <fstream>
+
 #include "App.h"
 #include "CommandLine.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/SqliteStore.h"
+#include "level/GameData.h"
 
 namespace pourfall {
 namespace {
@@ -73,26 +78,64 @@ class ProgramTest : public ::testing::Test {
   Options options;
 };
 
-TEST_F(ProgramTest, HeadlessScreenshotShowsTheScene) {
-  options.frames = 3;
-  options.screenshot = (dir / "out.png").string();
-  ASSERT_EQ(RunGame(options), kExitOk);
-
+// Pixels far from the dark background, in a PNG that must be 720 x 1280 RGB.
+int DrawnPixels(const std::string& path) {
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(options.screenshot.c_str(), &w, &h, &channels, 3);
-  ASSERT_NE(pixels, nullptr);
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+  EXPECT_NE(pixels, nullptr);
+  if (!pixels) return 0;
   EXPECT_EQ(w, 720);
   EXPECT_EQ(h, 1280);
   EXPECT_EQ(channels, 3) << "RGB, no alpha";
-  // Anything far from the dark background counts as drawn.
   int drawn = 0;
   for (int i = 0; i < w * h; ++i) {
     const unsigned char* p = pixels + 3 * i;
     if (p[0] + p[1] + p[2] > 200) ++drawn;
   }
   stbi_image_free(pixels);
-  EXPECT_GT(drawn, w * h / 50) << "not blank";
+  return drawn;
+}
+
+TEST_F(ProgramTest, HeadlessScreenshotShowsTheDemoScene) {
+  options.demo = true;
+  options.frames = 3;
+  options.screenshot = (dir / "out.png").string();
+  ASSERT_EQ(RunGame(options), kExitOk);
+  EXPECT_GT(DrawnPixels(options.screenshot), 720 * 1280 / 50) << "not blank";
   EXPECT_TRUE(fs::exists(dir / "data" / "player.db")) << "the store lives in the data folder";
+}
+
+TEST_F(ProgramTest, LevelOptionShowsThatBoardWithoutTouchingProgress) {
+  options.level = 3;
+  options.frames = 120;
+  options.screenshot = (dir / "l3.png").string();
+  ASSERT_EQ(RunGame(options), kExitOk);
+  EXPECT_GT(DrawnPixels(options.screenshot), 720 * 1280 / 10) << "a board of bottles";
+
+  engine::SqliteStore store(engine::StorePath(options.dataDir));
+  EXPECT_FALSE(store.HasKey("LevelsFinishedKey"));
+  GameData::SetProgressOverride(std::nullopt);
+}
+
+TEST_F(ProgramTest, SetWritesPlayerDataBeforeTheGameStarts) {
+  ParseResult parsed = ParseCommandLine({"--set", "totalplayercurrency=150", "--set", "musicsettingkey=false"});
+  ASSERT_EQ(parsed.error, "");
+  options.sets = parsed.options.sets;
+  ASSERT_EQ(RunGame(options), kExitOk);
+  engine::SqliteStore store(engine::StorePath(options.dataDir));
+  EXPECT_EQ(store.GetInt("totalplayercurrency"), 150);
+  EXPECT_EQ(store.GetInt("musicsettingkey", 1), 0);
+  EXPECT_NE(ParseCommandLine({"--set", "nosuchkey=1"}).error, "");
+}
+
+TEST_F(ProgramTest, CheckAssetsPassesOnTheShippedAssetsAndFailsOnBrokenOnes) {
+  options.checkAssets = true;
+  EXPECT_EQ(RunGame(options), kExitOk);
+
+  fs::copy(POURFALL_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+  std::ofstream(dir / "assets" / "levels" / "003.json") << "{ \"Moves\": ";
+  options.assetsDir = (dir / "assets").string();
+  EXPECT_EQ(RunGame(options), kExitAssets);
 }
 
 TEST_F(ProgramTest, MissingAssetsFolderIsExitCodeThree) {

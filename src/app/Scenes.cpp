@@ -1,0 +1,59 @@
+#include "app/Scenes.h"
+
+#include "app/GameInitializer.h"
+#include "board/BoardTemplates.h"
+#include "board/CollectionHandler.h"
+#include "effects/CameraAutoSize.h"
+#include "effects/GlassShader.h"
+#include "effects/LiquidShader.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "level/FadeTemplate.h"
+#include "level/GameManager.h"
+#include "level/assets/Assets.h"
+#include "ui/GameCanvas.h"
+
+namespace pourfall {
+namespace {
+
+void BuildStart(engine::Engine& e) { e.CreateObject("GameInitializer")->AddComponent<GameInitializer>(); }
+
+void BuildMainLevel(engine::Engine& e, const Assets& assets) {
+  engine::Object* camera = e.CreateObject("Main Camera");
+  camera->transform.SetPosition({0, 0, -10});
+  camera->AddComponent<engine::Camera>()->orthographicSize = 6;
+  camera->AddComponent<CameraAutoSize>();
+
+  engine::Object* canvas = e.CreateObject("GameCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::RectTransform>()->Stretch();
+  canvas->AddComponent<GameCanvas>();
+
+  engine::Object* point = e.CreateObject("FormationPoint");
+  e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
+
+  auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
+  manager->levels = &assets.levels;
+  manager->prefabs = &assets.prefabs;
+  manager->config = &assets.config;
+  manager->tileSet = &assets.tileSet;
+  manager->formationPoint = point;
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+  RegisterLiquidShader();
+  RegisterGlassShader();
+  RegisterBoardTemplates();
+  RegisterFadeTemplate();
+}
+
+void RegisterScenes(engine::Engine& engine, const Assets& assets) {
+  engine.RegisterScene("Start", BuildStart);
+  engine.RegisterScene(GameInitializer::kLevelScene, [&assets](engine::Engine& e) { BuildMainLevel(e, assets); });
+}
+
+}  // namespace pourfall

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace pourfall {
+
+class PlayerTile;
+
+// A cell that can hold one tile; the tile is attached by becoming its child.
+class FormationSlot : public engine::Component {
+ public:
+  PlayerTile* AttachedTile() const;
+  bool IsEmpty() const { return AttachedTile() == nullptr; }
+  bool IsFilled() const { return !IsEmpty(); }
+
+  // Destroys a tile already attached, then makes `tile` a child, keeping its world position.
+  void AttachTile(PlayerTile* tile);
+  // Moves the attached tile to the scene root at once (keeping its world position).
+  void DetachTile();
+
+ protected:
+  void OnCreate() override;
+};
+
+}  // namespace pourfall

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Notification.h"
+#include "engine/physics/Collider2D.h"
+#include "level/assets/PrefabReference.h"
+
+namespace pourfall {
+
+class FormationSlot;
+class GameManager;
+
+// Base of every piece on the board: a scene object with a box collider (its
+// footprint in cells) and an animator. Announces tiles as they start and go.
+class PlayerTile : public engine::Component {
+ public:
+  static inline engine::Notification<PlayerTile*> OnSpawned;
+  static inline engine::Notification<PlayerTile*> OnDestroyed;
+
+  // Authored.
+  bool isStatic = false;
+  PrefabReference GoalPrefab;
+  bool FlyToGoal = false;
+
+  bool wasSpawnedForDisplayOnly = false;
+  bool IsMarkedForCollection = false;
+  engine::BoxCollider2D* Collider2D = nullptr;
+  engine::Animator* Animator = nullptr;
+
+  // Exactly one cell: only such tiles fall and hold a slot.
+  bool canFall() const;
+  bool IsStatic() const { return isStatic || !canFall(); }
+  FormationSlot* SlotAttachedTo() const;
+  GameManager* gameManager() const { return _gameManager; }
+  void SetGameManager(GameManager* manager) { _gameManager = manager; }
+
+  // What a hit does to the tile; every kind decides.
+  virtual void TakeDamage() = 0;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  GameManager* _gameManager = nullptr;
+};
+
+}  // namespace pourfall

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/core/Notification.h"
+
+namespace pourfall {
+
+enum class KeyType { Int, Bool };
+
+// One persisted value: its exact key in the store, the GameData accessor that
+// reads it, and how it is stored.
+struct KeyInfo {
+  std::string_view key;
+  std::string_view property;
+  KeyType type;
+
+  // The stored integer for a typed-in value: any 32-bit integer for Int; for
+  // Bool "true"/"false"/"1"/"0" give 1 or 0. Empty when the text does not fit.
+  std::optional<int> Parse(std::string_view text) const;
+};
+
+// Everything the game keeps between runs, read from and written to the current
+// engine's store on every access; nothing is cached.
+class GameData {
+ public:
+  GameData() = delete;
+
+  // Raised after every write of the currency, also when the value is unchanged.
+  static engine::Notification<> OnCurrencyChanged;
+
+  static int TotalPlayerCurrency();
+  static void SetTotalPlayerCurrency(int value);
+
+  // Never negative: a stored negative value reads as 0.
+  static int LevelsFinished();
+  static void SetLevelsFinished(int value);
+  // For this run only, progress reads and writes go to `progress` and the
+  // store keeps its value (a designer playing one level); nullopt ends it.
+  static void SetProgressOverride(std::optional<int> progress);
+
+  static bool MusicSetting();
+  static void SetMusicSetting(bool on);
+
+  // Defaults to off on Android and on everywhere else.
+  static bool HapticsSetting();
+  static void SetHapticsSetting(bool on);
+
+  // Returns +1 or -1 and stores the opposite for the next read, so straight
+  // bombs alternate across levels and runs. There is no setter.
+  static int StraightBombDirection();
+
+  static bool BombTutorialCompleted();
+  static void SetBombTutorialCompleted(bool done);
+  static bool TapOnTileTutorialCompleted();
+  static void SetTapOnTileTutorialCompleted(bool done);
+  static bool EggsTutorialCompleted();
+  static void SetEggsTutorialCompleted(bool done);
+  static bool SafeTutorialCompleted();
+  static void SetSafeTutorialCompleted(bool done);
+  static bool GiftTutorialCompleted();
+  static void SetGiftTutorialCompleted(bool done);
+  static bool CameraTutorialCompleted();
+  static void SetCameraTutorialCompleted(bool done);
+  static bool JarTutorialCompleted();
+  static void SetJarTutorialCompleted(bool done);
+  static bool WardrobeTutorialCompleted();
+  static void SetWardrobeTutorialCompleted(bool done);
+  static bool BirdhouseTutorialCompleted();
+  static void SetBirdhouseTutorialCompleted(bool done);
+  static bool GlassTutorialCompleted();
+  static void SetGlassTutorialCompleted(bool done);
+  static bool BoxTutorialCompleted();
+  static void SetBoxTutorialCompleted(bool done);
+
+  // Every key above, in the order listed.
+  static std::span<const KeyInfo> Keys();
+  // By exact key ("LevelsFinishedKey") or accessor name ("LevelsFinished").
+  static std::optional<KeyInfo> FindKey(std::string_view keyOrProperty);
+};
+
+}  // namespace pourfall

@@ -1,0 +1,218 @@
+#include "level/GameManager.h"
+
+#include <cmath>
+
+#include "board/BoardTemplates.h"
+#include "board/CollectionHandler.h"
+#include "board/FormationBuilder.h"
+#include "board/NormalTile.h"
+#include "board/TileFormation.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "level/GameData.h"
+#include "level/TimeManager.h"
+#include "ui/BuyExtraCards.h"
+#include "ui/FailScreen.h"
+#include "ui/GameCanvas.h"
+
+namespace pourfall {
+
+using engine::Object;
+
+// Spawns this close to "now" happen at once, on the same frame.
+constexpr float kImmediateSpawn = 0.01f;
+constexpr float kFadeOutToReload = 0.5f;  // seconds
+
+void GameManager::SetRemainingMoves(uint32_t moves) {
+  _remainingMoves = moves;
+  OnRemainingMovesChanged.Raise();
+}
+
+void GameManager::OnCreate() {
+  Instance = this;
+  TimeManager::SetTimeScale(1);
+  Level = levels->GetLevelInfo();
+  SetRemainingMoves(Level->Moves);
+  GameCanvas = engine().FindObjectOfType<pourfall::GameCanvas>();
+  _colorer = std::make_unique<FormationColorer>(this);
+
+  int columns = Level->GetColumnCount();
+  columnInfos.clear();
+  for (int i = 0; i < columns; ++i) {
+    columnInfos.push_back({static_cast<uint32_t>(i + 1), static_cast<float>(columns) * -0.5f + static_cast<float>(i) + 0.5f, 0});
+  }
+
+  // The board's template comes from the level's own description.
+  engine::Template board = MakeFormationTemplate(*Level);
+  Object* parent = formationPoint.get();
+  engine::Vec3 at = parent ? parent->transform.position() : engine::Vec3{};
+  Object* formationObject = engine().Instantiate(board, at, 0, parent);
+  Formation = formationObject->GetComponent<TileFormation>();
+  Formation->Initialize(this);
+}
+
+void GameManager::OnEnable() {
+  _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { ConsumeMove(); }));
+  _subscriptions.push_back(CollectionHandler::OnCollectionFinished.Subscribe([this] { CheckForGameState(); }));
+  _subscriptions.push_back(CollectionHandler::OnCollectionFailed.Subscribe([this] { CheckForGameState(); }));
+  _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { HandleBuyExtraTiles(); }));
+  _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { HandleBuyExtraTiles(); }));
+  _subscriptions.push_back(PlayerTile::OnSpawned.Subscribe([this](PlayerTile* t) { InitializeTile(t); }));
+  _subscriptions.push_back(
+      TileFormation::OnTileRefilledFromTop.Subscribe([this](NormalTile* t) { CheckForTileForcedColorOnRefill(t); }));
+}
+
+void GameManager::OnDisable() { _subscriptions.clear(); }
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnStart() {
+  OnGameStarted.Raise(this);
+  InstantiateFade("FadeIn");
+}
+
+void GameManager::InstantiateFade(const char* state) {
+  const engine::Template* fade = PrefabsData::Find(prefabs->FadeCanvasPrefab);
+  if (!fade) return;
+  Object* o = engine().Instantiate(*fade, {0, 0, 0});
+  if (auto* animator = o->GetComponentInChildren<engine::Animator>()) animator->Play(state);
+}
+
+void GameManager::ConsumeMove() {
+  // A pour starts only with a move left; never wrap below zero.
+  if (_remainingMoves > 0) SetRemainingMoves(_remainingMoves - 1);
+}
+
+void GameManager::CheckForGameState() {
+  if (State != Enums::GameState::Playing) return;
+  if (!GameCanvas || GameCanvas->AreAllGoalsCompleted()) {
+    State = Enums::GameState::Won;
+    StartRoutine(Co_Win());
+    return;
+  }
+  if (_remainingMoves == 0) ExtraCardsOrLose();
+}
+
+void GameManager::ExtraCardsOrLose() {
+  if (_remainingMoves != 0 || _failScreenInstance || State == Enums::GameState::Won) return;
+  if (GameData::TotalPlayerCurrency() < static_cast<int64_t>(config->BuyExtraMovesPrice)) {
+    State = Enums::GameState::Failed;
+    StartRoutine(Co_Lose());
+    return;
+  }
+  const engine::Template* screen = PrefabsData::Find(prefabs->FailScreenPrefab);
+  if (!screen) {
+    // Without an offer screen the player could never go on: treat as lost.
+    engine::Log::Warning("no fail screen template \"" + prefabs->FailScreenPrefab + "\"; the level is lost");
+    State = Enums::GameState::Failed;
+    StartRoutine(Co_Lose());
+    return;
+  }
+  Object* o = engine().Instantiate(*screen, {0, 0, 0});
+  if (auto* fail = o->GetComponentInChildren<FailScreen>()) fail->Initialize(this);
+  _failScreenInstance = o;
+}
+
+void GameManager::HandleBuyExtraTiles() {
+  GameData::SetTotalPlayerCurrency(GameData::TotalPlayerCurrency() - static_cast<int>(config->BuyExtraMovesPrice));
+  SetRemainingMoves(_remainingMoves + config->BuyExtraMovesAmount);
+  State = Enums::GameState::Playing;
+}
+
+void GameManager::InitializeTile(PlayerTile* tile) { tile->SetGameManager(this); }
+
+void GameManager::SetRandomColorFor(NormalTile* normalTile) {
+  if (normalTile->ForcedColor.ForcedData) {
+    normalTile->InitializeData(normalTile->ForcedColor.ForcedData, this);
+    return;
+  }
+  _colorer->SetRandomDataFor(normalTile);
+}
+
+void GameManager::CheckForTileForcedColorOnRefill(NormalTile* tile) {
+  size_t total = 0, used = 0;
+  for (const ForcedQueue& q : Level->ForcedFromTop) total += q.ForcedColors.size();
+  for (const ColumnInfo& c : columnInfos) used += c.RefilledSoFar;
+  if (used < total) {
+    float x = tile->transform().position().x;
+    for (ColumnInfo& column : columnInfos) {
+      if (std::fabs(column.ColumnXPos - x) >= 0.01f) continue;
+      size_t queueIndex = column.ColumnIndex - 1;
+      if (queueIndex < Level->ForcedFromTop.size()) {
+        const auto& queue = Level->ForcedFromTop[queueIndex].ForcedColors;
+        if (column.RefilledSoFar < queue.size()) {
+          const DistinctColor& entry = queue[column.RefilledSoFar];
+          if (entry.IsRandomData || !entry.ForcedData) {
+            SetRandomColorFor(tile);
+          } else {
+            tile->InitializeData(entry.ForcedData, this);
+          }
+          ++column.RefilledSoFar;
+          return;
+        }
+      }
+      break;
+    }
+  }
+  SetRandomColorFor(tile);
+}
+
+void GameManager::RestartLevel() {
+  OnLevelRestarted.Raise();
+  engine().LoadScene(engine().activeScene().buildIndex());
+}
+
+void GameManager::SpawnWithDelay(const PrefabSpawnInfo& info, const engine::Transform& transf) {
+  const engine::Template* prefab = info.Resolve();
+  if (!prefab) return;
+  engine::Vec3 at = transf.position() + info.offset;
+  StartRoutine(Co_SpawnAfter(prefab, at, info.delay));
+}
+
+engine::Routine GameManager::Co_SpawnAfter(const engine::Template* prefab, engine::Vec3 at, float delay) {
+  if (delay > kImmediateSpawn) co_await engine::Wait(delay);
+  engine().Instantiate(*prefab, at, 0, nullptr);
+}
+
+engine::Routine GameManager::Co_MoveLiquidDrop(const TileData* data, engine::Vec3 startPos, engine::Vec3 endPos) {
+  const engine::Template* bubbleTemplate = PrefabsData::Find(prefabs->LiquidBubblePrefab);
+  if (!bubbleTemplate) co_return;
+  engine::Ref<Object> drop(engine().Instantiate(*bubbleTemplate, startPos));
+  if (auto* r = drop->GetComponentInChildren<engine::MeshRenderer>(); r && data) r->SetMaterial(LiquidMaterialFor(*data));
+  if (const engine::Template* trail = data ? PrefabsData::Find(data->TrailPrefab) : nullptr) {
+    engine().Instantiate(*trail, startPos);
+  }
+
+  float d = config->LiquidTravelDuration;
+  float t = 0;
+  while (t < d) {
+    co_await engine::NextFrame();
+    if (!drop) co_return;
+    drop->transform.SetPosition(engine::Lerp(startPos, endPos, engine::Clamp01(t / d)));
+    t += engine::GameTime().deltaTime();
+  }
+  if (drop) {
+    if (auto* animator = drop->GetComponentInChildren<engine::Animator>()) animator->SetTrigger("Destroy");
+  }
+}
+
+engine::Routine GameManager::Co_Win() {
+  GameData::SetLevelsFinished(Level->LevelAsInt);
+  OnGameWon.Raise();
+  co_await engine::Wait(config->DelayAfterWin * engine::GameTime().timeScale());
+  if (const engine::Template* win = PrefabsData::Find(prefabs->WinScreenPrefab)) engine().Instantiate(*win, {0, 0, 0});
+}
+
+engine::Routine GameManager::Co_Lose() {
+  OnGameLost.Raise();
+  co_await engine::Wait(config->DelayAfterLose);
+  InstantiateFade("FadeOut");
+  co_await engine::Wait(kFadeOutToReload);
+  engine().LoadScene(engine().activeScene().buildIndex());
+}
+
+}  // namespace pourfall

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+#include "level/ColumnInfo.h"
+#include "level/Enums.h"
+#include "level/FormationColorer.h"
+#include "level/assets/ConfigData.h"
+#include "level/assets/LevelData.h"
+#include "level/assets/LevelsData.h"
+#include "level/assets/PrefabSpawnInfo.h"
+#include "level/assets/PrefabsData.h"
+#include "level/assets/TileSetData.h"
+
+namespace pourfall {
+
+class GameCanvas;
+class NormalTile;
+class PlayerTile;
+class TileFormation;
+
+// Runs one level: picks it, sets the moves, places its board, keeps the
+// state and the interaction lock, and decides win and loss after each move.
+// Every new level, retry and restart loads the level scene again, so each
+// attempt has a fresh controller.
+class GameManager : public engine::Component {
+ public:
+  static inline GameManager* Instance = nullptr;
+
+  static inline engine::Notification<GameManager*> OnGameStarted;
+  static inline engine::Notification<> OnGameWon;
+  static inline engine::Notification<> OnGameLost;
+  static inline engine::Notification<> OnLevelRestarted;
+  static inline engine::Notification<> OnRemainingMovesChanged;
+
+  // Authored by the scene.
+  const LevelsData* levels = nullptr;
+  const PrefabsData* prefabs = nullptr;
+  const ConfigData* config = nullptr;
+  const TileSetData* tileSet = nullptr;
+  engine::Ref<engine::Object> formationPoint;
+
+  LevelData* Level = nullptr;
+  TileFormation* Formation = nullptr;
+  pourfall::GameCanvas* GameCanvas = nullptr;
+  Enums::GameState State = Enums::GameState::Playing;
+  Enums::InteractionState InteractionsState = Enums::InteractionState::Unlocked;
+  std::vector<ColumnInfo> columnInfos;
+
+  const PrefabsData& Prefabs() const { return *prefabs; }
+  const ConfigData& Config() const { return *config; }
+  const TileSetData& TileSet() const { return *tileSet; }
+
+  uint32_t RemainingMoves() const { return _remainingMoves; }
+  // Every write raises OnRemainingMovesChanged.
+  void SetRemainingMoves(uint32_t moves);
+
+  void ConsumeMove();
+  void CheckForGameState();
+  void HandleBuyExtraTiles();
+  void InitializeTile(PlayerTile* tile);
+  void SetRandomColorFor(NormalTile* normalTile);
+  void CheckForTileForcedColorOnRefill(NormalTile* tile);
+  void RestartLevel();
+  void ForceState(Enums::GameState state) { State = state; }
+  // Deliberately nothing: the disco bomb hands over the bombs it made.
+  void TakeDamageWithDelay(const std::vector<PlayerTile*>& tiles, float delay) {
+    (void)tiles;
+    (void)delay;
+  }
+  void SpawnWithDelay(const PrefabSpawnInfo& info, const engine::Transform& transf);
+  // Flies one drop of the colour from start to end; ends about
+  // LiquidTravelDuration later, as the drop starts to disappear.
+  engine::Routine Co_MoveLiquidDrop(const TileData* data, engine::Vec3 startPos, engine::Vec3 endPos);
+
+  engine::Object* failScreenInstance() const { return _failScreenInstance.get(); }
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnStart() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void ExtraCardsOrLose();
+  void InstantiateFade(const char* state);
+  engine::Routine Co_Win();
+  engine::Routine Co_Lose();
+  engine::Routine Co_SpawnAfter(const engine::Template* prefab, engine::Vec3 at, float delay);
+
+  uint32_t _remainingMoves = 0;
+  std::unique_ptr<FormationColorer> _colorer;
+  engine::Ref<engine::Object> _failScreenInstance;
+  std::vector<engine::Subscription> _subscriptions;
+};
+
+}  // namespace pourfall

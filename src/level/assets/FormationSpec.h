@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "level/assets/TileData.h"
+
+namespace pourfall {
+
+// One tile of a level's board, as authored.
+struct TilePlacement {
+  std::string templateName;
+  std::string className;
+  engine::Vec2 position;  // centre, in board units (1 per cell), board centred on the origin
+  int width = 1;          // footprint in cells
+  int height = 1;
+  bool isStatic = false;
+  nlohmann::json params = nlohmann::json::object();  // read by the tile's own class
+  const TileData* forcedColor = nullptr;             // bottles only; null: a palette colour
+};
+
+// A level's board: the grid size and every tile on it, grid cells in reading
+// order (top row first) followed by the separately listed tiles. Turning it
+// into scene objects is the board's job.
+struct FormationSpec {
+  int columns = 0;
+  int rows = 0;
+  std::vector<TilePlacement> tiles;
+
+  // Centre of cell (x, y), x counted from the left and y from the bottom.
+  engine::Vec2 CellCentre(int x, int y) const;
+  // Number of tiles whose class is exactly className.
+  int CountOf(std::string_view className) const;
+  // Columns spanned from the leftmost tile's left edge to the rightmost tile's
+  // right edge; 0 for a board without tiles.
+  int ColumnCount() const;
+};
+
+}  // namespace pourfall

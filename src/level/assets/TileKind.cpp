@@ -1,0 +1,28 @@
+#include "level/assets/TileKind.h"
+
+#include <map>
+
+namespace pourfall {
+namespace {
+
+std::map<std::string, TileKind, std::less<>>& Kinds() {
+  static std::map<std::string, TileKind, std::less<>> kinds = {
+      {"NormalTile", TileKind{"NormalTile", "NormalTile", 1, 1, false}},
+  };
+  return kinds;
+}
+
+}  // namespace
+
+void RegisterTileKind(TileKind kind) {
+  std::string name = kind.templateName;
+  Kinds()[name] = std::move(kind);
+}
+
+const TileKind* FindTileKind(std::string_view templateName) {
+  auto& kinds = Kinds();
+  auto it = kinds.find(templateName);
+  return it == kinds.end() ? nullptr : &it->second;
+}
+
+}  // namespace pourfall

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pourfall {
+
+// What the game knows about a tile template that boards may place: the tile
+// class it builds and its footprint in cells. Level files name templates; the
+// goal counts and column counts go by class.
+struct TileKind {
+  std::string templateName;
+  std::string className;
+  int width = 1;
+  int height = 1;
+  bool isStatic = false;  // default for placements that do not say
+};
+
+// Adds a kind, replacing one with the same template name. "NormalTile" (class
+// NormalTile, 1 x 1) is always known; other tile work registers its own.
+void RegisterTileKind(TileKind kind);
+// Null when no kind has that template name.
+const TileKind* FindTileKind(std::string_view templateName);
+
+}  // namespace pourfall

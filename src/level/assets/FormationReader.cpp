@@ -21,7 +21,12 @@ struct TileFields {
 };
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
-std::string Cell(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Cell(int x, int y) {
+  // Built by appending: g++ 12 warns falsely on "literal" + std::string here.
+  std::string s = "(";
+  s.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
+  return s;
+}
 
 TileFields ReadTileFields(ObjectReader& r, const Assets& assets, bool requireRegisteredTemplates) {
   FileProblems& problems = r.problems();

@@ -1,6 +1,7 @@
 #include "board/NormalTile.h"
 
 #include "board/BoardTemplates.h"
+#include "board/FormationSlot.h"
 #include "board/TileLayers.h"
 #include "engine/core/Engine.h"
 
@@ -30,5 +31,15 @@ void NormalTile::TakeDamage() {
 }
 
 void NormalTile::SelfDestroy() { engine().Destroy(&object()); }
+
+// Placeholders until the bottle's animations and physics land.
+void NormalTile::Collect() {
+  if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();
+  TakeDamageForAnimator();
+}
+void NormalTile::DestroyAnimation() {}
+void NormalTile::WrongTilePressed() {}
+void NormalTile::FallIn(float delay) { (void)delay; }
+void NormalTile::EnablePhysics(bool val) { (void)val; }
 
 }  // namespace pourfall

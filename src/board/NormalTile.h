@@ -25,8 +25,17 @@ class NormalTile : public PlayerTile {
 
   // Gives the bottle its colour and a new random fill level.
   void InitializeData(const TileData* data, GameManager* gameManager);
+  // Detaches the bottle from its slot and plays "Collect", whose end calls TakeDamageForAnimator.
+  void Collect();
   void TakeDamage() override;
+  void TakeDamageForAnimator() { TakeDamage(); }
   void SelfDestroy();
+  void DestroyAnimation();
+  void WrongTilePressed();
+  // The drop-in of a bottle made by a refill: hidden for `delay` seconds, then "FallIn".
+  void FallIn(float delay);
+  // Switches the bottle's soft-body physics and colliders on or off.
+  void EnablePhysics(bool val);
 
  protected:
   void OnCreate() override;

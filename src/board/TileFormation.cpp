@@ -55,6 +55,9 @@ FormationSlot* TileFormation::SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile)
   return slot;
 }
 
+// Placeholder until gravity lands: nothing falls, but the pass is announced.
+void TileFormation::BringDownTiles() { OnBroughtDownTiles.Raise(); }
+
 void TileFormation::OnStart() { transform().SetLocalPosition({0, 0, 0}); }
 
 }  // namespace pourfall

@@ -32,6 +32,8 @@ class TileFormation : public engine::Component {
   void Initialize(GameManager* manager);
   // A slot at (x, y, 0) under the formation, holding `forTile` when given.
   FormationSlot* SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile);
+  // Gravity and refill over the whole board, at once; the falls then animate.
+  void BringDownTiles();
 
   GameManager* manager() const { return _manager; }
 

@@ -27,7 +27,9 @@ class Physics2D;
 class Camera;
 
 // A per-engine singleton that a module keeps its state in (the drawing list,
-// the interface roots): made on first use, destroyed after every object.
+// the interface roots): made on first use, destroyed after every object and
+// after the input, physics and animation systems, so a service's destructor
+// must not reach for those.
 class EngineService {
  public:
   virtual ~EngineService() = default;

@@ -5,6 +5,7 @@
 #include "board/BoardTemplates.h"
 #include "board/CollectionHandler.h"
 #include "board/FormationBuilder.h"
+#include "board/InteractionsCounter.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "engine/animation/Animator.h"
@@ -43,6 +44,8 @@ void GameManager::OnCreate() {
   for (int i = 0; i < columns; ++i) {
     columnInfos.push_back({static_cast<uint32_t>(i + 1), static_cast<float>(columns) * -0.5f + static_cast<float>(i) + 0.5f, 0});
   }
+
+  InteractionsCounter = object().AddComponent<pourfall::InteractionsCounter>();
 
   // The board's template comes from the level's own description.
   engine::Template board = MakeFormationTemplate(*Level);

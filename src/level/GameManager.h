@@ -20,6 +20,7 @@
 namespace pourfall {
 
 class GameCanvas;
+class InteractionsCounter;
 class NormalTile;
 class PlayerTile;
 class TileFormation;
@@ -51,6 +52,7 @@ class GameManager : public engine::Component {
   Enums::GameState State = Enums::GameState::Playing;
   Enums::InteractionState InteractionsState = Enums::InteractionState::Unlocked;
   std::vector<ColumnInfo> columnInfos;
+  pourfall::InteractionsCounter* InteractionsCounter = nullptr;
 
   const PrefabsData& Prefabs() const { return *prefabs; }
   const ConfigData& Config() const { return *config; }

@@ -9,6 +9,7 @@ namespace pourfall {
 class BuyExtraCards : public engine::Component {
  public:
   static inline engine::Notification<> OnBuySucceeded;
+  static inline engine::Notification<> OnRetryPressed;
 };
 
 }  // namespace pourfall

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Notification.h"
+
+namespace pourfall {
+
+// Statistics of the level being played, for the events sent when it is won:
+// presses that did nothing useful, bombs created and bombs exploded.
+class InteractionsCounter : public engine::Component {
+ public:
+  int UselessClicksAmount() const { return _uselessClicks; }
+  int BombsCreatedAmount() const { return _bombsCreated; }
+  int BombsExplodedAmount() const { return _bombsExploded; }
+
+  // A press that did something takes back the count its press added.
+  void RegisterGoodClick() { --_uselessClicks; }
+  void RegisterBombCreated() { ++_bombsCreated; }
+  void RegisterBombExploded() { ++_bombsExploded; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  int _uselessClicks = 0;
+  int _bombsCreated = 0;
+  int _bombsExploded = 0;
+  std::vector<engine::Subscription> _subscriptions;
+};
+
+}  // namespace pourfall

@@ -1,0 +1,107 @@
+#include "feedback/GameSounds.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Synth.h"
+
+namespace pourfall {
+namespace {
+
+using engine::AudioClip;
+using engine::Tone;
+
+constexpr int kRate = AudioClip::kDefaultSampleRate;
+
+// A note of `seconds` at `frequency` Hz: sine with a touch of triangle.
+Tone Note(float frequency, float seconds, float decay, float gain) {
+  Tone t;
+  t.frequency = frequency;
+  t.seconds = seconds;
+  t.decay = decay;
+  t.triangle = 0.2f;
+  t.gain = gain;
+  return t;
+}
+
+// Notes started one after another, `step` seconds apart, summed into one clip.
+std::shared_ptr<const AudioClip> Arpeggio(std::string name, const std::vector<float>& frequencies, float step,
+                                          float seconds, float decay, float gain) {
+  std::vector<float> samples;
+  for (size_t i = 0; i < frequencies.size(); ++i) {
+    engine::MixInto(samples, engine::RenderTone(Note(frequencies[i], seconds, decay, gain), kRate),
+                    static_cast<size_t>(static_cast<float>(i) * step * kRate));
+  }
+  engine::FadeEdges(samples, kRate, 0.004f);
+  engine::LimitPeak(samples, 0.8f);
+  return std::make_shared<AudioClip>(std::move(name), std::move(samples), kRate);
+}
+
+std::shared_ptr<const AudioClip> MakePop() {
+  Tone t = Note(620, 0.16f, 22, 0.5f);
+  t.glideTo = 300;
+  t.noise = 0.12f;
+  t.noiseDecay = 60;
+  return engine::MakeClip("tilePop", t, kRate);
+}
+
+std::shared_ptr<const AudioClip> MakeAbsorb() {
+  // A rising bubbly glide.
+  Tone t = Note(260, 0.35f, 7, 0.35f);
+  t.glideTo = 520;
+  t.noise = 0.06f;
+  t.noiseCutoff = 900;
+  return engine::MakeClip("tileAbsorb", t, kRate);
+}
+
+// Eight bars of soft pad chords, loopable: each chord fades out before the next.
+std::shared_ptr<const AudioClip> MakeMusic() {
+  const float chords[4][3] = {{261.63f, 329.63f, 392.00f},   // C
+                              {220.00f, 261.63f, 329.63f},   // Am
+                              {174.61f, 220.00f, 261.63f},   // F
+                              {196.00f, 246.94f, 293.66f}};  // G
+  const float bar = 2.4f;  // seconds
+  std::vector<float> samples;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int c = 0; c < 4; ++c) {
+      size_t at = static_cast<size_t>((static_cast<float>(pass * 4 + c) * bar) * kRate);
+      for (float f : chords[c]) {
+        Tone t = Note(f, bar, 1.2f, 0.12f);
+        t.attack = 0.25f;
+        t.triangle = 0.35f;
+        engine::MixInto(samples, engine::RenderTone(t, kRate), at);
+      }
+      // A quiet melody note an octave up on each half bar.
+      for (int h = 0; h < 2; ++h) {
+        Tone m = Note(chords[c][(h + pass) % 3] * 2, bar / 2, 3.5f, 0.06f);
+        engine::MixInto(samples, engine::RenderTone(m, kRate), at + static_cast<size_t>(h * bar / 2 * kRate));
+      }
+    }
+  }
+  samples.resize(static_cast<size_t>(8 * bar * kRate));
+  engine::FadeEdges(samples, kRate, 0.01f);
+  engine::LimitPeak(samples, 0.5f);
+  return std::make_shared<AudioClip>("music", std::move(samples), kRate);
+}
+
+}  // namespace
+
+const GameSounds& GameSounds::Get() {
+  static const GameSounds sounds = [] {
+    GameSounds s;
+    s.tilePop = MakePop();
+    s.tileAbsorb = MakeAbsorb();
+    s.levelStart = Arpeggio("levelStart", {392.00f, 523.25f}, 0.09f, 0.4f, 6, 0.35f);
+    s.win = Arpeggio("win", {523.25f, 659.25f, 783.99f, 1046.5f}, 0.11f, 0.7f, 4, 0.35f);
+    s.lose = Arpeggio("lose", {392.00f, 329.63f, 261.63f}, 0.18f, 0.6f, 4, 0.3f);
+    s.extraMovesBought = Arpeggio("extraMovesBought", {659.25f, 987.77f}, 0.07f, 0.35f, 8, 0.35f);
+    s.bombsMergeStarted = Arpeggio("bombsMergeStarted", {196.00f, 293.66f}, 0.05f, 0.3f, 9, 0.35f);
+    s.bombsMergeFinished = Arpeggio("bombsMergeFinished", {293.66f, 440.00f, 587.33f}, 0.05f, 0.45f, 7, 0.35f);
+    s.music = MakeMusic();
+    return s;
+  }();
+  return sounds;
+}
+
+}  // namespace pourfall

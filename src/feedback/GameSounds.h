@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+
+namespace pourfall {
+
+// The game's sounds, synthesised once per run: soft sine and triangle blends
+// with fast attacks and exponential decays, faded at both ends.
+struct GameSounds {
+  std::shared_ptr<const engine::AudioClip> tilePop;
+  std::shared_ptr<const engine::AudioClip> tileAbsorb;
+  std::shared_ptr<const engine::AudioClip> levelStart;
+  std::shared_ptr<const engine::AudioClip> win;
+  std::shared_ptr<const engine::AudioClip> lose;
+  std::shared_ptr<const engine::AudioClip> extraMovesBought;
+  std::shared_ptr<const engine::AudioClip> bombsMergeStarted;
+  std::shared_ptr<const engine::AudioClip> bombsMergeFinished;
+  std::shared_ptr<const engine::AudioClip> music;  // a slow, quiet loop
+
+  static const GameSounds& Get();
+};
+
+}  // namespace pourfall

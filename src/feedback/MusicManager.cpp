@@ -1,0 +1,28 @@
+#include "feedback/MusicManager.h"
+
+#include "engine/core/Engine.h"
+#include "level/GameData.h"
+
+namespace pourfall {
+
+void MusicManager::OnCreate() {
+  if (Instance && Instance != this) engine().Destroy(&Instance->object());
+  Instance = this;
+  engine().DontDestroyOnLoad(&object());
+  _setting = OnSettingChanged.Subscribe([this](bool val) { UpdateSetting(val); });
+}
+
+void MusicManager::OnStart() { SetIsEnabled(GameData::MusicSetting()); }
+
+void MusicManager::OnDestroy() {
+  _setting.Unsubscribe();
+  if (Instance == this) Instance = nullptr;
+}
+
+void MusicManager::UpdateSetting(bool val) {
+  if (!music) return;
+  music->SetEnabled(val);
+  if (val && !music->isPlaying()) music->Play();
+}
+
+}  // namespace pourfall

@@ -6,9 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DemoScene.h"
+#include "app/InputScript.h"
+#include "app/PlaySession.h"
 #include "app/Scenes.h"
+#include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,6 +53,15 @@ int RunGame(const Options& o) {
   if (o.checkAssets) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
     return kExitOk;
+  }
+  std::optional<std::vector<TimedTap>> script;
+  if (!o.inputFile.empty()) {
+    InputScriptResult read = LoadInputScript(o.inputFile);
+    if (!read.error.empty()) {
+      std::fprintf(stderr, "pourfall: %s\n", read.error.c_str());
+      return kExitUsage;
+    }
+    script = std::move(read.taps);
   }
 
   engine::EngineOptions engineOptions;
@@ -94,8 +109,26 @@ int RunGame(const Options& o) {
     game.LoadSceneNow("Start");
   }
 
+  std::unique_ptr<PlaySession> session;
+  if (!o.demo) {
+    PlaySessionOptions s;
+    s.autoplay = o.autoplay;
+    s.attempts = o.attempts.value_or(1);
+    s.summary = o.attempts.has_value();
+    s.seed = engineOptions.seed;
+    s.level = o.level;
+    s.script = std::move(script);
+    s.record = !o.recordFile.empty();
+    session = std::make_unique<PlaySession>(game, std::move(s), [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  }
+
   long frame = 0;
-  long lastFrame = o.frames ? *o.frames : (o.headless ? 1 : -1);
+  // The bot and scripts play headless runs to the end of their attempts.
+  bool playedToTheEnd = o.headless && session && session->drivesTheRun();
+  long lastFrame = o.frames ? *o.frames : (o.headless && !playedToTheEnd ? 1 : -1);
   bool drawEveryFrame = !o.headless;
   engine::RenderWorld& world = game.Service<engine::RenderWorld>();
   game.AddRenderHook([&] {
@@ -113,8 +146,10 @@ int RunGame(const Options& o) {
       dt = std::min(kLongestFrame, static_cast<double>(now - previous) / ticksPerSecond);
       previous = now;
     }
+    if (session) session->BeforeFrame(dt);
     game.RunFrame(dt);
     ++frame;
+    if (session && !session->AfterFrame()) running = false;
     if (!o.headless) {
       if (!o.screenshot.empty() && frame == lastFrame) target->SavePng(o.screenshot);
       target->Present();
@@ -126,8 +161,21 @@ int RunGame(const Options& o) {
     if (lastFrame >= 0 && frame >= lastFrame) running = false;
   }
 
+  if (session) session->EndRun();
+
   if (o.headless && target && !o.screenshot.empty()) {
+    // A run of unknown length draws its last frame now.
+    if (lastFrame < 0 || frame < lastFrame) world.DrawFrame(*target);
     if (!target->SavePng(o.screenshot)) return 1;
+  }
+  std::string error;
+  if (session && !o.recordFile.empty() && !SaveInputScript(o.recordFile, session->recorded(), error)) {
+    std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    return 1;
+  }
+  if (!o.dumpFile.empty() && !WriteStateDump(o.dumpFile, DumpState(PlaySession::currencyEarned()), error)) {
+    std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    return 1;
   }
   return kExitOk;
 }

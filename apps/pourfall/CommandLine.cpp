@@ -44,7 +44,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* Usage() {
   return "usage: pourfall [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
          "                [--assets DIR] [--size WxH] [--screenshot FILE] [--help] [--version]\n"
-         "                [--check-assets] [--level N] [--set KEY=VALUE]... [--demo]\n";
+         "                [--check-assets] [--level N] [--set KEY=VALUE]... [--demo]\n"
+         "                [--autoplay random|greedy] [--attempts K] [--input FILE] [--record FILE]\n"
+         "                [--dump FILE]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -114,9 +116,32 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       auto stored = info->Parse(v.substr(eq + 1));
       if (!stored) return {o, "--set: \"" + v.substr(eq + 1) + "\" is not a value for " + key};
       o.sets.emplace_back(std::string(info->key), *stored);
+    } else if (a == "--autoplay") {
+      if (!value(v)) return r;
+      o.autoplay = ParseAutoPlayStrategy(v);
+      if (!o.autoplay) return {o, "--autoplay wants random or greedy, not \"" + v + "\""};
+    } else if (a == "--attempts") {
+      long n = 0;
+      if (!value(v)) return r;
+      if (!ParseLong(v, n) || n < 1 || n > 1000000) return {o, "--attempts wants a number of attempts from 1, not \"" + v + "\""};
+      o.attempts = static_cast<int>(n);
+    } else if (a == "--input" || a == "--record" || a == "--dump") {
+      std::string& file = a == "--input" ? o.inputFile : (a == "--record" ? o.recordFile : o.dumpFile);
+      if (!value(file)) return r;
+      if (file.empty()) return {o, a + " wants a file name"};
     } else {
       return {o, "unknown option \"" + a + "\""};
     }
+  }
+  // Combinations that cannot mean one run.
+  bool scripted = !o.inputFile.empty();
+  if (o.attempts && !o.autoplay) return {o, "--attempts needs --autoplay"};
+  if (scripted && o.autoplay) return {o, "--input and --autoplay both want to play; choose one"};
+  if (o.attempts.value_or(1) > 1 && (!o.recordFile.empty() || scripted)) {
+    return {o, "--record and --input cover one attempt; drop --attempts"};
+  }
+  if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
+    return {o, "--demo has no level to play, record or dump"};
   }
   return r;
 }

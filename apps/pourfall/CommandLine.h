@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
+
 namespace pourfall {
 
 // What the game was asked to do on its command line.
@@ -24,6 +26,11 @@ struct Options {
   std::optional<int> level;  // play this level number (1-based) this run
   // Player-data writes made before the game starts: store key and value.
   std::vector<std::pair<std::string, int>> sets;
+  std::optional<AutoPlayStrategy> autoplay;  // the bot plays
+  std::optional<int> attempts;                // bot attempts, seeds seed, seed + 1, ...
+  std::string inputFile;                      // timed taps to play
+  std::string recordFile;                     // where to write this run's taps
+  std::string dumpFile;                       // where to write the state at the end
   bool help = false;
   bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/CurrencyRewardsManager.h"
 #include "app/GameInitializer.h"
 #include "board/BoardTemplates.h"
 #include "board/CollectionHandler.h"
@@ -13,7 +14,8 @@
 #include "level/FadeTemplate.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
-#include "ui/GameCanvas.h"
+#include "ui/GameCanvasBuilder.h"
+#include "ui/InterfaceTemplates.h"
 
 namespace pourfall {
 namespace {
@@ -26,10 +28,8 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   camera->AddComponent<engine::Camera>()->orthographicSize = 6;
   camera->AddComponent<CameraAutoSize>();
 
-  engine::Object* canvas = e.CreateObject("GameCanvas");
-  canvas->AddComponent<engine::Canvas>();
-  canvas->AddComponent<engine::RectTransform>()->Stretch();
-  canvas->AddComponent<GameCanvas>();
+  BuildGameCanvas(e);
+  e.CreateObject("CurrencyRewardsManager")->AddComponent<CurrencyRewardsManager>();
 
   engine::Object* point = e.CreateObject("FormationPoint");
   e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
@@ -49,6 +49,7 @@ void RegisterTemplates() {
   RegisterGlassShader();
   RegisterBoardTemplates();
   RegisterFadeTemplate();
+  RegisterInterfaceTemplates();
 }
 
 void RegisterScenes(engine::Engine& engine, const Assets& assets) {

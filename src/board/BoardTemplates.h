@@ -1,17 +1,19 @@
 #pragma once
 
-#include <memory>
-
-#include "engine/render/Material.h"
-#include "level/assets/TileData.h"
+#include "effects/LiquidMaterial.h"
 
 namespace pourfall {
 
-// Registers the board's templates by name: "NormalTile" (the bottle) and
-// "FormationSlot". Safe to call more than once.
+// Registers the board's templates by name: "NormalTile" (the bottle),
+// "FormationSlot", and the effects they use (effects/EffectTemplates.h).
+// Safe to call more than once.
+//
+// The bottle: a 1 x 1 box collider, an Animator ("Idle", "Collect",
+// "PreCollect", "Destroy", "Wrong", "FallIn") and the NormalTile on the root;
+// a "container" child (layer "Ignore Raycast") carrying the liquid, the
+// glass, the colour's symbol and the stack label, hung as a jelly on a soft
+// spring from the frozen "Spring" body beside it. Animations move and scale
+// the container, never the root, so falls can move the root freely.
 void RegisterBoardTemplates();
-
-// The liquid material of a colour, made once and shared by every bottle of it.
-std::shared_ptr<const engine::Material> LiquidMaterialFor(const TileData& color);
 
 }  // namespace pourfall

@@ -1,15 +1,40 @@
 #include "board/NormalTile.h"
 
-#include "board/BoardTemplates.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "board/FormationSlot.h"
 #include "board/TileLayers.h"
+#include "effects/BottleLabel.h"
+#include "effects/BottleMesh.h"
+#include "effects/DropletBurst.h"
+#include "effects/Liquid.h"
+#include "effects/LiquidMaterial.h"
+#include "effects/SymbolMesh.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SpringJoint2D.h"
+#include "engine/render/Mesh.h"
+#include "level/GameManager.h"
+#include "level/assets/ConfigData.h"
+#include "level/assets/PrefabsData.h"
 
 namespace pourfall {
+
+namespace {
+// The displayed level snaps once it is this close to the fill.
+constexpr float kFillSnap = 0.001f;
+// From this many bottles of liquid on, the bottle shows its count.
+constexpr float kStackShown = 2;
+}  // namespace
 
 void NormalTile::OnCreate() {
   PlayerTile::OnCreate();
   object().SetLayer(TileLayers::NormalTile());
+  _liquid = GetComponentInChildren<Liquid>(true);
+  if (_liquid && !liquidRenderer) liquidRenderer = _liquid->meshRenderer;
 }
 
 void NormalTile::OnStart() {
@@ -17,29 +42,142 @@ void NormalTile::OnStart() {
   OnSpawned.Raise(this);
 }
 
+const ConfigData& NormalTile::Config() const {
+  static const ConfigData defaults;
+  GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  return manager && manager->config ? manager->Config() : defaults;
+}
+
+void NormalTile::SetFillPercentage(float value) {
+  _fillPercentage = value;
+  if (_gameManager && value >= _gameManager->Config().ConsideredFull) OnBecameFull.Raise(this);
+}
+
+std::string_view NormalTile::StackText() const {
+  return stackTextMesh ? std::string_view(stackTextMesh->text()) : std::string_view();
+}
+
 void NormalTile::InitializeData(const TileData* data, GameManager* gameManager) {
   Data = data;
-  if (liquidRenderer && data) liquidRenderer->SetMaterial(LiquidMaterialFor(*data));
+  if (data) {
+    if (liquidRenderer) {
+      liquidRenderer->SetMaterial(LiquidMaterialFor(*data));
+      if (auto* filter = liquidRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleLiquidMesh();
+    }
+    if (glassRenderer) {
+      if (auto* filter = glassRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleMesh();
+    }
+    if (symbolRenderer) {
+      if (auto* filter = symbolRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = SymbolMesh(data->Symbol);
+    }
+  }
   _fillPercentage = engine::Rng().Range(0.15f, 0.65f);
+  if (_liquid) {
+    _liquid->meshRenderer = liquidRenderer;
+    _liquid->mesh = BottleLiquidMesh();
+  }
   _gameManager = gameManager;
+}
+
+void NormalTile::OnUpdate() {
+  if (_liquid) {
+    float gap = _fillPercentage - _liquid->fillAmount;
+    if (std::fabs(gap) > kFillSnap) {
+      float step = std::clamp(engine().time().deltaTime() * Config().LiquidFillSpeed, 0.0f, 1.0f);
+      float target = std::min(_fillPercentage, 1.0f);
+      _liquid->fillAmount += (target - _liquid->fillAmount) * step;
+    }
+  }
+  // Rounded half away from zero, as the label's "0" format does; text only when the number changes.
+  long shown = _fillPercentage >= kStackShown ? std::lround(_fillPercentage) : 0;
+  if (shown != _shownStack) {
+    _shownStack = shown;
+    if (stackTextMesh) stackTextMesh->SetText(shown ? std::to_string(shown) : std::string());
+  }
+}
+
+bool NormalTile::AcceptsTap() const {
+  const GameManager* m = _gameManager;
+  if (!m || m->State != Enums::GameState::Playing) return false;
+  if (m->InteractionsState == Enums::InteractionState::Locked) return false;
+  if (m->RemainingMoves() == 0) return false;
+  if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
+  return engine().time().time() - _lastTimeClicked >= kTapInterval;
+}
+
+void NormalTile::OnPointerDown() {
+  if (!AcceptsTap()) return;
+  OnClicked.Raise(this);
+  _lastTimeClicked = engine().time().time();
+}
+
+void NormalTile::OnAnimationEvent(std::string_view name) {
+  if (name == "TakeDamageForAnimator") TakeDamageForAnimator();
+}
+
+void NormalTile::Collect() {
+  if (_collecting) return;  // a second trigger would restart the animation
+  _collecting = true;
+  if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();
+  if (Animator && Animator->controller) {
+    Animator->SetTrigger("Collect");
+  } else {
+    TakeDamage();  // no animation would ever end it
+  }
 }
 
 void NormalTile::TakeDamage() {
   if (wasSpawnedForDisplayOnly) return;
+  // A second hit before the end of the frame (a bomb and the animation's end) counts once.
+  if (object().destroyRequested()) return;
+  // The pop sound joins when the game has its sounds.
+  if (Data && !Data->DestroyedParticlesPrefab.empty()) {
+    if (const engine::Template* effect = PrefabsData::Find(Data->DestroyedParticlesPrefab)) {
+      engine::Object* o = engine().Instantiate(*effect, transform().position() + collectParticleOffset, 0);
+      if (auto* burst = o->GetComponentInChildren<DropletBurst>()) burst->Play(Data);
+    }
+  }
   OnCollected.Raise(this);
   SelfDestroy();
 }
 
 void NormalTile::SelfDestroy() { engine().Destroy(&object()); }
 
-// Placeholders until the bottle's animations and physics land.
-void NormalTile::Collect() {
-  if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();
-  TakeDamageForAnimator();
+void NormalTile::DestroyAnimation() {
+  if (Animator) Animator->SetTrigger("Destroy");
 }
-void NormalTile::DestroyAnimation() {}
-void NormalTile::WrongTilePressed() {}
-void NormalTile::FallIn(float delay) { (void)delay; }
-void NormalTile::EnablePhysics(bool val) { (void)val; }
+
+void NormalTile::WrongTilePressed() {
+  if (Animator) Animator->SetTrigger("Wrong");
+}
+
+void NormalTile::FallIn(float delay) { StartRoutine(Co_FallIn(delay)); }
+
+engine::Routine NormalTile::Co_FallIn(float delay) {
+  transform().SetLocalScale(0);
+  if (Animator) Animator->SetEnabled(false);
+  EnablePhysics(false);
+  co_await engine::Wait(delay);
+
+  transform().SetLocalScale(1);
+  float fall = Config().TilesFallSpeed;
+  if (Animator) {
+    Animator->SetEnabled(true);
+    // The authored drop-in lasts exactly the configured fall.
+    Animator->speed = fall > 0 ? kFallInDuration / fall : 1;
+    Animator->SetTrigger("FallIn");
+  }
+  co_await engine::Wait(fall);
+  if (Animator) Animator->speed = 1;
+  EnablePhysics(true);
+}
+
+void NormalTile::EnablePhysics(bool val) {
+  for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>(true)) {
+    body->SetBodyType(val ? engine::BodyType::Dynamic : engine::BodyType::Kinematic);
+  }
+  for (auto* joint : object().GetComponentsInChildren<engine::SpringJoint2D>(true)) joint->SetEnabled(val);
+  for (auto* collider : object().GetComponentsInChildren<engine::Collider2D>(true)) collider->SetEnabled(val);
+}
 
 }  // namespace pourfall

@@ -1,27 +1,54 @@
 #pragma once
 
+#include <limits>
+#include <string_view>
+
 #include "board/PlayerTile.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/assets/DistinctColor.h"
 #include "level/assets/TileData.h"
 
 namespace pourfall {
 
-// The liquid bottle: one colour and an amount of liquid, in bottles.
+class BottleLabel;
+class Liquid;
+struct ConfigData;
+
+// The liquid bottle: one colour and an amount of liquid, in bottles. Turns an
+// accepted tap into OnClicked, and leaves the board through its "Collect"
+// animation, at whose end it takes its damage.
 class NormalTile : public PlayerTile {
  public:
   static inline engine::Notification<NormalTile*> OnSpawned;
   static inline engine::Notification<NormalTile*> OnCollected;
+  static inline engine::Notification<NormalTile*> OnClicked;
+  // Every write of a fill at or above ConsideredFull, for a bottle with a controller.
+  static inline engine::Notification<NormalTile*> OnBecameFull;
+
+  // Seconds between accepted taps on one bottle.
+  static constexpr float kTapInterval = 0.2f;
+  // Fill below which a bottle counts as empty and ignores taps.
+  static constexpr float kEmpty = 0.01f;
+  // Authored length of "FallIn"; played stretched to the config's TilesFallSpeed.
+  static constexpr float kFallInDuration = 0.25f;
 
   // Authored.
   DistinctColor ForcedColor;
   engine::MeshRenderer* liquidRenderer = nullptr;
   engine::MeshRenderer* glassRenderer = nullptr;
+  engine::MeshRenderer* symbolRenderer = nullptr;  // the colour's mark on the glass
+  BottleLabel* stackTextMesh = nullptr;
+  engine::Vec3 collectParticleOffset{0, 0, -0.75f};
 
   const TileData* Data = nullptr;
 
   float FillPercentage() const { return _fillPercentage; }
-  void SetFillPercentage(float value) { _fillPercentage = value; }
+  void SetFillPercentage(float value);
+  // What the stack label shows: the fill rounded when it is 2 or more, else empty.
+  std::string_view StackText() const;
+  Liquid* liquid() const { return _liquid; }
 
   // Gives the bottle its colour and a new random fill level.
   void InitializeData(const TileData* data, GameManager* gameManager);
@@ -37,12 +64,25 @@ class NormalTile : public PlayerTile {
   // Switches the bottle's soft-body physics and colliders on or off.
   void EnablePhysics(bool val);
 
+  void OnPointerDown() override;
+  void OnAnimationEvent(std::string_view name) override;
+
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
 
  private:
+  engine::Routine Co_FallIn(float delay);
+  bool AcceptsTap() const;
+  // The controller's tuning; defaults for a bottle without one (display copies).
+  const ConfigData& Config() const;
+
   float _fillPercentage = 0;
+  float _lastTimeClicked = -std::numeric_limits<float>::infinity();
+  Liquid* _liquid = nullptr;
+  long _shownStack = 0;  // the number on the label; 0 when it is empty
+  bool _collecting = false;
 };
 
 }  // namespace pourfall

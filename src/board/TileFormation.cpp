@@ -1,11 +1,101 @@
 #include "board/TileFormation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/ColumnKey.h"
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "engine/core/Engine.h"
 #include "level/GameManager.h"
 
 namespace pourfall {
+namespace {
+
+// Slots with x this close belong to the column being refilled (world units).
+constexpr float kRefillColumnTolerance = 0.01f;
+// Slots with x this close see each other when a tile looks for a slot below.
+constexpr float kFallColumnTolerance = 0.1f;
+// Sort keys measure to a point this far below or above the board (cells).
+constexpr float kFarAway = 999;
+
+// A slot and its world position; slots never move, so one reading serves a pass.
+struct Spot {
+  FormationSlot* slot;
+  engine::Vec3 at;
+};
+
+// A blocking tile: its centre and half its box width, in cells. Its cells
+// span x strictly inside centre plus or minus half.
+struct Blocker {
+  float x, y, half;
+  bool Covers(float slotX) const { return x - half < slotX && slotX < x + half; }
+};
+
+// Distance to (0, -999): bottom row first, and within a row nearer x = 0 first.
+// In float like the board's positions; slots a few thousandths apart in x can
+// tie, and the stable sort then keeps hierarchy order.
+float BottomFirstKey(engine::Vec3 p) {
+  float dy = p.y + kFarAway;
+  return std::sqrt(p.x * p.x + dy * dy);
+}
+
+// Distance to (0, +999): among slots below a tile, the nearest one first.
+float TopFirstKey(engine::Vec3 p) {
+  float dy = p.y - kFarAway;
+  return std::sqrt(p.x * p.x + dy * dy);
+}
+
+void SortBy(std::vector<Spot>& spots, float (*key)(engine::Vec3)) {
+  std::vector<std::pair<float, Spot>> keyed;
+  keyed.reserve(spots.size());
+  for (const Spot& s : spots) keyed.emplace_back(key(s.at), s);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < spots.size(); ++i) spots[i] = keyed[i].second;
+}
+
+// The lowest empty slot below `from` within 0.1 in x that is reached without
+// passing a blocking tile over from's x. `slots` in hierarchy order.
+FormationSlot* LowestEmptyBelow(const std::vector<Spot>& slots, const std::vector<Blocker>& blocking, engine::Vec3 from) {
+  std::vector<Spot> below;
+  for (const Spot& s : slots) {
+    if (std::fabs(s.at.x - from.x) < kFallColumnTolerance && s.at.y < from.y && s.slot->IsEmpty()) below.push_back(s);
+  }
+  SortBy(below, TopFirstKey);
+  FormationSlot* lowest = nullptr;
+  for (const Spot& candidate : below) {
+    bool blocked = std::any_of(blocking.begin(), blocking.end(), [&](const Blocker& b) {
+      return candidate.at.y < b.y && b.y < from.y && b.Covers(from.x);
+    });
+    if (blocked) break;
+    lowest = candidate.slot;
+  }
+  return lowest;
+}
+
+// Nearest whole number, a half going to the even neighbour (1.5 -> 2, 2.5 -> 2),
+// whatever the floating-point rounding mode.
+int RoundHalfToEven(float v) {
+  float below = std::floor(v);
+  float rest = v - below;
+  if (rest < 0.5f) return static_cast<int>(below);
+  if (rest > 0.5f) return static_cast<int>(below) + 1;
+  return std::fmod(below, 2.0f) == 0 ? static_cast<int>(below) : static_cast<int>(below) + 1;
+}
+
+const ConfigData& DefaultConfig() {
+  static const ConfigData config;
+  return config;
+}
+
+}  // namespace
+
+struct TileFormation::Snapshot {
+  std::vector<Spot> slots;                 // hierarchy order, as the views give them
+  std::vector<std::vector<Spot>> columns;  // bottom first, in the order their first slot comes
+  std::vector<Blocker> blocking;           // they never move during a pass
+};
 
 // Views see active tiles only, like every hierarchy query of the board.
 std::vector<PlayerTile*> TileFormation::AllTiles() const { return object().GetComponentsInChildren<PlayerTile>(); }
@@ -14,6 +104,14 @@ std::vector<PlayerTile*> TileFormation::MovableTiles() const {
   std::vector<PlayerTile*> out;
   for (PlayerTile* t : AllTiles()) {
     if (!t->IsStatic()) out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<PlayerTile*> TileFormation::BlockingTiles() const {
+  std::vector<PlayerTile*> out;
+  for (PlayerTile* t : AllTiles()) {
+    if (t->IsStatic()) out.push_back(t);
   }
   return out;
 }
@@ -45,7 +143,7 @@ void TileFormation::Initialize(GameManager* manager) {
 }
 
 FormationSlot* TileFormation::SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile) {
-  const engine::Template* t = _manager ? _manager->Prefabs().Find(_manager->Prefabs().FormationSlotPrefab) : nullptr;
+  const engine::Template* t = _manager ? PrefabsData::Find(_manager->Prefabs().FormationSlotPrefab) : nullptr;
   engine::Object* slotObject = t ? engine().Instantiate(*t, {atPos.x, atPos.y, 0}, 0, &object())
                                  : engine().CreateObject("FormationSlot", &object());
   if (!t) slotObject->transform.SetPosition({atPos.x, atPos.y, 0});
@@ -55,8 +153,147 @@ FormationSlot* TileFormation::SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile)
   return slot;
 }
 
-// Placeholder until gravity lands: nothing falls, but the pass is announced.
-void TileFormation::BringDownTiles() { OnBroughtDownTiles.Raise(); }
+TileFormation::Snapshot TileFormation::TakeSnapshot() const {
+  Snapshot board;
+  for (FormationSlot* s : Slots()) board.slots.push_back({s, s->transform().position()});
+  for (PlayerTile* t : BlockingTiles()) {
+    engine::Vec3 at = t->transform().position();
+    float half = t->Collider2D ? t->Collider2D->size().x * 0.5f : 0.0f;
+    board.blocking.push_back({at.x, at.y, half});
+  }
+  return board;
+}
+
+void TileFormation::BringDownTiles() {
+  Snapshot board = TakeSnapshot();
+  std::vector<Spot> ordered = board.slots;
+  SortBy(ordered, BottomFirstKey);
+
+  // Columns by x as text with two decimals, each keeping bottom-first order.
+  std::vector<std::string> keys;
+  for (const Spot& spot : ordered) {
+    std::string key = FormatTwoDecimals(spot.at.x);
+    size_t i = static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+    if (i == keys.size()) {
+      keys.push_back(std::move(key));
+      board.columns.emplace_back();
+    }
+    board.columns[i].push_back(spot);
+  }
+
+  for (size_t i = 0; i < board.columns.size(); ++i) BringDownColumn(board, i);
+  OnBroughtDownTiles.Raise();
+}
+
+void TileFormation::BringDownColumn(const Snapshot& board, size_t columnIndex) {
+  const std::vector<Spot>& column = board.columns[columnIndex];
+  const ConfigData& config = _manager ? _manager->Config() : DefaultConfig();
+  const float stagger = config.TilesBetweenFallsDelay;
+
+  int moved = 0;
+  for (const Spot& spot : column) {
+    PlayerTile* tile = spot.slot->AttachedTile();
+    if (!tile) continue;
+    FormationSlot* target = LowestEmptyBelow(board.slots, board.blocking, spot.at);
+    if (!target) continue;
+    spot.slot->DetachTile();
+    target->AttachTile(tile);
+    ++moved;
+    StartFall(tile, target->transform().position(), stagger * static_cast<float>(moved));
+  }
+
+  if (config.RefillDisabled || column.empty()) return;
+  const engine::Template* bottleTemplate = _manager ? PrefabsData::Find(_manager->Prefabs().NormalTilePrefab) : nullptr;
+  if (!bottleTemplate) return;
+
+  const float columnX = column.front().at.x;
+  std::vector<Spot> empty;
+  for (const Spot& s : board.slots) {
+    if (std::fabs(s.at.x - columnX) < kRefillColumnTolerance && s.slot->IsEmpty()) empty.push_back(s);
+  }
+  SortBy(empty, BottomFirstKey);
+
+  int refilled = 0;
+  for (const Spot& spot : empty) {
+    const engine::Vec3 at = spot.at;
+    bool roofed = std::any_of(board.blocking.begin(), board.blocking.end(),
+                              [&at](const Blocker& b) { return b.y > at.y && b.Covers(at.x); });
+    if (roofed) continue;
+
+    engine::Object* bottleObject = engine().Instantiate(*bottleTemplate, at, 0, nullptr);
+    auto* bottle = bottleObject->GetComponent<NormalTile>();
+    if (!bottle) {
+      // Not a bottle template: nothing can refill the board from it.
+      engine().Destroy(bottleObject);
+      return;
+    }
+    bottleObject->transform.SetLocalScale(0);
+    spot.slot->AttachTile(bottle);
+    ++refilled;
+    bottle->FallIn(stagger * static_cast<float>(moved) + stagger * static_cast<float>(refilled));
+    OnTileRefilledFromTop.Raise(bottle);
+  }
+}
+
+FormationSlot* TileFormation::GetLowestEmptySlotUnderneath(FormationSlot* slot) const {
+  Snapshot board = TakeSnapshot();
+  return LowestEmptyBelow(board.slots, board.blocking, slot->transform().position());
+}
+
+void TileFormation::StartFall(PlayerTile* tile, engine::Vec3 endPos, float delay) {
+  // Two falls of one tile would fight over its position, and the older one
+  // could end last, leaving the tile off its new slot: the newer fall wins.
+  _falls.erase(std::remove_if(_falls.begin(), _falls.end(),
+                              [this, tile](const auto& fall) {
+                                if (fall.first.get() == tile) StopRoutine(fall.second);
+                                return !fall.first || !fall.second.IsRunning();
+                              }),
+               _falls.end());
+  engine::Vec3 from = tile->transform().position();
+  const float speed = _manager ? _manager->Config().TilesFallSpeed : DefaultConfig().TilesFallSpeed;
+  engine::RoutineHandle fall = StartRoutine(Co_MoveTile(tile, from, endPos, speed, delay));
+  if (fall.IsRunning()) _falls.emplace_back(tile, std::move(fall));
+}
+
+engine::Routine TileFormation::Co_MoveTile(engine::Ref<PlayerTile> tile, [[maybe_unused]] engine::Vec3 startPos,
+                                           engine::Vec3 endPos, float speed, float delay) {
+  if (!tile) co_return;
+  co_await engine::Wait(delay);
+  if (!tile) co_return;
+
+  const engine::Vec3 start = tile->transform().position();
+  float elapsed = 0;  // seconds, counting the frame in which the wait ended
+  for (;;) {
+    elapsed += engine::GameTime().deltaTime();
+    if (!tile) co_return;
+    // A zero duration must not divide by zero: it is a jump.
+    float fraction = speed > 0 ? engine::Clamp01(elapsed / speed) : 1.0f;
+    tile->transform().SetPosition(engine::Lerp(start, endPos, fraction));
+    if (elapsed >= speed) break;
+    co_await engine::NextFrame();
+  }
+  tile->transform().SetPosition(endPos);
+}
+
+void TileFormation::CheckIfSpawnSlotsBehind(PlayerTile* tile) {
+  if (!tile || !tile->IsStatic()) return;
+  const engine::Vec2 size = tile->Collider2D ? tile->Collider2D->size() : engine::Vec2{0, 0};
+  const int columns = RoundHalfToEven(size.x);
+  const int rows = RoundHalfToEven(size.y);
+  const engine::Vec3 centre = tile->transform().position();
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      SpawnSlot({centre.x - size.x / 2 + 0.5f + static_cast<float>(j), centre.y - size.y / 2 + 0.5f + static_cast<float>(i)},
+                nullptr);
+    }
+  }
+}
+
+void TileFormation::OnEnable() {
+  _onTileDestroyed = PlayerTile::OnDestroyed.Subscribe([this](PlayerTile* tile) { CheckIfSpawnSlotsBehind(tile); });
+}
+
+void TileFormation::OnDisable() { _onTileDestroyed.Unsubscribe(); }
 
 void TileFormation::OnStart() { transform().SetLocalPosition({0, 0, 0}); }
 

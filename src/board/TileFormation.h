@@ -1,10 +1,13 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace pourfall {
 
@@ -27,21 +30,46 @@ class TileFormation : public engine::Component {
   std::vector<FormationSlot*> Slots() const;
   std::vector<FormationSlot*> EmptySlots() const;
   std::vector<FormationSlot*> FilledSlots() const;
+  // Tiles that never fall (static, or bigger than one cell): they stop falls
+  // and refills in the columns they cover.
+  std::vector<PlayerTile*> BlockingTiles() const;
 
   // Slots under the tiles that can fall, and a colour for every bottle.
   void Initialize(GameManager* manager);
   // A slot at (x, y, 0) under the formation, holding `forTile` when given.
   FormationSlot* SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile);
   // Gravity and refill over the whole board, at once; the falls then animate.
+  // Raises OnTileRefilledFromTop per new bottle, then OnBroughtDownTiles.
   void BringDownTiles();
+  // The lowest empty slot below `slot` in its column (x within 0.1) that a
+  // tile falling from `slot` reaches without passing a blocking tile; null if none.
+  FormationSlot* GetLowestEmptySlotUnderneath(FormationSlot* slot) const;
+  // Empty slots on every cell a destroyed blocking tile covered, for the next pass to fill.
+  void CheckIfSpawnSlotsBehind(PlayerTile* tile);
+
+  // A tile's fall: after `delay` seconds, from where the tile is then (which
+  // replaces `startPos`, so an interrupted fall goes on from where it stopped)
+  // to `endPos` in `speed` seconds; 0 jumps. Ends quietly if the tile goes.
+  engine::Routine Co_MoveTile(engine::Ref<PlayerTile> tile, engine::Vec3 startPos, engine::Vec3 endPos, float speed,
+                              float delay);
 
   GameManager* manager() const { return _manager; }
 
  protected:
+  void OnEnable() override;
   void OnStart() override;
+  void OnDisable() override;
 
  private:
+  struct Snapshot;  // the board's slots and blocking tiles, read once per pass
+  Snapshot TakeSnapshot() const;
+  void BringDownColumn(const Snapshot& board, size_t column);
+  void StartFall(PlayerTile* tile, engine::Vec3 endPos, float delay);
+
   GameManager* _manager = nullptr;
+  engine::Subscription _onTileDestroyed;
+  // The running fall of each tile, so a newer fall replaces an older one.
+  std::vector<std::pair<engine::Ref<PlayerTile>, engine::RoutineHandle>> _falls;
 };
 
 }  // namespace pourfall

@@ -46,6 +46,21 @@ void ClipBelow(const std::vector<Vec2>& in, std::vector<Vec2>& out, float base, 
   }
 }
 
+// Where the line y = base + slope * (x - cx) crosses the outline, as x values
+// in increasing order; pairs of them bound the line's spans inside the shape.
+void Crossings(const std::vector<Vec2>& outline, float base, float slope, float cx, std::vector<float>& xs) {
+  xs.clear();
+  for (size_t i = 0; i < outline.size(); ++i) {
+    Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    float ha = a.y - (base + slope * (a.x - cx)), hb = b.y - (base + slope * (b.x - cx));
+    // Half-open on one end, so a corner on the line counts once.
+    if ((ha < 0) == (hb < 0)) continue;
+    float t = ha / (ha - hb);
+    xs.push_back(a.x + (b.x - a.x) * t);
+  }
+  std::sort(xs.begin(), xs.end());
+}
+
 void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   const auto& m = d.localToWorld;
   Vec2 objectPos{m.tx, m.ty};
@@ -66,20 +81,16 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
 
   Color top = d.material.GetColor(kColor, Color{1, 1, 1, 1});
   Color base = d.material.GetColor(kBottomColor, Color{top.r * 0.7f, top.g * 0.7f, top.b * 0.7f, top.a});
-  Color edge = engine::Lerp(top, Color{1, 1, 1, top.a}, 0.45f);
-  auto shade = [&](Vec2 p, bool band) {
-    Color c = band ? edge : engine::Lerp(base, top, engine::Clamp01((p.y - bottom) / height));
+  auto withAlpha = [&](Color c) {
     c.a *= d.alpha;
     return c;
   };
+  // Darker at the bottom, the full colour at the surface.
+  auto shade = [&](Vec2 p) { return withAlpha(engine::Lerp(base, top, engine::Clamp01((p.y - bottom) / height))); };
 
-  static thread_local std::vector<Vec2> tri, clipped, banded;
+  static thread_local std::vector<Vec2> tri, clipped, outline;
+  static thread_local std::vector<float> upper, lower;
   ctx.vertices.clear();
-  auto emit = [&](const std::vector<Vec2>& poly, bool band) {
-    for (size_t i = 1; i + 1 < poly.size(); ++i) {
-      for (Vec2 p : {poly[0], poly[i], poly[i + 1]}) ctx.vertices.push_back({ctx.ToPixel({p.x, p.y, 0}), shade(p, band)});
-    }
-  };
   for (size_t t = 0; t + 2 < d.mesh.triangles.size(); t += 3) {
     tri.clear();
     for (int k = 0; k < 3; ++k) {
@@ -87,11 +98,31 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
       tri.push_back(m.Apply({v.x, v.y, 0}).xy());
     }
     ClipBelow(tri, clipped, surface, slope, center.x, true);
-    if (clipped.size() < 3) continue;
-    emit(clipped, false);
-    // The band just under the surface, drawn lighter.
-    ClipBelow(clipped, banded, surface - kSurfaceBand, slope, center.x, false);
-    if (banded.size() >= 3) emit(banded, true);
+    for (size_t i = 1; i + 1 < clipped.size(); ++i) {
+      for (Vec2 p : {clipped[0], clipped[i], clipped[i + 1]}) ctx.vertices.push_back({ctx.ToPixel({p.x, p.y, 0}), shade(p)});
+    }
+  }
+
+  // A lighter edge under the surface: one quad per span of the surface line
+  // across the shape, so it has no seams where the triangles meet.
+  float band = std::min(kSurfaceBand, fill * height);
+  outline.clear();
+  for (Vec2 v : d.mesh.vertices) outline.push_back(m.Apply({v.x, v.y, 0}).xy());
+  Crossings(outline, surface, slope, center.x, upper);
+  Crossings(outline, surface - band, slope, center.x, lower);
+  if (band > 0 && upper.size() == lower.size() && upper.size() % 2 == 0) {
+    Color edge = withAlpha(engine::Lerp(top, Color{1, 1, 1, top.a}, 0.5f));
+    Color under = withAlpha(engine::Lerp(top, Color{1, 1, 1, top.a}, 0.15f));
+    auto at = [&](float x, float lineBase) { return Vec2{x, lineBase + slope * (x - center.x)}; };
+    for (size_t i = 0; i + 1 < upper.size(); i += 2) {
+      Vec2 a = at(upper[i], surface), b = at(upper[i + 1], surface);
+      Vec2 c = at(lower[i + 1], surface - band), e = at(lower[i], surface - band);
+      engine::Vertex q[4] = {{ctx.ToPixel({a.x, a.y, 0}), edge},
+                             {ctx.ToPixel({b.x, b.y, 0}), edge},
+                             {ctx.ToPixel({c.x, c.y, 0}), under},
+                             {ctx.ToPixel({e.x, e.y, 0}), under}};
+      ctx.vertices.insert(ctx.vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    }
   }
   ctx.target().FillTriangles(ctx.vertices);
 }

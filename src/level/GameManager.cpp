@@ -8,6 +8,8 @@
 #include "board/InteractionsCounter.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
+#include "effects/LiquidBubble.h"
+#include "effects/LiquidTrail.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -185,9 +187,12 @@ engine::Routine GameManager::Co_MoveLiquidDrop(const TileData* data, engine::Vec
   const engine::Template* bubbleTemplate = PrefabsData::Find(prefabs->LiquidBubblePrefab);
   if (!bubbleTemplate) co_return;
   engine::Ref<Object> drop(engine().Instantiate(*bubbleTemplate, startPos));
-  if (auto* r = drop->GetComponentInChildren<engine::MeshRenderer>(); r && data) r->SetMaterial(LiquidMaterialFor(*data));
+  engine::Ref<LiquidBubble> bubble(drop->GetComponentInChildren<LiquidBubble>());
+  if (bubble) bubble->Initialize(data);
   if (const engine::Template* trail = data ? PrefabsData::Find(data->TrailPrefab) : nullptr) {
-    engine().Instantiate(*trail, startPos);
+    // The trail template is shared by every colour: it learns its colour here.
+    Object* trailObject = engine().Instantiate(*trail, startPos);
+    if (auto* follower = trailObject->GetComponentInChildren<LiquidTrail>()) follower->Follow(drop.get(), data->LiquidColor);
   }
 
   float d = config->LiquidTravelDuration;
@@ -198,7 +203,9 @@ engine::Routine GameManager::Co_MoveLiquidDrop(const TileData* data, engine::Vec
     drop->transform.SetPosition(engine::Lerp(startPos, endPos, engine::Clamp01(t / d)));
     t += engine::GameTime().deltaTime();
   }
-  if (drop) {
+  if (bubble) {
+    bubble->PlayDestroyAnimation();
+  } else if (drop) {
     if (auto* animator = drop->GetComponentInChildren<engine::Animator>()) animator->SetTrigger("Destroy");
   }
 }

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Object;
+class TextLabel;
+}  // namespace engine
 
 namespace pourfall {
 
@@ -12,7 +20,16 @@ class FailScreen : public engine::Component {
  public:
   static inline engine::Notification<> OnBuySucceeded;
 
-  void Initialize(GameManager* manager) { _gameManager = manager; }
+  // Authored.
+  engine::TextLabel* priceTextMesh = nullptr;
+  // The parts of the screen that make the offer; shown only when the player can pay.
+  std::vector<engine::Ref<engine::Object>> buyExtraVersion;
+
+  void Initialize(GameManager* gameManager);
+  // Announces the purchase (the controller applies it), then removes the screen.
+  void BuyExtraPressed();
+  // Reloads the level scene: the same level again, the currency unchanged.
+  void TryAgainPressed();
 
  private:
   GameManager* _gameManager = nullptr;

@@ -1,14 +1,65 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Canvas;
+class Object;
+}  // namespace engine
 
 namespace pourfall {
 
-// The level's interface: goal counters, moves, level and currency labels.
+class GameManager;
+class NormalTile;
+class PlayerTile;
+class UIGoal;
+struct TileData;
+
+// The level's interface root: builds a counter for every goal when the level
+// starts, lowers them as tiles are collected (a copy of each counted tile
+// flies to its counter) and answers whether every goal is met.
 class GameCanvas : public engine::Component {
  public:
-  // True when every goal counter is done; a canvas without counters has none left.
-  virtual bool AreAllGoalsCompleted() const { return true; }
+  // After a collected bottle lowered at least one counter; once per bottle.
+  static inline engine::Notification<NormalTile*> OnUpdatedNormalGoal;
+
+  // Authored.
+  engine::Ref<engine::Object> goalsLayoutGroup;  // parent of the counters, which it arranges
+  // Speeds the canvas animations up while authoring; no effect in the game.
+  bool goAwayFast = false;
+  engine::Ref<engine::Object> movesPoint;
+
+  engine::Vec2 goalsPosition() const;
+  float scaleFactor() const;
+  // True when every counter is done; a canvas without counters has none left.
+  virtual bool AreAllGoalsCompleted() const;
+  int64_t TotalGoalsRemaining() const;
+  int64_t TotalGoals() const;
+  const std::vector<UIGoal*>& uiGoals() const { return _uiGoals; }
+
+  void UpdateNormalGoal(NormalTile* tile);
+  void UpdateGoal(PlayerTile* forTile);
+  UIGoal* SpawnUIGoal(PlayerTile* forTile, int32_t initialCount, const TileData* requiredData);
+  // Pauses the game and opens the settings panel, unless already paused.
+  void SettingsButtonPressed();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void StartLevel(GameManager* gameManager);
+
+  GameManager* _gameManager = nullptr;
+  std::vector<UIGoal*> _uiGoals;  // children of this canvas: they live as long as it
+  engine::Canvas* _canvas = nullptr;
+  std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace pourfall

@@ -48,7 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--seed", "abc"}, "--seed"},
                       CommandLineCase{{"--size", "720"}, "WIDTHxHEIGHT"},
                       CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"},
-                      CommandLineCase{{"--bogus"}, "unknown option \"--bogus\""}));
+                      CommandLineCase{{"--bogus"}, "unknown option \"--bogus\""},
+                      CommandLineCase{{"--autoplay", "greedy", "--attempts", "3", "--dump", "d.json"}, ""},
+                      CommandLineCase{{"--input", "in.json", "--record", "out.json"}, ""},
+                      CommandLineCase{{"--autoplay", "smart"}, "random or greedy"},
+                      CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "from 1"},
+                      CommandLineCase{{"--attempts", "2"}, "--attempts needs --autoplay"},
+                      CommandLineCase{{"--input", "a.json", "--autoplay", "random"}, "choose one"},
+                      CommandLineCase{{"--autoplay", "random", "--attempts", "2", "--record", "r.json"}, "one attempt"},
+                      CommandLineCase{{"--demo", "--dump", "d.json"}, "--demo"},
+                      CommandLineCase{{"--record"}, "--record needs a value"}));
 
 TEST(CommandLineValues, AreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "12", "--seed", "42", "--size", "360x640"});

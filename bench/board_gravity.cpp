@@ -1,0 +1,111 @@
+// One gravity pass (TileFormation::BringDownTiles) on a 9 x 9 board of
+// bottles with 20 empty slots scattered over it: falls, refills, their
+// colours and the two announcements. The board is emptied again and its
+// animations played out between passes, outside the timed part.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "board/FormationSlot.h"
+#include "board/NormalTile.h"
+#include "board/TileFormation.h"
+#include "engine/testing/TestHost.h"
+#include "level/GameManager.h"
+#include "level/assets/Assets.h"
+
+namespace {
+
+using namespace pourfall;
+
+constexpr int kSide = 9;
+constexpr int kEmpty = 20;
+
+struct Board {
+  Assets assets;
+  engine::testing::TestHost host;
+  // The cells emptied before each pass: 7 is prime to 81, so these are distinct
+  // and spread over every row and column.
+  std::vector<engine::Vec2> holes;
+
+  Board() {
+    RegisterTemplates();
+    assets.config.TilesFallSpeed = 0.1f;
+    assets.prefabs.NormalTilePrefab = "NormalTile";
+    assets.prefabs.FormationSlotPrefab = "FormationSlot";
+    for (const char* id : {"red", "green", "blue", "yellow"}) {
+      assets.colors.push_back(std::make_unique<TileData>());
+      assets.colors.back()->id = id;
+      assets.tileSet.Tiles.push_back(assets.colors.back().get());
+    }
+    auto level = std::make_unique<LevelData>();
+    level->id = "bench";
+    level->Moves = 99;
+    level->RequiredColors.resize(4);
+    level->FormationPrefab.columns = kSide;
+    level->FormationPrefab.rows = kSide;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        TilePlacement p;
+        p.templateName = "NormalTile";
+        p.className = "NormalTile";
+        p.position = level->FormationPrefab.CellCentre(x, y);
+        level->FormationPrefab.tiles.push_back(p);
+      }
+    }
+    for (int i = 0; i < kEmpty; ++i) {
+      int cell = (i * 7) % (kSide * kSide);
+      holes.push_back(level->FormationPrefab.CellCentre(cell % kSide, cell / kSide));
+    }
+    assets.allLevels.push_back(std::move(level));
+    assets.levels.initialLevels = {assets.allLevels[0].get()};
+
+    host.engine().RegisterScene("GravityBench", [this](engine::Engine& e) {
+      auto* m = e.CreateObject("GameManager")->AddComponent<GameManager>();
+      m->levels = &assets.levels;
+      m->prefabs = &assets.prefabs;
+      m->config = &assets.config;
+      m->tileSet = &assets.tileSet;
+    });
+    host.engine().LoadSceneNow("GravityBench");
+    host.Frames(1);
+  }
+
+  TileFormation& formation() { return *GameManager::Instance->Formation; }
+
+  // Takes the bottles of the holes off the board, as a pour would.
+  void MakeHoles() {
+    for (FormationSlot* s : formation().Slots()) {
+      engine::Vec2 at = s->transform().position().xy();
+      for (engine::Vec2 h : holes) {
+        if (engine::Distance(at, h) < 0.01f) {
+          PlayerTile* t = s->AttachedTile();
+          s->DetachTile();
+          if (t) host.engine().Destroy(&t->object());
+        }
+      }
+    }
+    host.Frames(1);
+  }
+};
+
+void BM_BringDownTiles(benchmark::State& state) {
+  Board board;
+  for (auto _ : state) {
+    state.PauseTiming();
+    board.MakeHoles();
+    state.ResumeTiming();
+    board.formation().BringDownTiles();
+    state.PauseTiming();
+    board.host.Seconds(0.5);  // every fall and drop-in ends
+    state.ResumeTiming();
+  }
+  if (board.formation().EmptySlots().size() != 0) state.SkipWithError("the pass left empty slots");
+}
+BENCHMARK(BM_BringDownTiles)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,135 @@
+// One whole move on a 9 x 9 board of bottles in four colours: a tap on the
+// largest cluster through the input layer until OnCollectionFinished, with
+// the shipped tuning, simulated headless at 1/60 s (RunFrame, no drawing).
+// Reports CPU time per move, the game time it covers, and their ratio
+// (x_realtime; the target is 300 or more).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "app/AutoPlayer.h"
+#include "app/Scenes.h"
+#include "board/CollectionHandler.h"
+#include "board/NormalTile.h"
+#include "board/TileFormation.h"
+#include "board/TileHelper.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+#include "level/assets/AssetLoader.h"
+
+namespace {
+
+using namespace pourfall;
+
+constexpr double kStep = 1.0 / 60;
+constexpr int kSide = 9;
+constexpr int kMostFrames = 60 * 60;  // a move that has not finished in a minute is broken
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The shipped assets, with the four-colour level 005 given a 9 x 9 board.
+Assets& BenchAssets() {
+  static Assets assets = [] {
+    RegisterTemplates();
+    LoadResult loaded = LoadAssets(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    if (!loaded.ok()) std::abort();
+    return std::move(loaded.assets);
+  }();
+  return assets;
+}
+
+int PrepareLevel(Assets& assets) {
+  LevelData* level = assets.FindLevel("005");
+  FormationSpec& board = level->FormationPrefab;
+  board.columns = board.rows = kSide;
+  board.tiles.clear();
+  for (int y = kSide - 1; y >= 0; --y) {
+    for (int x = 0; x < kSide; ++x) {
+      TilePlacement p;
+      p.templateName = p.className = "NormalTile";
+      p.position = board.CellCentre(x, y);
+      board.tiles.push_back(p);
+    }
+  }
+  const auto& order = assets.levels.initialLevels;
+  return static_cast<int>(std::find(order.begin(), order.end(), level) - order.begin());
+}
+
+NormalTile* LargestTappableCluster() {
+  NormalTile* best = nullptr;
+  size_t bestSize = 0;
+  for (NormalTile* bottle : GameManager::Instance->Formation->NormalTiles()) {
+    if (!WouldAcceptTap(*bottle, std::nullopt)) continue;
+    size_t size = TileHelper::GetClusterFrom(bottle).size();
+    if (size > bestSize) {
+      bestSize = size;
+      best = bottle;
+    }
+  }
+  return best;
+}
+
+void BM_PourMove(benchmark::State& state) {
+  Assets& assets = BenchAssets();
+  int progress = PrepareLevel(assets);
+  engine::Engine game({.seed = 1});
+  RegisterScenes(game, assets);
+  int finished = 0;
+  engine::Subscription sub = CollectionHandler::OnCollectionFinished.Subscribe([&finished] { ++finished; });
+
+  double cpu = 0, gameTime = 0;
+  int64_t moves = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.random().Seed(seed++);
+    GameData::SetProgressOverride(progress);
+    game.LoadSceneNow("MainLevel");
+    for (int i = 0; i < 30; ++i) game.RunFrame(kStep);  // first starts, fade-in
+    NormalTile* target = LargestTappableCluster();
+    if (!target) {
+      state.SkipWithError("no tappable bottle");
+      break;
+    }
+    engine::Vec2 screen = game.input().WorldToScreen(target->transform().position());
+    finished = 0;
+    state.ResumeTiming();
+
+    double start = CpuSeconds();
+    game.input().QueuePointerDown(screen);
+    game.input().QueuePointerUp(screen);
+    int frames = 0;
+    while (finished == 0 && frames < kMostFrames) {
+      game.RunFrame(kStep);
+      ++frames;
+    }
+    cpu += CpuSeconds() - start;
+    gameTime += frames * kStep;
+    ++moves;
+    if (finished == 0) {
+      state.SkipWithError("the move never finished");
+      break;
+    }
+  }
+  GameData::SetProgressOverride(std::nullopt);
+  if (moves > 0 && cpu > 0) {
+    state.counters["game_s"] = gameTime / static_cast<double>(moves);
+    state.counters["cpu_ms"] = 1000 * cpu / static_cast<double>(moves);
+    state.counters["x_realtime"] = gameTime / cpu;
+  }
+}
+
+BENCHMARK(BM_PourMove)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

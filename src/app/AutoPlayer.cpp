@@ -1,0 +1,89 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "board/NormalTile.h"
+#include "board/TileFormation.h"
+#include "board/TileHelper.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "level/GameManager.h"
+
+namespace pourfall {
+namespace {
+
+// Keeps the bot's stream apart from the game's, which is seeded alike.
+constexpr uint64_t kStreamSalt = 0x9e3779b97f4a7c15ull;
+
+}  // namespace
+
+std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name) {
+  if (name == "random") return AutoPlayStrategy::Random;
+  if (name == "greedy") return AutoPlayStrategy::Greedy;
+  return std::nullopt;
+}
+
+bool WouldAcceptTap(const NormalTile& bottle, std::optional<double> lastTapAt) {
+  const GameManager* manager = bottle.gameManager();
+  if (!manager || manager->State != Enums::GameState::Playing) return false;
+  if (manager->InteractionsState == Enums::InteractionState::Locked || manager->RemainingMoves() == 0) return false;
+  float fill = bottle.FillPercentage();
+  if (fill < NormalTile::kEmpty || fill >= manager->Config().ConsideredFull) return false;
+  return !lastTapAt || engine::GameTime().timeExact() - *lastTapAt >= NormalTile::kTapInterval;
+}
+
+AutoPlayer::AutoPlayer(AutoPlayStrategy strategy, uint64_t seed) : strategy_(strategy), random_(seed ^ kStreamSalt) {}
+
+void AutoPlayer::Restart(uint64_t seed) {
+  random_.Seed(seed ^ kStreamSalt);
+  recent_.clear();
+}
+
+std::optional<double> AutoPlayer::LastTapAt(const NormalTile* bottle) const {
+  for (const RecentTap& r : recent_) {
+    if (r.bottle.get() == bottle) return r.at;
+  }
+  return std::nullopt;
+}
+
+bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation) return false;
+  double now = engine.time().timeExact();
+  recent_.erase(std::remove_if(recent_.begin(), recent_.end(),
+                               [now](const RecentTap& r) { return !r.bottle || now - r.at >= NormalTile::kTapInterval; }),
+                recent_.end());
+
+  engine::Input& input = engine.input();
+  std::vector<NormalTile*> tappable;
+  for (NormalTile* bottle : manager->Formation->NormalTiles()) {
+    if (!WouldAcceptTap(*bottle, LastTapAt(bottle))) continue;
+    // The press must reach this bottle: its collider is on and nothing lies in front of it.
+    engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
+    if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
+    tappable.push_back(bottle);
+  }
+  if (tappable.empty()) return false;
+
+  NormalTile* chosen = nullptr;
+  if (strategy_ == AutoPlayStrategy::Random) {
+    chosen = tappable[static_cast<size_t>(random_.Range(static_cast<int>(tappable.size())))];
+  } else {
+    size_t best = 0;
+    for (NormalTile* bottle : tappable) {
+      size_t size = TileHelper::GetClusterFrom(bottle).size();
+      if (size > best) {
+        best = size;
+        chosen = bottle;
+      }
+    }
+  }
+
+  engine::Vec2 screen = input.WorldToScreen(chosen->transform().position());
+  input.QueuePointerDown(screen);
+  input.QueuePointerUp(screen);
+  recent_.push_back({chosen, now});
+  return true;
+}
+
+}  // namespace pourfall

@@ -1,0 +1,114 @@
+#include "app/PlaySession.h"
+
+#include "app/CurrencyRewardsManager.h"
+#include "app/GameInitializer.h"
+#include "board/CollectionHandler.h"
+#include "engine/core/Engine.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+
+namespace pourfall {
+
+PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options, std::function<void(const std::string&)> print)
+    : engine_(engine), options_(std::move(options)), print_(std::move(print)) {
+  if (options_.autoplay) bot_ = std::make_unique<AutoPlayer>(*options_.autoplay, options_.seed);
+  if (options_.script) script_ = std::make_unique<InputScriptPlayer>(*options_.script);
+  if (options_.record) recorder_ = std::make_unique<InputRecorder>(engine_, [this] { return SinceLoad(); });
+  subscriptions_.push_back(GameManager::OnGameWon.Subscribe([this] {
+    if (outcome_ == Outcome::Playing) outcome_ = Outcome::Won;
+  }));
+  subscriptions_.push_back(GameManager::OnGameLost.Subscribe([this] {
+    if (outcome_ == Outcome::Playing) outcome_ = Outcome::Lost;
+  }));
+  subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { idleFrames_ = 0; }));
+  TrackLevelScene();
+}
+
+PlaySession::~PlaySession() = default;
+
+int64_t PlaySession::currencyEarned() {
+  CurrencyRewardsManager* rewards = CurrencyRewardsManager::Instance;
+  return rewards ? rewards->CurrencyEarnedThisLevel() : 0;
+}
+
+double PlaySession::SinceLoad() const { return engine_.time().timeExact() - loadTime_; }
+
+bool PlaySession::TrackLevelScene() {
+  GameManager* current = GameManager::Instance;
+  if (!current || level_.get() == current) return false;
+  // A new load of the level scene: its clock starts now (loads happen between frames' clocks).
+  level_ = current;
+  ++levelLoads_;
+  loadTime_ = engine_.time().timeExact();
+  framesSinceLoad_ = 0;
+  idleFrames_ = 0;
+  outcome_ = Outcome::Playing;
+  attemptOpen_ = true;
+  if (recorder_) recorder_->enabled = levelLoads_ == 1;
+  return true;
+}
+
+void PlaySession::BeforeFrame(double dt) {
+  if (over_ || !level_ || !attemptOpen_) return;
+  if (script_ && levelLoads_ == 1) {
+    double next = SinceLoad() + dt * engine_.time().timeScale();
+    if (script_->QueueDue(engine_, next) > 0) idleFrames_ = 0;
+  }
+  if (bot_) bot_->BeforeFrame(engine_);
+}
+
+bool PlaySession::AfterFrame() {
+  if (over_) return false;
+  // The frame that loaded the level scene ran the scene before it.
+  if (TrackLevelScene() || !level_ || !attemptOpen_) return true;
+  ++framesSinceLoad_;
+  ++idleFrames_;
+  if (!drivesTheRun()) return true;
+
+  Outcome outcome = outcome_;
+  if (outcome == Outcome::Playing && level_->failScreenInstance()) outcome = Outcome::Lost;  // never buys
+  if (outcome == Outcome::Playing && idleFrames_ >= kIdleFrames && (!script_ || script_->done())) {
+    outcome = Outcome::Lost;
+  }
+  if (outcome == Outcome::Playing) return true;
+  EndAttempt(outcome);
+  if (++attempt_ >= options_.attempts) {
+    over_ = true;
+    PrintSummary();
+    return false;
+  }
+  // The next attempt: a fresh level scene from the next seed.
+  uint64_t seed = options_.seed + static_cast<uint64_t>(attempt_);
+  engine_.random().Seed(seed);
+  if (options_.level) GameData::SetProgressOverride(*options_.level - 1);
+  if (bot_) bot_->Restart(seed);
+  engine_.LoadSceneNow(GameInitializer::kLevelScene);
+  TrackLevelScene();
+  return true;
+}
+
+void PlaySession::EndRun() {
+  if (over_) return;
+  over_ = true;
+  if (!drivesTheRun() || !attemptOpen_) return;
+  EndAttempt(Outcome::Lost);
+  PrintSummary();
+}
+
+void PlaySession::PrintSummary() {
+  if (bot_ && options_.summary) print_("won=" + std::to_string(won_) + " lost=" + std::to_string(lost_));
+}
+
+void PlaySession::EndAttempt(Outcome outcome) {
+  attemptOpen_ = false;
+  (outcome == Outcome::Won ? won_ : lost_) += 1;
+  if (!bot_) return;
+  GameManager* manager = level_.get();
+  int levelNumber = manager && manager->Level ? manager->Level->LevelAsInt : 0;
+  uint32_t moves = manager ? manager->RemainingMoves() : 0;
+  print_("level=" + std::to_string(levelNumber) + " result=" + (outcome == Outcome::Won ? "won" : "lost") +
+         " moves_left=" + std::to_string(moves) + " currency_earned=" + std::to_string(currencyEarned()) +
+         " frames=" + std::to_string(framesSinceLoad_));
+}
+
+}  // namespace pourfall

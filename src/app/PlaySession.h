@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/InputScript.h"
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace pourfall {
+
+class GameManager;
+
+struct PlaySessionOptions {
+  std::optional<AutoPlayStrategy> autoplay;
+  int attempts = 1;
+  bool summary = false;  // a last line won=W lost=L
+  uint64_t seed = 0;
+  std::optional<int> level;                 // one-based; every attempt plays it
+  std::optional<std::vector<TimedTap>> script;  // fed into the first load of the level scene
+  bool record = false;                      // writes down the presses of the first load
+};
+
+// Drives the level around the engine's frames for the bot, scripted input and
+// recording. An attempt is one load of the level scene; it ends when the game
+// is won or lost, when the out-of-moves offer appears (the bot never buys), or
+// when no pour has started for a minute of frames (a board with nothing to do).
+// With the bot, each attempt ends with one line:
+//   level=N result=won|lost moves_left=M currency_earned=C frames=F
+// where F counts the frames since that load of the level scene.
+class PlaySession {
+ public:
+  static constexpr long kIdleFrames = 3600;
+
+  PlaySession(engine::Engine& engine, PlaySessionOptions options, std::function<void(const std::string&)> print);
+  ~PlaySession();
+
+  // Before each frame of `dt` real seconds: feeds the bot's or the script's taps.
+  void BeforeFrame(double dt);
+  // After each frame: false once the last attempt has ended (bot or script only).
+  bool AfterFrame();
+  // The run stops early (frame budget, window closed): an attempt still going counts as lost.
+  void EndRun();
+
+  // Whether the session decides when the run ends (bot or script).
+  bool drivesTheRun() const { return options_.autoplay.has_value() || options_.script.has_value(); }
+  std::vector<TimedTap> recorded() const { return recorder_ ? recorder_->taps() : std::vector<TimedTap>{}; }
+  int won() const { return won_; }
+  int lost() const { return lost_; }
+  // Currency earned in the level scene being played.
+  static int64_t currencyEarned();
+
+ private:
+  enum class Outcome { Playing, Won, Lost };
+  // True when a new load of the level scene has just been found.
+  bool TrackLevelScene();
+  void EndAttempt(Outcome outcome);
+  void PrintSummary();
+  double SinceLoad() const;
+
+  engine::Engine& engine_;
+  PlaySessionOptions options_;
+  std::function<void(const std::string&)> print_;
+  std::unique_ptr<AutoPlayer> bot_;
+  std::unique_ptr<InputScriptPlayer> script_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::vector<engine::Subscription> subscriptions_;
+
+  engine::Ref<GameManager> level_;  // the controller of the level scene being played
+  int levelLoads_ = 0;
+  double loadTime_ = 0;
+  long framesSinceLoad_ = 0;
+  long idleFrames_ = 0;
+  Outcome outcome_ = Outcome::Playing;
+  bool attemptOpen_ = false;
+  int attempt_ = 0;  // zero-based
+  bool over_ = false;
+  int won_ = 0, lost_ = 0;
+};
+
+}  // namespace pourfall

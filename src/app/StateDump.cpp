@@ -1,0 +1,96 @@
+#include "app/StateDump.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+#include "board/NormalTile.h"
+#include "board/PlayerTile.h"
+#include "board/TileFormation.h"
+#include "engine/core/Object.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+#include "ui/GameCanvas.h"
+#include "ui/UIGoal.h"
+
+namespace pourfall {
+namespace {
+
+using nlohmann::json;
+
+const char* StateName(Enums::GameState state) {
+  switch (state) {
+    case Enums::GameState::Playing:
+      return "Playing";
+    case Enums::GameState::Won:
+      return "Won";
+    case Enums::GameState::Failed:
+      return "Failed";
+  }
+  return "Playing";
+}
+
+// A class's own name, without the namespace, so new tile kinds need no table here.
+std::string ClassName(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+json DumpTile(const PlayerTile& tile) {
+  engine::Vec3 at = tile.transform().position();
+  engine::Vec2 size = tile.Collider2D ? tile.Collider2D->size() : engine::Vec2{1, 1};
+  json t = {{"class", ClassName(typeid(tile).name())}, {"x", at.x}, {"y", at.y}, {"footprint", {size.x, size.y}},
+            {"color", nullptr},         {"FillPercentage", nullptr},  {"inSlot", tile.SlotAttachedTo() != nullptr}};
+  if (const auto* bottle = dynamic_cast<const NormalTile*>(&tile)) {
+    if (bottle->Data) t["color"] = bottle->Data->id;
+    t["FillPercentage"] = bottle->FillPercentage();
+  }
+  return t;
+}
+
+}  // namespace
+
+json DumpState(int64_t currencyEarned) {
+  json dump = {{"level", nullptr},
+               {"State", nullptr},
+               {"RemainingMoves", nullptr},
+               {"TotalPlayerCurrency", GameData::TotalPlayerCurrency()},
+               {"currencyEarned", currencyEarned},
+               {"goals", json::array()},
+               {"tiles", json::array()}};
+  const GameManager* manager = GameManager::Instance;
+  if (!manager) return dump;
+  dump["level"] = manager->Level ? json(manager->Level->LevelAsInt) : json(nullptr);
+  dump["State"] = StateName(manager->State);
+  dump["RemainingMoves"] = manager->RemainingMoves();
+  if (manager->GameCanvas) {
+    for (const UIGoal* goal : manager->GameCanvas->uiGoals()) {
+      dump["goals"].push_back({{"class", goal->GoalType == typeid(void) ? std::string() : ClassName(goal->GoalType.name())},
+                               {"color", goal->RequiredData ? json(goal->RequiredData->id) : json(nullptr)},
+                               {"initial", goal->InitialCount},
+                               {"remaining", goal->RemainingCount}});
+    }
+  }
+  if (manager->Formation) {
+    for (const PlayerTile* tile : manager->Formation->AllTiles()) dump["tiles"].push_back(DumpTile(*tile));
+  }
+  return dump;
+}
+
+bool WriteStateDump(const std::filesystem::path& file, const json& dump, std::string& error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << dump.dump(1) << '\n';
+  if (!out) {
+    error = file.string() + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pourfall

@@ -1,0 +1,62 @@
+#include "effects/Liquid.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace pourfall {
+
+using engine::Material;
+using engine::Vec3;
+
+// Computed once for the whole program.
+const engine::PropertyId Liquid::kFillAmount = Material::IdOf("_FillAmount");
+const engine::PropertyId Liquid::kWobbleX = Material::IdOf("_WobbleX");
+const engine::PropertyId Liquid::kWobbleZ = Material::IdOf("_WobbleZ");
+const engine::PropertyId Liquid::kRenderQueue = Material::IdOf("_RenderQueue");
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+// Below this time scale the game counts as paused and the liquid holds still.
+constexpr float kPausedTimeScale = 0.1f;
+}  // namespace
+
+void Liquid::OnCreate() {
+  _transform = &transform();
+  _lastPos = _transform->position();
+}
+
+void Liquid::OnStart() {
+  if (meshRenderer) meshRenderer->material().SetFloat(kRenderQueue, kRenderQueueValue);
+}
+
+void Liquid::OnLateUpdate() {
+  const engine::Time& time = engine().time();
+  float dt = time.deltaTime();
+  // A zero-length frame has no speed to measure; keep the motion for the next one.
+  if (time.timeScale() < kPausedTimeScale || dt <= 0) return;
+
+  _currPos = _transform->position();
+  _velocity = (_lastPos - _currPos) / dt;
+
+  _wobbleAmountToAddX = std::clamp(_velocity.x * maxWobble, -maxWobble, maxWobble);
+  _time = dt;
+  _wobbleAmountToAddX *= 1 - std::clamp(dt * recovery, 0.0f, 1.0f);
+  _pulse = kTwoPi * wobbleSpeedMove;
+  _wobbleAmountX = _wobbleAmountToAddX * (_pulse * _time >= 0 ? 1.0f : -1.0f);
+
+  if (meshRenderer) {
+    Material& m = meshRenderer->material();
+    m.SetFloat(kWobbleX, _wobbleAmountX);
+    m.SetFloat(kWobbleZ, 0);
+
+    float level = whatIsZero + (whatIsOne - whatIsZero) * engine::Clamp01(fillAmount);
+    engine::Vec2 centre = mesh ? mesh->boundsCenter() : engine::Vec2{};
+    _worldPos = _transform->TransformPoint({centre.x, centre.y, 0});
+    _pos = _worldPos - _currPos - Vec3{0, 1 - level, 0};
+    m.SetVector(kFillAmount, {_pos.x, _pos.y, _pos.z, 0});
+  }
+  _lastPos = _currPos;
+}
+
+}  // namespace pourfall

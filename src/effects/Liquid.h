@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace pourfall {
+
+// Feeds the "Liquid" shader of a bottle every frame: the surface height from
+// the fill level, and a tilt of the surface from the sideways speed (the
+// wobble). Knows nothing about tiles; the owner writes fillAmount.
+class Liquid : public engine::Component {
+ public:
+  static const engine::PropertyId kFillAmount;
+  static const engine::PropertyId kWobbleX;
+  static const engine::PropertyId kWobbleZ;
+  static const engine::PropertyId kRenderQueue;
+  static constexpr float kRenderQueueValue = 3001;
+
+  // Authored tuning.
+  float fillAmount = 0.8f;  // 0 empty to 1 full; clamped when used
+  float whatIsZero = 0;     // surface parameter of an empty bottle
+  float whatIsOne = 1;      // surface parameter of a full bottle
+  float maxWobble = 10;     // degrees of tilt per unit per second of sideways speed, and the limit
+  float wobbleSpeedMove = 5;
+  float recovery = 1;       // damping of each frame's tilt, per second
+
+  // Set by the owner.
+  engine::MeshRenderer* meshRenderer = nullptr;
+  std::shared_ptr<const engine::Mesh> mesh;
+
+  float wobbleAmountX() const { return _wobbleAmountX; }
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  // After routines and animation, so the frame's final pose is what tilts the surface.
+  void OnLateUpdate() override;
+
+ private:
+  engine::Transform* _transform = nullptr;
+  float _time = 0;
+  float _wobbleAmountToAddX = 0;
+  float _pulse = 0;
+  float _wobbleAmountX = 0;
+  engine::Vec3 _lastPos;
+  engine::Vec3 _currPos;
+  engine::Vec3 _velocity;
+  engine::Vec3 _worldPos;
+  engine::Vec3 _pos;
+};
+
+}  // namespace pourfall

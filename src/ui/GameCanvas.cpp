@@ -1,0 +1,190 @@
+#include "ui/GameCanvas.h"
+
+#include <array>
+#include <string>
+#include <typeinfo>
+
+#include "board/NormalTile.h"
+#include "board/PlayerTile.h"
+#include "board/TileFormation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "level/GameManager.h"
+#include "level/TimeManager.h"
+#include "ui/CanvasPoints.h"
+#include "ui/UIGoal.h"
+#include "util/TypeName.h"
+
+namespace pourfall {
+namespace {
+
+// Below this time scale the game counts as paused.
+constexpr float kPausedTimeScale = 0.01f;
+
+// The special goals after the colour goals, in counter order: the tile class
+// they count, the authored amount and whether the board holds such tiles.
+// Classes are matched by name, so a goal starts counting as its tile lands.
+struct SpecialGoal {
+  const char* className;
+  int LevelData::*amount;
+  bool (LevelData::*present)() const;
+};
+constexpr std::array<SpecialGoal, 12> kSpecialGoals{{
+    {"pourfall::CameraTile", &LevelData::RequiredCameraPhotos, &LevelData::hasCameras},
+    {"pourfall::BirdhouseTile", &LevelData::RequiredBirdhouseBirds, &LevelData::hasBirdhouses},
+    {"pourfall::BoxTile", &LevelData::RequiredBoxes, &LevelData::hasBoxes},
+    {"pourfall::WardrobeTile", &LevelData::RequiredWardrobes, &LevelData::hasWardrobes},
+    {"pourfall::GiftTile", &LevelData::RequiredGifts, &LevelData::hasGifts},
+    {"pourfall::EggTile", &LevelData::RequiredEggs, &LevelData::hasEggs},
+    {"pourfall::BrickTile", &LevelData::RequiredBricks, &LevelData::hasBricks},
+    {"pourfall::JarTile", &LevelData::RequiredJars, &LevelData::hasJars},
+    {"pourfall::HeliumTankTile", &LevelData::RequiredHeliumTanks, &LevelData::hasHeliumTanks},
+    {"pourfall::SafeTile", &LevelData::RequiredSafes, &LevelData::hasSafes},
+    {"pourfall::MultiColorTile", &LevelData::RequiredMultiColors, &LevelData::hasMultiColors},
+    {"pourfall::GlassTile", &LevelData::RequiredBigGlasses, &LevelData::hasBigGlasses},
+}};
+
+// The first active tile of exactly that class, depth first under `o`.
+PlayerTile* FirstTileNamed(const engine::Object& o, const std::string& className) {
+  for (engine::Object* child : o.children()) {
+    if (!child->activeInHierarchy()) continue;
+    for (PlayerTile* t : child->GetComponents<PlayerTile>()) {
+      if (TypeName(typeid(*t)) == className) return t;
+    }
+    if (PlayerTile* t = FirstTileNamed(*child, className)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void GameCanvas::OnEnable() {
+  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { StartLevel(m); }));
+  _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { UpdateNormalGoal(t); }));
+  // The special tiles' collected notifications subscribe UpdateGoal here as
+  // those tiles land.
+}
+
+void GameCanvas::OnDisable() { _subscriptions.clear(); }
+
+void GameCanvas::StartLevel(GameManager* gameManager) {
+  _gameManager = gameManager;
+  _canvas = GetComponent<engine::Canvas>();
+  if (_canvas) _canvas->worldCamera = engine().mainCamera();
+  if (!gameManager || !gameManager->Level || !gameManager->Formation) return;
+  const LevelData& level = *gameManager->Level;
+  std::vector<NormalTile*> bottles = gameManager->Formation->NormalTiles();
+  NormalTile* bottle = bottles.empty() ? nullptr : bottles.front();
+
+  if (level.RequiredAnyColor != 0 && bottle) {
+    SpawnUIGoal(bottle, static_cast<int32_t>(level.RequiredAnyColor), nullptr);
+  }
+  for (size_t i = 0; i < level.RequiredColors.size(); ++i) {
+    uint32_t amount = level.RequiredColors[i].Amount;
+    // An entry whose colour never made it into the palette has no counter.
+    if (amount == 0 || !bottle || i >= level.FinalDistinctDatas.size()) continue;
+    SpawnUIGoal(bottle, static_cast<int32_t>(amount), level.FinalDistinctDatas[i]);
+  }
+  for (const SpecialGoal& goal : kSpecialGoals) {
+    int amount = level.*goal.amount;
+    if (amount <= 0 || !(level.*goal.present)()) continue;
+    if (PlayerTile* tile = FirstTileNamed(gameManager->Formation->object(), goal.className)) {
+      SpawnUIGoal(tile, amount, nullptr);
+    }
+  }
+}
+
+UIGoal* GameCanvas::SpawnUIGoal(PlayerTile* forTile, int32_t initialCount, const TileData* requiredData) {
+  const GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  const engine::Template* prefab = manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().UIGoalPrefab)
+                                                               : nullptr;
+  if (!prefab) return nullptr;
+  engine::Object* parent = goalsLayoutGroup ? goalsLayoutGroup.get() : &object();
+  engine::Object* o = engine().Instantiate(*prefab, parent);
+  auto* goal = o->GetComponent<UIGoal>();
+  if (!goal) return nullptr;
+  goal->Initialize(forTile, initialCount, _canvas ? _canvas : GetComponent<engine::Canvas>(), requiredData);
+  _uiGoals.push_back(goal);
+  return goal;
+}
+
+void GameCanvas::UpdateNormalGoal(NormalTile* tile) {
+  bool moved = false;
+  for (UIGoal* goal : _uiGoals) {
+    if (goal->GoalType == typeid(NormalTile) && goal->RequiredData == nullptr) {
+      if (goal->RemainingCount != 0) {
+        UpdateGoal(tile);
+        moved = true;
+      }
+      break;
+    }
+  }
+  for (UIGoal* goal : _uiGoals) {
+    if (goal->RequiredData == nullptr || goal->RequiredData != tile->Data) continue;
+    if (goal->RemainingCount != 0) {
+      goal->LowerRemainingCount();
+      if (tile->FlyToGoal) goal->FlyEffect(tile, goal->RequiredData);
+      moved = true;
+    }
+    break;
+  }
+  if (moved) OnUpdatedNormalGoal.Raise(tile);
+}
+
+void GameCanvas::UpdateGoal(PlayerTile* forTile) {
+  const std::type_index type = typeid(*forTile);
+  for (UIGoal* goal : _uiGoals) {
+    if (goal->GoalType != type) continue;
+    if (goal->RemainingCount == 0) return;
+    goal->LowerRemainingCount();
+    if (forTile->FlyToGoal) goal->FlyEffect(forTile, nullptr);
+    return;
+  }
+}
+
+bool GameCanvas::AreAllGoalsCompleted() const {
+  for (const UIGoal* goal : _uiGoals) {
+    if (goal->RemainingCount != 0) return false;
+  }
+  return true;
+}
+
+int64_t GameCanvas::TotalGoalsRemaining() const {
+  int64_t sum = 0;
+  for (const UIGoal* goal : _uiGoals) sum += goal->RemainingCount;
+  return sum;
+}
+
+int64_t GameCanvas::TotalGoals() const {
+  int64_t sum = 0;
+  for (const UIGoal* goal : _uiGoals) sum += goal->InitialCount;
+  return sum;
+}
+
+engine::Vec2 GameCanvas::goalsPosition() const {
+  if (!goalsLayoutGroup) return {};
+  const auto* canvas = _canvas ? _canvas : GetComponent<engine::Canvas>();
+  engine::Vec3 p = canvas ? UiWorldPosition(*canvas, *goalsLayoutGroup) : goalsLayoutGroup->transform.position();
+  return {p.x, p.y};
+}
+
+float GameCanvas::scaleFactor() const {
+  const auto* canvas = _canvas ? _canvas : GetComponent<engine::Canvas>();
+  return canvas ? canvas->scaleFactor() : 1.0f;
+}
+
+void GameCanvas::SettingsButtonPressed() {
+  if (engine::GameTime().timeScale() < kPausedTimeScale) return;
+  TimeManager::SetTimeScale(0);
+  // Until the settings panel exists this finds no template: the game pauses
+  // and nothing opens.
+  const GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  if (!manager || !manager->prefabs) return;
+  if (const engine::Template* panel = PrefabsData::Find(manager->Prefabs().SettingsPanelPrefab)) {
+    engine().Instantiate(*panel);
+  }
+}
+
+}  // namespace pourfall

@@ -1,0 +1,118 @@
+#include "ui/InterfaceTemplates.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "ui/BuyExtraCards.h"
+#include "ui/FailScreen.h"
+#include "ui/InterfaceStyle.h"
+#include "ui/UIGoal.h"
+#include "ui/Widgets.h"
+#include "ui/WinScreen.h"
+
+namespace pourfall {
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kCardSize{500, 580};
+constexpr Vec2 kButtonSize{420, style::kButtonHeight};
+constexpr int kEndScreenOrder = 100;  // over the level's interface, under the fade
+
+void BuildGoal(Object& root) {
+  auto* rt = root.AddComponent<engine::RectTransform>();
+  rt->sizeDelta = {60, 100};
+  auto* goal = root.AddComponent<UIGoal>();
+
+  // The display copy is 100 units; shown at 46.
+  engine::RectTransform* point = UiNode(root, "objectPoint", {0.5f, 1}, {0, -32}, {100, 100});
+  point->pivot = kCentre;
+  point->object().transform.SetLocalScale(0.46f);
+  goal->objectPoint = &point->object();
+
+  engine::TextLabel* count = UiText(root, "Count", "0", 30, true, style::kWhite, {0.5f, 0}, {0, 4}, {60, 36});
+  count->outline = true;
+  goal->textMesh = count;
+
+  engine::RectTransform* done = UiNode(root, "Completed", {0.5f, 0}, {0, 4}, {36, 36});
+  auto* disc = done->object().AddComponent<engine::Image>();
+  disc->shape = engine::Shape::Ellipse;
+  disc->color = style::kDone;
+  disc->raycastTarget = false;
+  UiText(done->object(), "Check", "\u2713", 28, true, style::kInk, kCentre, {0, 0}, {36, 36});
+  done->object().SetActive(false);
+  goal->completedOverlay = &done->object();
+}
+
+// A dimmed full-screen layer with a card in the middle; returns the card.
+Object& BuildCard(Object& root, std::string title) {
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->SetSortingOrder(kEndScreenOrder);
+  root.AddComponent<engine::RectTransform>()->Stretch();
+  // The dim layer also keeps presses off the board.
+  root.AddComponent<engine::Image>()->color = style::kDim;
+
+  engine::Image* card = UiRoundedRect(root, "Card", style::kCard, 36, kCentre, {0, 0}, kCardSize);
+  Object& c = card->object();
+  UiText(c, "Title", std::move(title), 48, true, style::kInk, {0.5f, 1}, {0, -40}, {460, 64});
+  return c;
+}
+
+void BuildWinScreen(Object& root) {
+  Object& card = BuildCard(root, "Level Complete!");
+  auto* screen = root.AddComponent<WinScreen>();
+  screen->currencyTextMesh = UiText(card, "Currency", "0 Gems Earned", 40, true, style::kInk, kCentre, {0, 125},
+                                    {460, 56});
+  screen->bubblesRemainingTextMesh =
+      UiText(card, "Bubbles", "999999", 30, false, style::kInk, kCentre, {0, 60}, {460, 44});
+  UiButton(card, "Next", "Next Level", true, kCentre, {0, -85}, kButtonSize, [screen] { screen->NextPressed(); });
+  UiButton(card, "Continue", "Continue", false, kCentre, {0, -200}, kButtonSize,
+           [screen] { screen->TryAgainPressed(); });
+}
+
+// The gem and a price, centred around x.
+engine::TextLabel* PriceRow(Object& parent, float y) {
+  UiText(parent, "Gem", "\u25C6", 40, true, engine::Color::FromHex(0x0E7C86), kCentre, {-60, y}, {48, 56});
+  return UiText(parent, "Price", "0", 44, true, style::kInk, kCentre, {30, y}, {140, 56}, engine::Alignment::Left);
+}
+
+void BuildFailScreen(Object& root) {
+  Object& card = BuildCard(root, "Out of Moves");
+  auto* screen = root.AddComponent<FailScreen>();
+  engine::RectTransform* offer = UiNode(card, "Offer", kCentre, {0, 0}, kCardSize);
+  UiText(offer->object(), "Caption", "Keep going with extra moves", 30, false, style::kInk, kCentre, {0, 130},
+         {460, 44});
+  screen->priceTextMesh = PriceRow(offer->object(), 62);
+  UiButton(offer->object(), "Buy", "Buy Moves", true, kCentre, {0, -85}, kButtonSize,
+           [screen] { screen->BuyExtraPressed(); });
+  screen->buyExtraVersion.push_back(&offer->object());
+  UiButton(card, "TryAgain", "Try Again", false, kCentre, {0, -200}, kButtonSize,
+           [screen] { screen->TryAgainPressed(); });
+}
+
+void BuildBuyExtra(Object& root) {
+  Object& card = BuildCard(root, "Extra Moves");
+  auto* panel = root.AddComponent<BuyExtraCards>();
+  panel->cardsAmountTextMesh = UiText(card, "Amount", "+0", 72, true, style::kInk, kCentre, {0, 125}, {460, 90});
+  panel->priceTextMesh = PriceRow(card, 40);
+  UiButton(card, "Buy", "Buy", true, kCentre, {0, -85}, kButtonSize, [panel] { panel->BuyCardsPressed(); });
+  UiButton(card, "TryAgain", "Try Again", false, kCentre, {0, -200}, kButtonSize,
+           [panel] { panel->TryAgainPressed(); });
+}
+
+}  // namespace
+
+void RegisterInterfaceTemplates() {
+  engine::Templates::Register({"UIGoal", BuildGoal});
+  engine::Templates::Register({"WinScreen", BuildWinScreen});
+  engine::Templates::Register({"FailScreen", BuildFailScreen});
+  engine::Templates::Register({"BuyExtra", BuildBuyExtra});
+}
+
+}  // namespace pourfall

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "App.h"
+#include "CommandLine.h"
+#include "app/InputScript.h"
+#include "level/GameData.h"
+
+namespace pourfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Headless runs of the program on the shipped assets, each with its own data folder.
+class PlayedRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("pourfall-played-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    GameData::SetProgressOverride(std::nullopt);
+    fs::remove_all(dir);
+  }
+
+  // Runs the program with these arguments (a fresh data folder each time); returns its standard output.
+  std::string Run(std::vector<std::string> args, int expectedExit = kExitOk) {
+    args.insert(args.end(), {"--headless", "--data-dir", (dir / ("data" + std::to_string(runs++))).string()});
+    ParseResult parsed = ParseCommandLine(args);
+    EXPECT_EQ(parsed.error, "");
+    ::testing::internal::CaptureStdout();
+    int code = RunGame(parsed.options);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, expectedExit);
+    return out;
+  }
+
+  fs::path dir;
+  int runs = 0;
+};
+
+const std::regex kResultLine(R"(level=(\d+) result=(won|lost) moves_left=(\d+) currency_earned=(\d+) frames=(\d+))");
+
+TEST_F(PlayedRunTest, GreedyBotPrintsOneResultLineTheSameEveryRun) {
+  std::string first = Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=\d+ currency_earned=\d+ frames=\d+\n)")))
+      << first;
+  EXPECT_EQ(Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"}), first);
+}
+
+TEST_F(PlayedRunTest, AttemptsPlayOneSeedEachAndSumUp) {
+  std::string out = Run({"--level", "2", "--autoplay", "random", "--seed", "3", "--attempts", "3"});
+  std::istringstream lines(out);
+  std::string line;
+  int attempts = 0, won = 0;
+  std::vector<std::string> results;
+  while (std::getline(lines, line)) {
+    std::smatch m;
+    if (std::regex_match(line, m, kResultLine)) {
+      EXPECT_EQ(m[1], "2") << "every attempt plays the level asked for";
+      results.push_back(line);
+      ++attempts;
+      if (m[2] == "won") ++won;
+      continue;
+    }
+    EXPECT_EQ(line, "won=" + std::to_string(won) + " lost=" + std::to_string(attempts - won));
+    EXPECT_EQ(attempts, 3) << "the summary comes last";
+  }
+  EXPECT_EQ(attempts, 3);
+  // The second attempt is a fresh level from seed 4, as if the run had started there.
+  std::string alone = Run({"--level", "2", "--autoplay", "random", "--seed", "4"});
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(alone, results[1] + "\n");
+}
+
+TEST_F(PlayedRunTest, RecordedRunReplaysToTheSameDump) {
+  fs::path record = dir / "run.json", playedDump = dir / "played.json", replayedDump = dir / "replayed.json";
+  Run({"--level", "3", "--autoplay", "greedy", "--seed", "11", "--record", record.string(), "--dump", playedDump.string()});
+  InputScriptResult taps = LoadInputScript(record);
+  ASSERT_EQ(taps.error, "");
+  EXPECT_FALSE(taps.taps.empty()) << "the bot's taps were written down";
+
+  EXPECT_EQ(Run({"--level", "3", "--seed", "11", "--input", record.string(), "--dump", replayedDump.string()}), "");
+  std::string played = ReadFile(playedDump);
+  EXPECT_EQ(ReadFile(replayedDump), played);
+
+  nlohmann::json dump = nlohmann::json::parse(played);
+  EXPECT_EQ(dump["level"], 3);
+  EXPECT_TRUE(dump["State"].is_string());
+  EXPECT_TRUE(dump["RemainingMoves"].is_number_unsigned());
+  EXPECT_TRUE(dump["goals"].is_array());
+  ASSERT_FALSE(dump["tiles"].empty());
+  const nlohmann::json& tile = dump["tiles"][0];
+  for (const char* key : {"class", "x", "y", "footprint", "color", "FillPercentage", "inSlot"}) {
+    EXPECT_TRUE(tile.contains(key)) << key;
+  }
+}
+
+TEST_F(PlayedRunTest, ScriptTapsAtTheirTimeAndAnEmptyScriptChangesNothing) {
+  fs::path none = dir / "none.json", quiet = dir / "quiet.json", idle = dir / "idle.json";
+  std::ofstream(none) << "[]";
+  // Nothing played: the board as it was dealt, with every move left.
+  Run({"--level", "1", "--seed", "5", "--input", none.string(), "--frames", "120", "--dump", quiet.string()});
+  Run({"--level", "1", "--seed", "5", "--frames", "120", "--dump", idle.string()});
+  EXPECT_EQ(ReadFile(quiet), ReadFile(idle));
+  nlohmann::json dump = nlohmann::json::parse(ReadFile(quiet));
+  EXPECT_EQ(dump["RemainingMoves"], 12);
+  EXPECT_EQ(dump["tiles"].size(), 25u);
+}
+
+struct BadScriptCase {
+  std::string name;
+  std::string text;
+  std::string pointer;  // expected in the message
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScriptCase> {};
+
+TEST_P(BadScriptTest, NamesTheFileAndWhere) {
+  InputScriptResult r = ParseInputScript(GetParam().text, "taps.json");
+  EXPECT_TRUE(r.taps.empty());
+  EXPECT_EQ(r.error.rfind("taps.json: " + GetParam().pointer + ":", 0), 0u) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadScriptTest,
+                         ::testing::Values(BadScriptCase{"NotJson", "[{\"t\": 1,", "(root)"},
+                                           BadScriptCase{"NotAList", "{\"t\": 1}", "(root)"},
+                                           BadScriptCase{"EntryNotAnObject", "[{\"t\": 1, \"tap\": [0, 0]}, 3]", "/1"},
+                                           BadScriptCase{"MissingTime", "[{\"tap\": [0, 0]}]", "/0/t"},
+                                           BadScriptCase{"NegativeTime", "[{\"t\": -1, \"tap\": [0, 0]}]", "/0/t"},
+                                           BadScriptCase{"TimeGoingBack",
+                                                         "[{\"t\": 2, \"tap\": [0, 0]}, {\"t\": 1, \"tap\": [0, 0]}]", "/1/t"},
+                                           BadScriptCase{"PointOfOneNumber", "[{\"t\": 1, \"tap\": [0]}]", "/0/tap"},
+                                           BadScriptCase{"PointNotNumbers", "[{\"t\": 1, \"tap\": [0, \"y\"]}]", "/0/tap/1"},
+                                           BadScriptCase{"UnknownField", "[{\"t\": 1, \"tap\": [0, 0], \"hold\": 1}]", "/0/hold"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(InputScript, WrittenTapsReadBackExactly) {
+  fs::path file = fs::temp_directory_path() / "pourfall-script-roundtrip.json";
+  std::vector<TimedTap> taps{{0.1 + 0.2, {-1.5f, 2.0f / 3}}, {1.25, {0, 0}}};
+  std::string error;
+  ASSERT_TRUE(SaveInputScript(file, taps, error)) << error;
+  InputScriptResult r = LoadInputScript(file);
+  fs::remove(file);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.taps, taps);
+}
+
+TEST_F(PlayedRunTest, BadInputFileIsExitCodeTwo) {
+  fs::path bad = dir / "bad.json";
+  std::ofstream(bad) << "[{\"t\": \"soon\", \"tap\": [0, 0]}]";
+  ParseResult parsed = ParseCommandLine({"--headless", "--data-dir", (dir / "data").string(), "--input", bad.string()});
+  ASSERT_EQ(parsed.error, "");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(parsed.options), kExitUsage);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(bad.string() + ": /0/t:"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace pourfall

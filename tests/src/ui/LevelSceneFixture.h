@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CurrencyRewardsManager.h"
+#include "app/Scenes.h"
+#include "board/CollectionHandler.h"
+#include "board/NormalTile.h"
+#include "board/TileFormation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/TestHost.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+#include "level/assets/Assets.h"
+#include "ui/GameCanvas.h"
+#include "ui/GameCanvasBuilder.h"
+
+namespace pourfall::testing {
+
+// A level scene made from code-made assets, with the real interface: a row
+// of seven bottles, three colours, goals as each test sets them.
+class LevelSceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTemplates();
+    assets.config.TilesFallSpeed = 0.1f;
+    assets.prefabs.NormalTilePrefab = "NormalTile";
+    assets.prefabs.FormationSlotPrefab = "FormationSlot";
+    assets.prefabs.FadeCanvasPrefab = "FadeCanvas";
+    assets.prefabs.UIGoalPrefab = "UIGoal";
+    assets.prefabs.WinScreenPrefab = "WinScreen";
+    assets.prefabs.FailScreenPrefab = "FailScreen";
+    assets.prefabs.BuyExtraPrefab = "BuyExtra";
+    for (const char* id : {"red", "green", "blue"}) {
+      assets.colors.push_back(std::make_unique<TileData>());
+      assets.colors.back()->id = id;
+      assets.tileSet.Tiles.push_back(assets.colors.back().get());
+    }
+    for (const char* id : {"001", "002"}) {
+      auto level = std::make_unique<LevelData>();
+      level->id = id;
+      level->Moves = 3;
+      level->FormationPrefab.columns = 7;
+      level->FormationPrefab.rows = 1;
+      for (int x = -3; x <= 3; ++x) {
+        TilePlacement p;
+        p.templateName = "NormalTile";
+        p.className = "NormalTile";
+        p.position = {static_cast<float>(x), 0};
+        level->FormationPrefab.tiles.push_back(p);
+      }
+      assets.allLevels.push_back(std::move(level));
+    }
+    assets.levels.initialLevels = {assets.allLevels[0].get(), assets.allLevels[1].get()};
+
+    engine::Engine& e = host.engine();
+    RegisterScenes(e, assets);
+    e.RegisterScene("TestLevel", [this](engine::Engine& en) {
+      engine::Object* camera = en.CreateObject("Main Camera");
+      camera->transform.SetPosition({0, 0, -10});
+      camera->AddComponent<engine::Camera>()->orthographicSize = 6;
+      BuildGameCanvas(en);
+      en.CreateObject("CurrencyRewardsManager")->AddComponent<CurrencyRewardsManager>();
+      en.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
+      auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
+      m->levels = &assets.levels;
+      m->prefabs = &assets.prefabs;
+      m->config = &assets.config;
+      m->tileSet = &assets.tileSet;
+      m->formationPoint = en.CreateObject("point");
+    });
+  }
+
+  // Templates are registered globally; leave none behind for other suites.
+  void TearDown() override { engine::Templates::Clear(); }
+
+  LevelData& level(int i = 0) { return *assets.allLevels[static_cast<size_t>(i)]; }
+  const TileData* color(int i) { return assets.colors[static_cast<size_t>(i)].get(); }
+  // A goal entry for a named colour.
+  static RequiredColor Forced(uint32_t amount, const TileData* data) { return {amount, {false, data}}; }
+
+  GameManager& StartLevel() {
+    host.engine().LoadSceneNow("TestLevel");
+    host.Frames(1);
+    return *GameManager::Instance;
+  }
+  GameCanvas& canvas() { return *GameManager::Instance->GameCanvas; }
+
+  // A bottle of the board, given that colour.
+  NormalTile* Bottle(const TileData* data, size_t index = 0) {
+    NormalTile* t = GameManager::Instance->Formation->NormalTiles().at(index);
+    t->InitializeData(data, GameManager::Instance);
+    return t;
+  }
+
+  // One pour that spends a move, then the decision.
+  void PlayMove() {
+    CollectionHandler::OnCollectionStarted.Raise();
+    CollectionHandler::OnCollectionFinished.Raise();
+  }
+
+  Assets assets;
+  engine::testing::TestHost host;
+};
+
+}  // namespace pourfall::testing

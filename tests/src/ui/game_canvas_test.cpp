@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LevelSceneFixture.h"
+#include "board/SpecialTile.h"
+#include "engine/core/Template.h"
+#include "engine/ui/TextLabel.h"
+#include "level/TimeManager.h"
+#include "ui/MeshIcon.h"
+#include "ui/UIGoal.h"
+
+namespace pourfall {
+namespace {
+
+// Stands in for the box until it lands: counted by exact class.
+class TestBoxTile : public SpecialTile {
+ public:
+  void TakeDamage() override {}
+};
+class TestBigBoxTile : public TestBoxTile {};
+
+class GameCanvasTest : public testing::LevelSceneFixture {
+ protected:
+  // Copies flying on the canvas: its direct children drawn as icons.
+  int Flights() {
+    int n = 0;
+    for (engine::Object* child : canvas().object().children()) {
+      if (child->GetComponent<MeshIcon>() && !child->destroyRequested()) ++n;
+    }
+    return n;
+  }
+  int updatedNotifications = 0;
+  engine::Subscription updated =
+      GameCanvas::OnUpdatedNormalGoal.Subscribe([this](NormalTile*) { ++updatedNotifications; });
+};
+
+TEST_F(GameCanvasTest, BottleLowersAnyColourAndItsColourCounterWithTwoFlightsAndOneNotification) {
+  level().RequiredAnyColor = 5;
+  level().RequiredColors = {Forced(3, color(0)), Forced(2, color(1))};
+  StartLevel();
+  const auto& goals = canvas().uiGoals();
+  ASSERT_EQ(goals.size(), 3u);
+  EXPECT_EQ(goals[0]->RequiredData, nullptr) << "the any-colour counter comes first";
+  EXPECT_EQ(goals[1]->RequiredData, color(0));
+  EXPECT_EQ(goals[2]->RequiredData, color(1));
+  for (UIGoal* g : goals) EXPECT_EQ(g->GoalType, typeid(NormalTile));
+  EXPECT_EQ(canvas().TotalGoals(), 10);
+
+  NormalTile* red = Bottle(color(0));
+  red->FlyToGoal = true;
+  NormalTile::OnCollected.Raise(red);
+  EXPECT_EQ(goals[0]->RemainingCount, 4u);
+  EXPECT_EQ(goals[1]->RemainingCount, 2u);
+  EXPECT_EQ(goals[2]->RemainingCount, 2u);
+  EXPECT_EQ(goals[1]->textMesh->text, "2");
+  EXPECT_EQ(updatedNotifications, 1);
+  EXPECT_EQ(Flights(), 2);
+  EXPECT_EQ(canvas().TotalGoalsRemaining(), 8);
+
+  host.Seconds(0.5);
+  EXPECT_EQ(Flights(), 2) << "a flight lasts one second";
+  host.Seconds(0.55);
+  EXPECT_EQ(Flights(), 0);
+
+  NormalTile* quiet = Bottle(color(1), 1);
+  quiet->FlyToGoal = false;
+  NormalTile::OnCollected.Raise(quiet);
+  EXPECT_EQ(goals[2]->RemainingCount, 1u);
+  EXPECT_EQ(Flights(), 0) << "a tile that does not fly lowers its counter without a copy";
+}
+
+TEST_F(GameCanvasTest, AfterTheAnyColourCounterIsDoneOnlyColourCountersMove) {
+  level().RequiredAnyColor = 1;
+  level().RequiredColors = {Forced(3, color(0)), Forced(0, color(1))};
+  StartLevel();
+  const auto& goals = canvas().uiGoals();
+  ASSERT_EQ(goals.size(), 2u);
+
+  NormalTile::OnCollected.Raise(Bottle(color(0)));
+  ASSERT_EQ(goals[0]->RemainingCount, 0u);
+  NormalTile::OnCollected.Raise(Bottle(color(0)));
+  EXPECT_EQ(goals[0]->RemainingCount, 0u);
+  EXPECT_EQ(goals[1]->RemainingCount, 1u);
+  EXPECT_EQ(updatedNotifications, 2);
+
+  NormalTile::OnCollected.Raise(Bottle(color(1)));
+  EXPECT_EQ(updatedNotifications, 2) << "no open counter for green: nothing raised";
+  EXPECT_FALSE(canvas().AreAllGoalsCompleted());
+}
+
+TEST_F(GameCanvasTest, ZeroAmountEntryMakesNoCounterButKeepsTheColourIndex) {
+  level().RequiredColors = {Forced(0, color(0)), Forced(4, color(2))};
+  StartLevel();
+  const auto& goals = canvas().uiGoals();
+  ASSERT_EQ(goals.size(), 1u);
+  EXPECT_EQ(goals[0]->RequiredData, color(2));
+  EXPECT_EQ(goals[0]->RequiredData, level().FinalDistinctDatas[1]) << "compared by identity with palette entry 1";
+  EXPECT_EQ(goals[0]->InitialCount, 4);
+  EXPECT_EQ(goals[0]->textMesh->text, "4");
+}
+
+TEST_F(GameCanvasTest, LevelWithoutGoalsIsWonAtTheFirstCheck) {
+  level().RequiredColors = {Forced(0, color(0)), Forced(0, color(1))};
+  GameManager& m = StartLevel();
+  EXPECT_TRUE(canvas().uiGoals().empty());
+  EXPECT_TRUE(canvas().AreAllGoalsCompleted());
+  EXPECT_EQ(canvas().TotalGoals(), 0);
+  CollectionHandler::OnCollectionFailed.Raise();
+  EXPECT_EQ(m.State, Enums::GameState::Won);
+}
+
+TEST_F(GameCanvasTest, ThreeBoxesCollectedFiveTimesCountDownToTheCheckMark) {
+  StartLevel();
+  engine::Object* boxObject = host.Create("box");
+  auto* box = boxObject->AddComponent<TestBoxTile>();
+  auto* bigBox = host.Create("big box")->AddComponent<TestBigBoxTile>();
+  UIGoal* goal = canvas().SpawnUIGoal(box, 3, nullptr);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->GoalType, typeid(TestBoxTile));
+
+  canvas().UpdateGoal(bigBox);
+  EXPECT_EQ(goal->RemainingCount, 3u) << "a subclass is another kind of tile";
+
+  std::vector<std::string> shown;
+  for (int i = 0; i < 5; ++i) {
+    canvas().UpdateGoal(box);
+    shown.push_back(goal->textMesh->object().activeSelf() ? goal->textMesh->text : "done");
+    EXPECT_EQ(goal->completedOverlay->activeSelf(), i >= 2);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "done", "done", "done"}));
+  EXPECT_EQ(goal->RemainingCount, 0u);
+  EXPECT_TRUE(canvas().AreAllGoalsCompleted());
+}
+
+TEST_F(GameCanvasTest, DisplayCopyIsInertAndScaledToOneHundredCanvasUnits) {
+  level().RequiredColors = {Forced(2, color(1))};
+  int spawned = 0;
+  auto sub = PlayerTile::OnSpawned.Subscribe([&](PlayerTile*) { ++spawned; });
+  StartLevel();
+  ASSERT_EQ(canvas().uiGoals().size(), 1u);
+  engine::Object* copy = canvas().uiGoals()[0]->objectPoint->children().at(0);
+  spawned = 0;
+  int destroyed = 0;
+  auto gone = PlayerTile::OnDestroyed.Subscribe([&](PlayerTile*) { ++destroyed; });
+  host.Frames(2);
+  EXPECT_EQ(spawned, 0) << "the copy never announces itself";
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(copy->GetComponentInChildren<PlayerTile>(), nullptr);
+  EXPECT_EQ(copy->GetComponentInChildren<engine::Collider2D>(), nullptr);
+  EXPECT_FLOAT_EQ(copy->transform.localScale().x, 100.0f) << "a one-cell tile";
+  EXPECT_NE(copy->GetComponent<MeshIcon>(), nullptr);
+}
+
+TEST_F(GameCanvasTest, SettingsButtonPausesAndIsIgnoredWhilePaused) {
+  int panels = 0;
+  engine::Templates::Register({"TestSettingsPanel", [&panels](engine::Object&) { ++panels; }});
+  assets.prefabs.SettingsPanelPrefab = "TestSettingsPanel";
+  StartLevel();
+  canvas().SettingsButtonPressed();
+  EXPECT_EQ(engine::GameTime().timeScale(), 0.0f);
+  EXPECT_EQ(panels, 1);
+  canvas().SettingsButtonPressed();
+  EXPECT_EQ(panels, 1) << "no second panel while paused";
+
+  TimeManager::SetTimeScale(0.005f);
+  canvas().SettingsButtonPressed();
+  EXPECT_EQ(panels, 1) << "below 0.01 counts as paused";
+}
+
+}  // namespace
+}  // namespace pourfall

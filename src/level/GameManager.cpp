@@ -1,6 +1,8 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "board/BoardTemplates.h"
 #include "board/CollectionHandler.h"
@@ -123,8 +125,11 @@ void GameManager::ExtraCardsOrLose() {
 }
 
 void GameManager::HandleBuyExtraTiles() {
-  GameData::SetTotalPlayerCurrency(GameData::TotalPlayerCurrency() - static_cast<int>(config->BuyExtraMovesPrice));
-  SetRemainingMoves(_remainingMoves + config->BuyExtraMovesAmount);
+  // In 64 bits, kept within the stored 32-bit range whatever the price.
+  int64_t balance = static_cast<int64_t>(GameData::TotalPlayerCurrency()) - config->BuyExtraMovesPrice;
+  GameData::SetTotalPlayerCurrency(static_cast<int>(std::max<int64_t>(balance, INT32_MIN)));
+  uint64_t moves = static_cast<uint64_t>(_remainingMoves) + config->BuyExtraMovesAmount;
+  SetRemainingMoves(static_cast<uint32_t>(std::min<uint64_t>(moves, UINT32_MAX)));
   State = Enums::GameState::Playing;
 }
 

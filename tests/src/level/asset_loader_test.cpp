@@ -235,6 +235,11 @@ TEST_F(AssetLoaderTest, CollectsEveryProblemInEveryFile) {
 }
 
 TEST_F(AssetLoaderTest, CanRequireEveryTemplateToBeRegistered) {
+  // Templates are global: start from none, and leave none of these stand-ins behind.
+  engine::Templates::Clear();
+  struct Cleanup {
+    ~Cleanup() { engine::Templates::Clear(); }
+  } cleanup;
   LoadOptions strict;
   strict.requireRegisteredTemplates = true;
   auto errors = CheckAssets(folder_.Write(), strict);

@@ -1,7 +1,8 @@
 // One gravity pass (TileFormation::BringDownTiles) on a 9 x 9 board of
 // bottles with 20 empty slots scattered over it: falls, refills, their
 // colours and the two announcements. The board is emptied again and its
-// animations played out between passes, outside the timed part.
+// animations played out between passes, outside the timed part. The second
+// case turns refills off: the falls alone, without making 20 new bottles.
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +31,9 @@ struct Board {
   // and spread over every row and column.
   std::vector<engine::Vec2> holes;
 
-  Board() {
+  explicit Board(bool refill) {
     RegisterTemplates();
+    assets.config.RefillDisabled = !refill;
     assets.config.TilesFallSpeed = 0.1f;
     assets.prefabs.NormalTilePrefab = "NormalTile";
     assets.prefabs.FormationSlotPrefab = "FormationSlot";
@@ -92,7 +94,7 @@ struct Board {
 };
 
 void BM_BringDownTiles(benchmark::State& state) {
-  Board board;
+  Board board(state.range(0) != 0);
   for (auto _ : state) {
     state.PauseTiming();
     board.MakeHoles();
@@ -102,9 +104,16 @@ void BM_BringDownTiles(benchmark::State& state) {
     board.host.Seconds(0.5);  // every fall and drop-in ends
     state.ResumeTiming();
   }
-  if (board.formation().EmptySlots().size() != 0) state.SkipWithError("the pass left empty slots");
+  size_t empty = board.formation().EmptySlots().size();
+  if (state.range(0) != 0 ? empty != 0 : empty != static_cast<size_t>(kEmpty)) state.SkipWithError("wrong board after the pass");
 }
-BENCHMARK(BM_BringDownTiles)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BringDownTiles)
+    ->ArgName("refill")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

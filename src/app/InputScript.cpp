@@ -38,7 +38,9 @@ InputScriptResult ParseInputScript(std::string_view text, const std::string& fil
   double previous = 0;
   for (size_t i = 0; i < doc.size(); ++i) {
     const json& entry = doc[i];
-    std::string at = "/" + std::to_string(i);
+    // Built by appending: g++ 12 warns falsely on "literal" + std::string here.
+    std::string at = "/";
+    at.append(std::to_string(i));
     if (!entry.is_object()) return fail(at, "wants an object {\"t\": seconds, \"tap\": [x, y]}");
     for (const auto& [key, value] : entry.items()) {
       (void)value;

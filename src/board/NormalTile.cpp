@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Mesh.h"
+#include "feedback/AudioManager.h"
 #include "level/GameManager.h"
 #include "level/assets/ConfigData.h"
 #include "level/assets/PrefabsData.h"
@@ -130,7 +131,7 @@ void NormalTile::TakeDamage() {
   if (wasSpawnedForDisplayOnly) return;
   // A second hit before the end of the frame (a bomb and the animation's end) counts once.
   if (object().destroyRequested()) return;
-  // The pop sound joins when the game has its sounds.
+  if (AudioManager* audio = AudioManager::Instance) audio->PlayTilePopAudio(this);
   if (Data && !Data->DestroyedParticlesPrefab.empty()) {
     if (const engine::Template* effect = PrefabsData::Find(Data->DestroyedParticlesPrefab)) {
       engine::Object* o = engine().Instantiate(*effect, transform().position() + collectParticleOffset, 0);

@@ -152,13 +152,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScriptTest,
                                            BadScriptCase{"UnknownField", "[{\"t\": 1, \"tap\": [0, 0], \"hold\": 1}]", "/0/hold"}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(InputScript, WrittenTapsReadBackExactly) {
-  fs::path file = fs::temp_directory_path() / "pourfall-script-roundtrip.json";
+TEST_F(PlayedRunTest, WrittenTapsReadBackExactly) {
+  fs::path file = dir / "roundtrip.json";
   std::vector<TimedTap> taps{{0.1 + 0.2, {-1.5f, 2.0f / 3}}, {1.25, {0, 0}}};
   std::string error;
   ASSERT_TRUE(SaveInputScript(file, taps, error)) << error;
   InputScriptResult r = LoadInputScript(file);
-  fs::remove(file);
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.taps, taps);
 }

@@ -9,12 +9,15 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "effects/DropletBurst.h"
+#include "effects/LiquidBubble.h"
+#include "effects/LiquidTrail.h"
 #include "effects/Liquid.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
@@ -36,10 +39,13 @@ class BottleTest : public ::testing::Test {
     assets.config.RefillDisabled = true;
     assets.prefabs.NormalTilePrefab = "NormalTile";
     assets.prefabs.FormationSlotPrefab = "FormationSlot";
+    assets.prefabs.LiquidBubblePrefab = "LiquidBubble";
     for (const char* id : {"red", "green", "blue"}) {
       assets.colors.push_back(std::make_unique<TileData>());
       assets.colors.back()->id = id;
       assets.colors.back()->DestroyedParticlesPrefab = "DestroyedParticles";
+      assets.colors.back()->TrailPrefab = "LiquidTrail";
+      assets.colors.back()->LiquidColor = engine::Color::FromHex(0xCC79A7);
       assets.tileSet.Tiles.push_back(assets.colors.back().get());
     }
     auto level = std::make_unique<LevelData>();
@@ -294,6 +300,27 @@ TEST_F(BottleTest, BottleAnnouncesItselfAsATileThenAsABottle) {
   host.engine().Instantiate(*engine::Templates::Find("NormalTile"), {5, 5, 0});
   host.Frames(1);
   EXPECT_EQ(order, (std::vector<std::string>{"tile", "bottle"}));
+}
+
+TEST_F(BottleTest, PouredDropFliesWithATrailOfItsColourAndBothGo) {
+  const TileData* colour = assets.colors[0].get();
+  Manager().StartRoutine(Manager().Co_MoveLiquidDrop(colour, {-1, 0, -0.75f}, {1, 0, -0.75f}));
+  auto drops = host.engine().FindObjectsOfType<LiquidBubble>();
+  auto trails = host.engine().FindObjectsOfType<LiquidTrail>();
+  ASSERT_EQ(drops.size(), 1u);
+  ASSERT_EQ(trails.size(), 1u);
+  engine::Ref<LiquidBubble> drop(drops[0]);
+  engine::Ref<LiquidTrail> trail(trails[0]);
+  EXPECT_EQ(trail->GetComponent<engine::LineRenderer>()->startColor, colour->LiquidColor);
+  EXPECT_TRUE(trail->following());
+
+  host.Seconds(assets.config.LiquidTravelDuration);
+  EXPECT_NEAR(drop->transform().position().x, 1, 0.05f) << "it arrives";
+  host.Seconds(0.3);
+  EXPECT_FALSE(drop) << "gone after its disappearing animation";
+  EXPECT_TRUE(trail);
+  host.Seconds(1.05);
+  EXPECT_FALSE(trail) << "removed a second after the drop";
 }
 
 }  // namespace

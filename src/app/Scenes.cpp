@@ -11,6 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "feedback/AudioManager.h"
+#include "feedback/GameSounds.h"
+#include "feedback/MusicManager.h"
 #include "level/FadeTemplate.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
@@ -20,7 +23,16 @@
 namespace pourfall {
 namespace {
 
-void BuildStart(engine::Engine& e) { e.CreateObject("GameInitializer")->AddComponent<GameInitializer>(); }
+constexpr float kMusicVolume = 0.35f;
+
+void BuildStart(engine::Engine& e) {
+  e.CreateObject("GameInitializer")->AddComponent<GameInitializer>();
+  // The music lives here and survives every level load.
+  engine::Object* music = e.CreateObject("Music");
+  auto* source = music->AddComponent<engine::AudioSource>(GameSounds::Get().music, engine::PlayParams{kMusicVolume, 1, true});
+  source->SetEnabled(false);  // the manager switches it on by the setting
+  music->AddComponent<MusicManager>()->music = source;
+}
 
 void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   engine::Object* camera = e.CreateObject("Main Camera");
@@ -33,6 +45,7 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
 
   engine::Object* point = e.CreateObject("FormationPoint");
   e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
+  e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
 
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
   manager->levels = &assets.levels;

@@ -1,7 +1,7 @@
 // One gravity pass (TileFormation::BringDownTiles) on a 9 x 9 board of
 // bottles with 20 empty slots scattered over it: falls, refills, their
-// colours and the two announcements. The board is emptied again and its
-// animations played out between passes, outside the timed part. The second
+// colours and the two announcements.
+// The board is built afresh and emptied before every pass, outside the timed part. The second
 // case turns refills off: the falls alone, without making 20 new bottles.
 
 #include <benchmark/benchmark.h>
@@ -71,13 +71,17 @@ struct Board {
       m->config = &assets.config;
       m->tileSet = &assets.tileSet;
     });
+  }
+
+  // A full board again, then the holes, as a pour would leave them.
+  void Reset() {
     host.engine().LoadSceneNow("GravityBench");
     host.Frames(1);
+    MakeHoles();
   }
 
   TileFormation& formation() { return *GameManager::Instance->Formation; }
 
-  // Takes the bottles of the holes off the board, as a pour would.
   void MakeHoles() {
     for (FormationSlot* s : formation().Slots()) {
       engine::Vec2 at = s->transform().position().xy();
@@ -97,12 +101,9 @@ void BM_BringDownTiles(benchmark::State& state) {
   Board board(state.range(0) != 0);
   for (auto _ : state) {
     state.PauseTiming();
-    board.MakeHoles();
+    board.Reset();
     state.ResumeTiming();
     board.formation().BringDownTiles();
-    state.PauseTiming();
-    board.host.Seconds(0.5);  // every fall and drop-in ends
-    state.ResumeTiming();
   }
   size_t empty = board.formation().EmptySlots().size();
   if (state.range(0) != 0 ? empty != 0 : empty != static_cast<size_t>(kEmpty)) state.SkipWithError("wrong board after the pass");

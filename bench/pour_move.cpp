@@ -68,7 +68,7 @@ NormalTile* LargestTappableCluster() {
   NormalTile* best = nullptr;
   size_t bestSize = 0;
   for (NormalTile* bottle : GameManager::Instance->Formation->NormalTiles()) {
-    if (!WouldAcceptTap(*bottle, std::nullopt)) continue;
+    if (!bottle->AcceptsTap()) continue;
     size_t size = TileHelper::GetClusterFrom(bottle).size();
     if (size > bestSize) {
       bestSize = size;

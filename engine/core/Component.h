@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -74,6 +75,7 @@ class Component : public Tracked {
   friend class Object;
 
   Object* object_ = nullptr;
+  size_t registryIndex_ = 0;  // place in the engine's creation-ordered list
   uint64_t createdFrame_ = 0;
   bool enabled_ = true;
   bool created_ = false;

@@ -129,6 +129,7 @@ void Engine::FlushBatch() {
 
 void Engine::Register(Component* c) {
   c->createdFrame_ = time_.frameCount();
+  c->registryIndex_ = components_.size();
   components_.push_back(c);
   Object& o = c->object();
   if (o.live_ && o.activeInHierarchy()) {
@@ -372,7 +373,19 @@ void Engine::EndOfFrame() {
   DestroyDue();
   RemoveComponents();
   LoadPendingScene();
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (componentsRemoved_) {
+    componentsRemoved_ = false;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  }
+}
+
+void Engine::Unregister(Component* c) {
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+    components_[c->registryIndex_] = nullptr;
+    componentsRemoved_ = true;
+  }
+  if (!c->started_) pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
 }
 
 void Engine::DestroyDue() {
@@ -431,10 +444,7 @@ void Engine::DestroyNow(std::vector<Object*> roots) {
       auto& siblings = o->parent_->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
     }
-    for (auto& c : o->components_) {
-      std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-      pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()), pendingStart_.end());
-    }
+    for (auto& c : o->components_) Unregister(c.get());
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<Object>& o) { return o->dying_; }),
@@ -454,8 +464,7 @@ void Engine::RemoveComponents() {
       c->OnDestroy();
     }
     scheduler_.StopAllOf(c);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    Unregister(c);
     auto& list = c->object().components_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),

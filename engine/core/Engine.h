@@ -190,6 +190,7 @@ class Engine {
   void DestroyDue();
   void DestroyNow(std::vector<Object*> roots);
   void RemoveComponents();
+  void Unregister(Component* c);
   void LoadPendingScene();
   void BuildScene(int index);
   void SetSceneRecursive(Object& o, Scene* scene);
@@ -207,6 +208,7 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed
+  bool componentsRemoved_ = false;       // compact components_ at the end of the frame
   std::vector<Component*> pendingStart_;
   std::vector<Object*> batch_;
   int batchDepth_ = 0;

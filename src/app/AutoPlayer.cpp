@@ -23,41 +23,19 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name) {
   return std::nullopt;
 }
 
-bool WouldAcceptTap(const NormalTile& bottle, std::optional<double> lastTapAt) {
-  const GameManager* manager = bottle.gameManager();
-  if (!manager || manager->State != Enums::GameState::Playing) return false;
-  if (manager->InteractionsState == Enums::InteractionState::Locked || manager->RemainingMoves() == 0) return false;
-  float fill = bottle.FillPercentage();
-  if (fill < NormalTile::kEmpty || fill >= manager->Config().ConsideredFull) return false;
-  return !lastTapAt || engine::GameTime().timeExact() - *lastTapAt >= NormalTile::kTapInterval;
-}
-
 AutoPlayer::AutoPlayer(AutoPlayStrategy strategy, uint64_t seed) : strategy_(strategy), random_(seed ^ kStreamSalt) {}
 
 void AutoPlayer::Restart(uint64_t seed) {
   random_.Seed(seed ^ kStreamSalt);
-  recent_.clear();
-}
-
-std::optional<double> AutoPlayer::LastTapAt(const NormalTile* bottle) const {
-  for (const RecentTap& r : recent_) {
-    if (r.bottle.get() == bottle) return r.at;
-  }
-  return std::nullopt;
 }
 
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
   if (!manager || !manager->Formation) return false;
-  double now = engine.time().timeExact();
-  recent_.erase(std::remove_if(recent_.begin(), recent_.end(),
-                               [now](const RecentTap& r) { return !r.bottle || now - r.at >= NormalTile::kTapInterval; }),
-                recent_.end());
-
   engine::Input& input = engine.input();
   std::vector<NormalTile*> tappable;
   for (NormalTile* bottle : manager->Formation->NormalTiles()) {
-    if (!WouldAcceptTap(*bottle, LastTapAt(bottle))) continue;
+    if (!bottle->AcceptsTap()) continue;
     // The press must reach this bottle: its collider is on and nothing lies in front of it.
     engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
     if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
@@ -82,7 +60,6 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   engine::Vec2 screen = input.WorldToScreen(chosen->transform().position());
   input.QueuePointerDown(screen);
   input.QueuePointerUp(screen);
-  recent_.push_back({chosen, now});
   return true;
 }
 

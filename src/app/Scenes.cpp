@@ -8,6 +8,7 @@
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,10 @@ void BuildStart(engine::Engine& e) {
 }
 
 void BuildMainLevel(engine::Engine& e, const Assets& assets) {
+  // The bottles' soft-body containers sit on "Ignore Raycast" and touch nothing.
+  for (int layer = 0; layer < engine::Layers::kCount; ++layer) {
+    e.physics().SetLayerCollision(engine::Layers::kIgnoreRaycast, layer, false);
+  }
   engine::Object* camera = e.CreateObject("Main Camera");
   camera->transform.SetPosition({0, 0, -10});
   camera->AddComponent<engine::Camera>()->orthographicSize = 6;

@@ -64,6 +64,9 @@ class NormalTile : public PlayerTile {
   // Switches the bottle's soft-body physics and colliders on or off.
   void EnablePhysics(bool val);
 
+  // Whether a tap now would be accepted: the level plays, unlocked, with
+  // moves left; the bottle is neither empty nor full and had no tap in the last 0.2 s.
+  bool AcceptsTap() const;
   void OnPointerDown() override;
   void OnAnimationEvent(std::string_view name) override;
 
@@ -74,7 +77,6 @@ class NormalTile : public PlayerTile {
 
  private:
   engine::Routine Co_FallIn(float delay);
-  bool AcceptsTap() const;
   // The controller's tuning; defaults for a bottle without one (display copies).
   const ConfigData& Config() const;
 

@@ -19,7 +19,8 @@ void BuyExtraCards::OnDisable() { _subscriptions.clear(); }
 void BuyExtraCards::OnStart() { OnSpawned.Raise(); }
 
 void BuyExtraCards::Initialize(uint32_t cardsAmount, uint32_t price) {
-  if (cardsAmountTextMesh) cardsAmountTextMesh->text = "+" + std::to_string(cardsAmount);
+  // Appended rather than "+" + ...: g++ 12 warns falsely on that form.
+  if (cardsAmountTextMesh) cardsAmountTextMesh->text = std::string("+").append(std::to_string(cardsAmount));
   if (priceTextMesh) priceTextMesh->text = std::to_string(price);
   transform().SetLocalPosition({0, 0, 0});
   transform().SetLocalScale(1);

@@ -149,7 +149,9 @@ int RunGame(const Options& o) {
     if (session) session->BeforeFrame(dt);
     game.RunFrame(dt);
     ++frame;
-    if (session && !session->AfterFrame()) running = false;
+    // A replayed script given a frame budget plays it out, to see what follows the end.
+    bool budgetRules = o.frames.has_value() && !o.autoplay;
+    if (session && !session->AfterFrame() && !budgetRules) running = false;
     if (!o.headless) {
       if (!o.screenshot.empty() && frame == lastFrame) target->SavePng(o.screenshot);
       target->Present();

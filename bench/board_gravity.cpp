@@ -105,8 +105,9 @@ void BM_BringDownTiles(benchmark::State& state) {
     state.ResumeTiming();
     board.formation().BringDownTiles();
   }
-  size_t empty = board.formation().EmptySlots().size();
-  if (state.range(0) != 0 ? empty != 0 : empty != static_cast<size_t>(kEmpty)) state.SkipWithError("wrong board after the pass");
+  // Refilled, no hole is left; without refills the 20 holes have risen to the top.
+  const size_t expected = state.range(0) != 0 ? 0 : static_cast<size_t>(kEmpty);
+  if (board.formation().EmptySlots().size() != expected) state.SkipWithError("wrong board after the pass");
 }
 BENCHMARK(BM_BringDownTiles)
     ->ArgName("refill")

@@ -34,8 +34,13 @@ Affine Affine::Inverse() const {
 }
 
 Affine Transform::LocalMatrix() const {
-  float rad = localRotation_ * kDegToRad;
-  float cs = std::cos(rad), sn = std::sin(rad);
+  // Most objects never turn; skip the trigonometry for them.
+  float cs = 1, sn = 0;
+  if (localRotation_ != 0) {
+    float rad = localRotation_ * kDegToRad;
+    cs = std::cos(rad);
+    sn = std::sin(rad);
+  }
   Affine m;
   m.a = cs * localScale_.x;
   m.b = sn * localScale_.x;

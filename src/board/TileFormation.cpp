@@ -57,7 +57,8 @@ void SortBy(std::vector<Spot>& spots, float (*key)(engine::Vec3)) {
 
 // The lowest empty slot below `from` within 0.1 in x that is reached without
 // passing a blocking tile over from's x. `slots` in hierarchy order.
-FormationSlot* LowestEmptyBelow(const std::vector<Spot>& slots, const std::vector<Blocker>& blocking, engine::Vec3 from) {
+FormationSlot* LowestEmptyBelow(const std::vector<Spot>& slots, const std::vector<Blocker>& blocking,
+                                engine::Vec3 from) {
   std::vector<Spot> below;
   for (const Spot& s : slots) {
     if (std::fabs(s.at.x - from.x) < kFallColumnTolerance && s.at.y < from.y && s.slot->IsEmpty()) below.push_back(s);
@@ -280,12 +281,12 @@ void TileFormation::CheckIfSpawnSlotsBehind(PlayerTile* tile) {
   const engine::Vec2 size = tile->Collider2D ? tile->Collider2D->size() : engine::Vec2{0, 0};
   const int columns = RoundHalfToEven(size.x);
   const int rows = RoundHalfToEven(size.y);
+  // Centre of the tile's lower left cell; the others follow a cell apart.
   const engine::Vec3 centre = tile->transform().position();
+  const float left = centre.x - size.x / 2 + 0.5f;
+  const float bottom = centre.y - size.y / 2 + 0.5f;
   for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < columns; ++j) {
-      SpawnSlot({centre.x - size.x / 2 + 0.5f + static_cast<float>(j), centre.y - size.y / 2 + 0.5f + static_cast<float>(i)},
-                nullptr);
-    }
+    for (int j = 0; j < columns; ++j) SpawnSlot({left + static_cast<float>(j), bottom + static_cast<float>(i)}, nullptr);
   }
 }
 

@@ -128,7 +128,8 @@ TEST_F(ColourTest, ForcedColoursComeFirstInTheirPlaceAndRandomOnesNeverRepeat) {
         const auto& pool = assets.tileSet.Tiles;
         EXPECT_NE(std::find(pool.begin(), pool.end(), palette[i]), pool.end());
         for (const DistinctColor& other : c.required) {
-          EXPECT_NE(palette[i], other.ForcedData) << c.name << ", seed " << seed << ": a random pick took a forced colour";
+          EXPECT_NE(palette[i], other.ForcedData)
+              << c.name << ", seed " << seed << ": a random pick took a forced colour";
         }
       }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct CommandLineCase {
   std::vector<std::string> args;
   std::string errorContains;  // empty: accepted
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << "pourfall";
+  for (const auto& a : c.args) *os << ' ' << a;
+}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 

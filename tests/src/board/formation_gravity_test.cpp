@@ -156,7 +156,7 @@ TEST(FormationColumnKeyTest, WritesTwoDecimalsFromSevenSignificantDigits) {
       {9.995f, "10.00"}, {-3.5f, "-3.50"}, {0.0f, "0.00"},
       // Nothing left to show: no sign, so these share the column at 0.
       {-0.001f, "0.00"}, {-0.0f, "0.00"},
-      // Beyond seven digits the float's digits are gone.
+      // Seven significant digits at most: the rest of a large value is gone, a tiny one reads 0.
       {1234567.8f, "1234568.00"}, {0.0000049f, "0.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatTwoDecimals(c.x), c.text) << c.x;

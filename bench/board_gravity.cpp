@@ -66,10 +66,7 @@ struct Board {
 
     host.engine().RegisterScene("GravityBench", [this](engine::Engine& e) {
       auto* m = e.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
     });
   }
 

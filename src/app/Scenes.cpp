@@ -53,10 +53,7 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
 
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
-  manager->levels = &assets.levels;
-  manager->prefabs = &assets.prefabs;
-  manager->config = &assets.config;
-  manager->tileSet = &assets.tileSet;
+  manager->UseAssets(assets);
   manager->formationPoint = point;
 }
 

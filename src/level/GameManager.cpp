@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/GameData.h"
 #include "level/TimeManager.h"
+#include "level/assets/Assets.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/GameCanvas.h"
@@ -29,6 +30,13 @@ using engine::Object;
 // Spawns this close to "now" happen at once, on the same frame.
 constexpr float kImmediateSpawn = 0.01f;
 constexpr float kFadeOutToReload = 0.5f;  // seconds
+
+void GameManager::UseAssets(const Assets& assets) {
+  levels = &assets.levels;
+  prefabs = &assets.prefabs;
+  config = &assets.config;
+  tileSet = &assets.tileSet;
+}
 
 void GameManager::SetRemainingMoves(uint32_t moves) {
   _remainingMoves = moves;

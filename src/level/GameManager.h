@@ -20,6 +20,7 @@
 namespace pourfall {
 
 class GameCanvas;
+struct Assets;
 class InteractionsCounter;
 class NormalTile;
 class PlayerTile;
@@ -53,6 +54,9 @@ class GameManager : public engine::Component {
   Enums::InteractionState InteractionsState = Enums::InteractionState::Unlocked;
   std::vector<ColumnInfo> columnInfos;
   pourfall::InteractionsCounter* InteractionsCounter = nullptr;
+
+  // Points the four authored asset fields at the loaded assets.
+  void UseAssets(const Assets& assets);
 
   const PrefabsData& Prefabs() const { return *prefabs; }
   const ConfigData& Config() const { return *config; }

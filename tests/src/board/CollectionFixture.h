@@ -14,6 +14,7 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "ui/GameCanvas.h"
+#include "TestAssets.h"
 
 namespace pourfall::testing {
 
@@ -55,9 +56,7 @@ class CollectionFixture : public ::testing::Test {
     assets.prefabs.LiquidBubblePrefab = kDrop;
     assets.prefabs.GiveNeighboursParticlePrefab = kGiveNeighbours;
     for (const char* id : {"red", "blue", "green"}) {
-      assets.colors.push_back(std::make_unique<TileData>());
-      assets.colors.back()->id = id;
-      assets.tileSet.Tiles.push_back(assets.colors.back().get());
+      fixtures::AddColor(assets, id);
     }
     subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { ++started; }));
     subscriptions.push_back(CollectionHandler::OnCollectionFailed.Subscribe([this] { ++failed; }));
@@ -72,12 +71,7 @@ class CollectionFixture : public ::testing::Test {
     level->id = "test";
     level->Moves = moves;
     for (const Bottle& b : bottles) {
-      TilePlacement p;
-      p.templateName = "NormalTile";
-      p.className = "NormalTile";
-      p.position = {b.x, b.y};
-      p.forcedColor = assets.colors[static_cast<size_t>(b.color)].get();
-      level->FormationPrefab.tiles.push_back(p);
+      level->FormationPrefab.tiles.push_back(fixtures::Bottle(b.x, b.y, assets.colors[static_cast<size_t>(b.color)].get()));
     }
     level->FormationPrefab.columns = 9;
     level->FormationPrefab.rows = 9;
@@ -89,10 +83,7 @@ class CollectionFixture : public ::testing::Test {
       canvas = en.CreateObject("canvas")->AddComponent<CountingCanvas>();
       handler = en.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
       auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
       m->formationPoint = en.CreateObject("point");
     });
     e.LoadSceneNow("TestLevel");

@@ -15,6 +15,7 @@
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
+#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -72,9 +73,7 @@ class FormationTest : public ::testing::Test {
     assets.prefabs.NormalTilePrefab = "FormationTestBottle";
     assets.prefabs.FormationSlotPrefab = "FormationSlot";
     for (const char* id : {"red", "green", "blue"}) {
-      assets.colors.push_back(std::make_unique<TileData>());
-      assets.colors.back()->id = id;
-      assets.tileSet.Tiles.push_back(assets.colors.back().get());
+      fixtures::AddColor(assets, id);
     }
     auto level = std::make_unique<LevelData>();
     level->id = "001";
@@ -101,10 +100,7 @@ class FormationTest : public ::testing::Test {
   TileFormation& Start(std::vector<Vec2> emptySlots = {}) {
     host.engine().RegisterScene("FormationTestLevel", [this](engine::Engine& e) {
       auto* m = e.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
     });
     host.engine().LoadSceneNow("FormationTestLevel");
     host.Frames(1);

@@ -22,6 +22,7 @@
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
+#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -41,12 +42,10 @@ class BottleTest : public ::testing::Test {
     assets.prefabs.FormationSlotPrefab = "FormationSlot";
     assets.prefabs.LiquidBubblePrefab = "LiquidBubble";
     for (const char* id : {"red", "green", "blue"}) {
-      assets.colors.push_back(std::make_unique<TileData>());
-      assets.colors.back()->id = id;
-      assets.colors.back()->DestroyedParticlesPrefab = "DestroyedParticles";
-      assets.colors.back()->TrailPrefab = "LiquidTrail";
-      assets.colors.back()->LiquidColor = engine::Color::FromHex(0xCC79A7);
-      assets.tileSet.Tiles.push_back(assets.colors.back().get());
+      TileData& color = fixtures::AddColor(assets, id);
+      color.DestroyedParticlesPrefab = "DestroyedParticles";
+      color.TrailPrefab = "LiquidTrail";
+      color.LiquidColor = engine::Color::FromHex(0xCC79A7);
     }
     auto level = std::make_unique<LevelData>();
     level->id = "001";
@@ -54,12 +53,8 @@ class BottleTest : public ::testing::Test {
     level->FormationPrefab.columns = 3;
     level->FormationPrefab.rows = 1;
     for (int x = -1; x <= 1; ++x) {
-      TilePlacement p;
-      p.templateName = "NormalTile";
-      p.className = "NormalTile";
-      p.position = {static_cast<float>(x), 0};
-      p.forcedColor = assets.colors[static_cast<size_t>(x + 1)].get();
-      level->FormationPrefab.tiles.push_back(p);
+      level->FormationPrefab.tiles.push_back(
+          fixtures::Bottle(static_cast<float>(x), 0, assets.colors[static_cast<size_t>(x + 1)].get()));
     }
     assets.allLevels.push_back(std::move(level));
     assets.levels.initialLevels = {assets.allLevels[0].get()};
@@ -69,10 +64,7 @@ class BottleTest : public ::testing::Test {
       camera->transform.SetPosition({0, 0, -10});
       camera->AddComponent<engine::Camera>()->orthographicSize = 3;
       auto* m = e.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
       m->formationPoint = e.CreateObject("point");
     });
     host.engine().LoadSceneNow("TestLevel");

@@ -12,6 +12,7 @@
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
+#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -31,9 +32,7 @@ class ColourTest : public ::testing::Test {
     assets.prefabs.NormalTilePrefab = "NormalTile";
     assets.prefabs.FormationSlotPrefab = "FormationSlot";
     for (const char* id : {"red", "green", "blue", "yellow", "purple"}) {
-      assets.colors.push_back(std::make_unique<TileData>());
-      assets.colors.back()->id = id;
-      assets.tileSet.Tiles.push_back(assets.colors.back().get());
+      fixtures::AddColor(assets, id);
     }
     auto level = std::make_unique<LevelData>();
     level->id = "001";
@@ -41,11 +40,7 @@ class ColourTest : public ::testing::Test {
     level->FormationPrefab.columns = 5;
     level->FormationPrefab.rows = 1;
     for (int x = -2; x <= 2; ++x) {
-      TilePlacement p;
-      p.templateName = "NormalTile";
-      p.className = "NormalTile";
-      p.position = {static_cast<float>(x), 0};
-      level->FormationPrefab.tiles.push_back(p);
+      level->FormationPrefab.tiles.push_back(fixtures::Bottle(static_cast<float>(x)));
     }
     level->ForcedFromTop.resize(5);
     assets.allLevels.push_back(std::move(level));
@@ -70,10 +65,7 @@ class ColourTest : public ::testing::Test {
     host = std::make_unique<TestHost>(engine::EngineOptions{seed});
     host->engine().RegisterScene("ColourTestLevel", [this](engine::Engine& e) {
       auto* m = e.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
     });
     host->engine().LoadSceneNow("ColourTestLevel");
     host->Frames(1);

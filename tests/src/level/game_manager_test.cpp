@@ -14,6 +14,7 @@
 #include "level/assets/Assets.h"
 #include "ui/FailScreen.h"
 #include "ui/GameCanvas.h"
+#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -41,27 +42,8 @@ class GameManagerTest : public ::testing::Test {
     assets.prefabs.FadeCanvasPrefab = "FadeCanvas";
     assets.prefabs.FailScreenPrefab = "TestFailScreen";
     assets.prefabs.WinScreenPrefab = "TestWinScreen";
-    for (const char* id : {"red", "green", "blue"}) {
-      assets.colors.push_back(std::make_unique<TileData>());
-      assets.colors.back()->id = id;
-      assets.tileSet.Tiles.push_back(assets.colors.back().get());
-    }
-    for (const char* id : {"001", "002"}) {
-      auto level = std::make_unique<LevelData>();
-      level->id = id;
-      level->Moves = 3;
-      // A 7-wide row of bottles.
-      level->FormationPrefab.columns = 7;
-      level->FormationPrefab.rows = 1;
-      for (int x = -3; x <= 3; ++x) {
-        TilePlacement p;
-        p.templateName = "NormalTile";
-        p.className = "NormalTile";
-        p.position = {static_cast<float>(x), 0};
-        level->FormationPrefab.tiles.push_back(p);
-      }
-      assets.allLevels.push_back(std::move(level));
-    }
+    for (const char* id : {"red", "green", "blue"}) fixtures::AddColor(assets, id);
+    for (const char* id : {"001", "002"}) fixtures::AddRowLevel(assets, id, 7, 3);
     assets.levels.initialLevels = {assets.allLevels[0].get(), assets.allLevels[1].get()};
 
     engine::Engine& e = host.engine();
@@ -70,10 +52,7 @@ class GameManagerTest : public ::testing::Test {
     e.RegisterScene("TestLevel", [this](engine::Engine& en) {
       canvas = en.CreateObject("canvas")->AddComponent<OpenGoalsCanvas>();
       auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
       m->formationPoint = en.CreateObject("point");
     });
   }

@@ -20,6 +20,7 @@
 #include "level/assets/Assets.h"
 #include "ui/GameCanvas.h"
 #include "ui/GameCanvasBuilder.h"
+#include "TestAssets.h"
 
 namespace pourfall::testing {
 
@@ -37,26 +38,8 @@ class LevelSceneFixture : public ::testing::Test {
     assets.prefabs.WinScreenPrefab = "WinScreen";
     assets.prefabs.FailScreenPrefab = "FailScreen";
     assets.prefabs.BuyExtraPrefab = "BuyExtra";
-    for (const char* id : {"red", "green", "blue"}) {
-      assets.colors.push_back(std::make_unique<TileData>());
-      assets.colors.back()->id = id;
-      assets.tileSet.Tiles.push_back(assets.colors.back().get());
-    }
-    for (const char* id : {"001", "002"}) {
-      auto level = std::make_unique<LevelData>();
-      level->id = id;
-      level->Moves = 3;
-      level->FormationPrefab.columns = 7;
-      level->FormationPrefab.rows = 1;
-      for (int x = -3; x <= 3; ++x) {
-        TilePlacement p;
-        p.templateName = "NormalTile";
-        p.className = "NormalTile";
-        p.position = {static_cast<float>(x), 0};
-        level->FormationPrefab.tiles.push_back(p);
-      }
-      assets.allLevels.push_back(std::move(level));
-    }
+    for (const char* id : {"red", "green", "blue"}) fixtures::AddColor(assets, id);
+    for (const char* id : {"001", "002"}) fixtures::AddRowLevel(assets, id, 7, 3);
     assets.levels.initialLevels = {assets.allLevels[0].get(), assets.allLevels[1].get()};
 
     engine::Engine& e = host.engine();
@@ -69,10 +52,7 @@ class LevelSceneFixture : public ::testing::Test {
       en.CreateObject("CurrencyRewardsManager")->AddComponent<CurrencyRewardsManager>();
       en.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
       auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
-      m->levels = &assets.levels;
-      m->prefabs = &assets.prefabs;
-      m->config = &assets.config;
-      m->tileSet = &assets.tileSet;
+      m->UseAssets(assets);
       m->formationPoint = en.CreateObject("point");
     });
   }

@@ -36,7 +36,9 @@ void Liquid::OnLateUpdate() {
   // A zero-length frame has no speed to measure; keep the motion for the next one.
   if (time.timeScale() < kPausedTimeScale || dt <= 0) return;
 
-  _currPos = _transform->position();
+  // One walk up the hierarchy serves both the position and the mesh centre.
+  const engine::Affine world = _transform->LocalToWorld();
+  _currPos = {world.tx, world.ty, world.tz};
   _velocity = (_lastPos - _currPos) / dt;
 
   _wobbleAmountToAddX = std::clamp(_velocity.x * maxWobble, -maxWobble, maxWobble);
@@ -52,7 +54,7 @@ void Liquid::OnLateUpdate() {
 
     float level = whatIsZero + (whatIsOne - whatIsZero) * engine::Clamp01(fillAmount);
     engine::Vec2 centre = mesh ? mesh->boundsCenter() : engine::Vec2{};
-    _worldPos = _transform->TransformPoint({centre.x, centre.y, 0});
+    _worldPos = world.Apply({centre.x, centre.y, 0});
     _pos = _worldPos - _currPos - Vec3{0, 1 - level, 0};
     m.SetVector(kFillAmount, {_pos.x, _pos.y, _pos.z, 0});
   }

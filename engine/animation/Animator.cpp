@@ -148,8 +148,9 @@ void Animator::Advance(float dt) {
 
 void Animator::TakeTransition() {
   for (const AnimatorTransition& t : bound_->transitions()) {
+    // Cheapest test first: most frames have no trigger set at all.
+    if (!t.trigger.empty() && (triggers_.empty() || !triggerSet(t.trigger))) continue;
     if (!t.fromAny && t.from != state_->name) continue;
-    if (!t.trigger.empty() && !triggerSet(t.trigger)) continue;
     if (t.hasExitTime && !ended_) continue;
     bool holds = true;
     for (const BoolCondition& b : t.bools) holds = holds && boolValue(b.name) == b.value;

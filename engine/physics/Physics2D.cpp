@@ -108,6 +108,15 @@ void Physics2D::Goodbyes::SayGoodbye(b2Fixture* fixture) {
   if (c->isActiveAndEnabled()) c->physics_->QueueAttach(*c);
 }
 
+void Physics2D::ContactLog::BeginContact(b2Contact* contact) {
+  b2Fixture* a = contact->GetFixtureA();
+  b2Fixture* b = contact->GetFixtureB();
+  if (a->IsSensor() || b->IsSensor()) return;
+  auto* ca = reinterpret_cast<Collider2D*>(a->GetUserData().pointer);
+  auto* cb = reinterpret_cast<Collider2D*>(b->GetUserData().pointer);
+  if (ca && cb) begun.emplace_back(ca, cb);
+}
+
 void Physics2D::WakeAround(b2Body& body) {
   body.SetAwake(true);
   for (b2ContactEdge* ce = body.GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
@@ -120,6 +129,7 @@ Physics2D::Physics2D() : world_(b2Vec2(0, -9.81f)) {
   collisionMatrix_.fill(Layers::kAll);
   world_.SetContactFilter(&filter_);
   world_.SetDestructionListener(&goodbyes_);
+  world_.SetContactListener(&contacts_);
 }
 
 Physics2D::~Physics2D() = default;
@@ -283,6 +293,34 @@ void Physics2D::Step(float dt) {
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->AfterStep();
+  }
+  DeliverContacts();
+}
+
+namespace {
+// Tells the listening components of `self`'s object that it met `other`. The
+// components are listed first: a handler may add components or destroy things.
+void TellCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+  if (!self || !other) return;
+  std::vector<Ref<Component>> listeners;
+  for (auto& c : self->object().components()) {
+    if (dynamic_cast<CollisionListener2D*>(c.get())) listeners.emplace_back(c.get());
+  }
+  for (auto& ref : listeners) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || !other) continue;
+    dynamic_cast<CollisionListener2D*>(c)->OnCollisionEnter2D(*other);
+  }
+}
+}  // namespace
+
+void Physics2D::DeliverContacts() {
+  if (contacts_.begun.empty()) return;
+  auto begun = std::move(contacts_.begun);
+  contacts_.begun.clear();
+  for (auto& [a, b] : begun) {
+    TellCollision(a, b);
+    TellCollision(b, a);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <box2d/b2_world.h>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PoseStamp.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,6 +21,16 @@
 namespace engine {
 
 class Object;
+
+// A component that hears when one of its object's colliders starts touching
+// another collider in the simulation. Delivered after the physics step that
+// began the contact, to both parties; contacts involving a trigger are not
+// collisions and are not delivered.
+class CollisionListener2D {
+ public:
+  virtual ~CollisionListener2D() = default;
+  virtual void OnCollisionEnter2D(Collider2D& other) = 0;
+};
 
 // One collider met by a cast.
 struct CastHit2D {
@@ -130,6 +142,15 @@ class Physics2D {
     void SayGoodbye(b2Fixture* fixture) override;
   };
 
+  // Collects contacts that begin during a world step; Box2D is locked then,
+  // so they are delivered once the step is over.
+  class ContactLog : public b2ContactListener {
+   public:
+    void BeginContact(b2Contact* contact) override;
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> begun;
+  };
+  void DeliverContacts();
+
   // Component hooks.
   void Register(Collider2D& c);
   void Unregister(Collider2D& c);
@@ -169,6 +190,7 @@ class Physics2D {
   // Declared before the world, which must not outlive them.
   LayerFilter filter_{*this};
   Goodbyes goodbyes_;
+  ContactLog contacts_;
   b2World world_;
   std::array<LayerMask, Layers::kCount> collisionMatrix_;
 

@@ -4,6 +4,8 @@
 #include "app/GameInitializer.h"
 #include "board/BoardTemplates.h"
 #include "board/CollectionHandler.h"
+#include "effects/BackgroundSpawner.h"
+#include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
@@ -55,6 +57,10 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
   manager->UseAssets(assets);
   manager->formationPoint = point;
+
+  auto* backgrounds = e.CreateObject("BackgroundSpawner")->AddComponent<BackgroundSpawner>();
+  for (const char* name : kBackgroundTemplates) backgrounds->backgroundPrefabs.push_back(engine::Templates::Find(name));
+  backgrounds->formationBackgroundPrefab = engine::Templates::Find(kFormationBackgroundTemplate);
 }
 
 }  // namespace
@@ -65,6 +71,7 @@ void RegisterTemplates() {
   RegisterBoardTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
+  RegisterBackgroundTemplates();
 }
 
 void RegisterScenes(engine::Engine& engine, const Assets& assets) {

@@ -1,0 +1,19 @@
+#include "effects/LoseEffect.h"
+
+#include "effects/TileCollectEffect.h"
+#include "engine/core/Object.h"
+#include "level/GameManager.h"
+
+namespace pourfall {
+
+void LoseEffect::PlayLoseEffect() {
+  if (_effect) _effect->Play();
+}
+
+void LoseEffect::OnCreate() { _effect = GetComponent<TileCollectEffect>(); }
+
+void LoseEffect::OnEnable() { _lost = GameManager::OnGameLost.Subscribe([this] { PlayLoseEffect(); }); }
+
+void LoseEffect::OnDisable() { _lost.Unsubscribe(); }
+
+}  // namespace pourfall

@@ -1,0 +1,23 @@
+#include "effects/TileCollectEffect.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "feedback/AudioManager.h"
+#include "level/GameManager.h"
+
+namespace pourfall {
+
+void TileCollectEffect::Play() {
+  if (animate && animator) animator->SetTrigger(animatorTriggerName);
+  if (spawn && GameManager::Instance) {
+    for (const PrefabSpawnInfo& entry : toSpawn) {
+      if (entry.Resolve()) GameManager::Instance->SpawnWithDelay(entry, transform());
+    }
+  }
+  if (playAudio && AudioManager::Instance) {
+    for (const AudioData& entry : audioList) AudioManager::Instance->Play(entry, 1);
+  }
+  if (selfDestroyDelay) engine().Destroy(&object(), delay);
+}
+
+}  // namespace pourfall

@@ -8,6 +8,7 @@
 #include "level/GameManager.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/WinScreen.h"
 
 namespace pourfall {
 
@@ -23,6 +24,7 @@ void AudioManager::OnCreate() {
 void AudioManager::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { PlayLevelStartAudio(m); }));
   _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
+  _subscriptions.push_back(WinScreen::OnSpawned.Subscribe([this] { PlayWinAudio(); }));
   _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { PlayTileAbsorbAudio(); }));
   _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));

@@ -10,7 +10,11 @@
 #include "feedback/AudioManager.h"
 #include "feedback/GameSounds.h"
 #include "feedback/MusicManager.h"
+#include "board/CollectionHandler.h"
 #include "level/GameData.h"
+#include "level/GameManager.h"
+#include "ui/FailScreen.h"
+#include "ui/WinScreen.h"
 
 namespace pourfall {
 namespace {
@@ -66,6 +70,17 @@ TEST_F(AudioManagerTest, MusicSettingOffSilencesUntilTurnedOn) {
   manager->PlayWinAudio();
   host.Frames(1);
   EXPECT_EQ(audio->StartedCount("win"), 1);
+}
+
+TEST_F(AudioManagerTest, TheLevelsNotificationsPlayTheirSounds) {
+  GameManager::OnGameLost.Raise();
+  WinScreen::OnSpawned.Raise();
+  CollectionHandler::OnCollectionStarted.Raise();
+  FailScreen::OnBuySucceeded.Raise();
+  host.Frames(1);
+  for (const char* clip : {"lose", "win", "tileAbsorb", "extraMovesBought"}) {
+    EXPECT_EQ(audio->StartedCount(clip), 1) << clip;
+  }
 }
 
 TEST_F(AudioManagerTest, DelayAndPitchVariation) {

@@ -27,6 +27,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/MeshRenderer.h"
+#include "JellyRig.h"
 
 namespace {
 
@@ -74,26 +75,7 @@ Template BottleTemplate(Variant v) {
             root.AddComponent<MeshRenderer>()->sharedMaterial = material;
             root.AddComponent<BoxCollider2D>();
             root.AddComponent<BenchBottle>();
-            if (!v.bodies) return;
-            Engine& e = root.engine();
-            Object* container = e.CreateObject("container", &root);
-            container->SetLayer(Layers::kIgnoreRaycast);
-            auto* body = container->AddComponent<Rigidbody2D>();
-            body->SetMass(0.5f);
-            body->SetLinearDrag(5);
-            body->SetAngularDrag(999);
-            body->SetGravityScale(0.5f);
-            body->SetConstraints(Freeze::Rotation);
-            container->AddComponent<CircleCollider2D>()->SetTrigger(true);
-
-            Object* spring = e.CreateObject("Spring", &root);
-            spring->AddComponent<Rigidbody2D>()->SetConstraints(Freeze::All);
-            auto* joint = spring->AddComponent<SpringJoint2D>();
-            joint->SetConnectedBody(body);
-            joint->SetAnchor({0, 0.05f});
-            joint->SetDistance(0.005f);
-            joint->SetDampingRatio(0.95f);
-            joint->SetFrequency(3);
+            if (v.bodies) bench::AddJellyRig(root);
           }};
 }
 

@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 
+#include "JellyRig.h"
+
 namespace {
 
 using namespace engine;
@@ -22,24 +24,7 @@ constexpr float kStep = 0.02f;
 Template Bottle() {
   return {"Bottle", [](Object& root) {
             root.AddComponent<BoxCollider2D>();
-            Engine& e = root.engine();
-            Object* container = e.CreateObject("container", &root);
-            container->SetLayer(Layers::kIgnoreRaycast);
-            auto* body = container->AddComponent<Rigidbody2D>();
-            body->SetMass(0.5f);
-            body->SetLinearDrag(5);
-            body->SetGravityScale(0.5f);
-            body->SetConstraints(Freeze::Rotation);
-            container->AddComponent<CircleCollider2D>()->SetTrigger(true);
-
-            Object* spring = e.CreateObject("spring", &root);
-            spring->AddComponent<Rigidbody2D>()->SetConstraints(Freeze::All);
-            auto* joint = spring->AddComponent<SpringJoint2D>();
-            joint->SetConnectedBody(body);
-            joint->SetAnchor({0, 0.05f});
-            joint->SetDistance(0.005f);
-            joint->SetDampingRatio(0.95f);
-            joint->SetFrequency(3);
+            bench::AddJellyRig(root);
           }};
 }
 

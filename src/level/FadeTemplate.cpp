@@ -13,6 +13,7 @@ namespace pourfall {
 namespace {
 
 constexpr float kFadeSeconds = 0.4f;
+constexpr float kFadeInVeil = 0.6f;  // opacity the fade-in starts from
 
 // Removes the overlay once it has faded in, so it never covers the board.
 class FadeCanvas : public engine::Component {
@@ -26,8 +27,9 @@ std::shared_ptr<const engine::AnimatorController> FadeController() {
   static const auto controller = [] {
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddState("Idle", 0);
+    // The level shows through at once and clears quickly: a veil, not a blackout.
     c->AddState("FadeIn", kFadeSeconds)
-        .Alpha("", {{0, 1}, {kFadeSeconds, 0}}, engine::Ease::In)
+        .Alpha("", {{0, kFadeInVeil}, {kFadeSeconds, 0}}, engine::Ease::Out)
         .Event(kFadeSeconds, "SelfDestroyForAnimator");
     c->AddState("FadeOut", kFadeSeconds).Alpha("", {{0, 0}, {kFadeSeconds, 1}}, engine::Ease::Out);
     c->SetDefaultState("Idle");

@@ -24,6 +24,9 @@ class Transform;
 //   OnDisable   each time it stops being enabled (also before destruction)
 //   OnDestroy   once, when it or its object is destroyed at the end of a frame
 // Subscribe to notifications in OnEnable and let go of them in OnDisable.
+// OnUpdate, OnFixedStep and OnLateUpdate cost nothing when not overridden: the
+// base versions tell the engine to stop calling them, so an override must not
+// call the base version.
 class Component : public Tracked {
  public:
   Component() = default;
@@ -64,9 +67,9 @@ class Component : public Tracked {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnFixedStep() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnUpdate() { skipUpdate_ = true; }
+  virtual void OnFixedStep() { skipFixedStep_ = true; }
+  virtual void OnLateUpdate() { skipLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -83,6 +86,10 @@ class Component : public Tracked {
   bool started_ = false;
   bool removeRequested_ = false;
   bool destroyed_ = false;  // OnDestroy ran
+  // Set by the base versions of the per-frame steps: nothing to call there.
+  bool skipUpdate_ = false;
+  bool skipFixedStep_ = false;
+  bool skipLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -307,7 +307,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->notifiedEnabled_) c->OnUpdate();
+    if (c && !c->skipUpdate_ && c->started_ && c->notifiedEnabled_) c->OnUpdate();
   }
 
   scheduler_.ResumeDue();
@@ -315,7 +315,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->notifiedEnabled_) c->OnLateUpdate();
+    if (c && !c->skipLateUpdate_ && c->started_ && c->notifiedEnabled_) c->OnLateUpdate();
   }
 
   auto hooks = renderHooks_;
@@ -361,7 +361,7 @@ void Engine::RunFixedSteps() {
     }
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->notifiedEnabled_) c->OnFixedStep();
+      if (c && !c->skipFixedStep_ && c->started_ && c->notifiedEnabled_) c->OnFixedStep();
     }
     physics_->Step(step);
     fixedAccumulator_ -= step;

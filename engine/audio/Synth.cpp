@@ -42,22 +42,41 @@ std::vector<float> RenderTone(const Tone& tone, int sampleRate) {
   Random random(tone.seed);
   double phase = 0;  // in cycles
   float noise = 0;
+  // The decays and the glide are exponential curves, so each sample is the
+  // previous one times a constant: no exp or pow per sample.
+  const double decayStep = std::exp(-std::max(0.0f, tone.decay) / rate);
+  const double noiseStep = std::exp(-std::max(0.0f, tone.noiseDecay) / rate);
+  const double glideStep = std::pow(f1 / f0, 1 / (duration * rate));
+  double decay = 1, noiseFall = 1, f = f0;
+  // A held note turns its sine by a fixed angle per sample: a rotation, not a sin call.
+  const bool held = f1 == f0;
+  const double turnC = std::cos(kTwoPi * f0 / rate), turnS = std::sin(kTwoPi * f0 / rate);
+  double sinV = 0, cosV = 1;
   for (long i = 0; i < count; ++i) {
     const double t = i / rate;
     const double rise = attack > 0 ? std::min(1.0, t / attack) : 1.0;
-    const double after = std::max(0.0, t - attack);
-    const float level = static_cast<float>(rise * std::exp(-std::max(0.0f, tone.decay) * after));
-    const float wave = (1 - blend) * static_cast<float>(std::sin(kTwoPi * phase)) + blend * Triangle(phase);
+    if (t > attack) {
+      decay *= decayStep;
+      noiseFall *= noiseStep;
+    }
+    const float level = static_cast<float>(rise * decay);
+    const double sine = held ? sinV : std::sin(kTwoPi * phase);
+    const float wave = (1 - blend) * static_cast<float>(sine) + blend * Triangle(phase);
     float x = wave * level;
     if (noiseLevel > 0) {
       noise += smoothing * (random.Range(-1.0f, 1.0f) - noise);
-      x += noiseLevel * noise * static_cast<float>(rise * std::exp(-std::max(0.0f, tone.noiseDecay) * after));
+      x += noiseLevel * noise * static_cast<float>(rise * noiseFall);
     }
     out[static_cast<size_t>(i)] = x * tone.gain;
     // Even in pitch: the frequency moves by a constant ratio a second.
-    const double f = f0 * std::pow(f1 / f0, t / duration);
     phase += f / rate;
     phase -= std::floor(phase);
+    f *= glideStep;
+    if (held) {
+      const double nextSin = sinV * turnC + cosV * turnS;
+      cosV = cosV * turnC - sinV * turnS;
+      sinV = nextSin;
+    }
   }
   FadeEdges(out, sampleRate, tone.edgeFade);
   LimitPeak(out);
@@ -91,7 +110,8 @@ void LimitPeak(std::vector<float>& samples, float peak) {
   for (float s : samples) most = std::max(most, std::fabs(s));
   if (most <= peak || most == 0) return;
   const float scale = peak / most;
-  for (float& s : samples) s *= scale;
+  // The clamp catches the last bit of float rounding in the scaling.
+  for (float& s : samples) s = std::clamp(s * scale, -peak, peak);
 }
 
 }  // namespace engine

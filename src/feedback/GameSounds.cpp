@@ -13,6 +13,7 @@ using engine::AudioClip;
 using engine::Tone;
 
 constexpr int kRate = AudioClip::kDefaultSampleRate;
+constexpr int kMusicRate = AudioClip::kDefaultSampleRate / 2;
 
 // A note of `seconds` at `frequency` Hz: sine with a touch of triangle.
 Tone Note(float frequency, float seconds, float decay, float gain) {
@@ -56,6 +57,8 @@ std::shared_ptr<const AudioClip> MakeAbsorb() {
 }
 
 // Eight bars of soft pad chords, loopable: each chord fades out before the next.
+// Its soft highs need no more than half the effects' sample rate, and it is
+// made at start-up, so it is made at that rate.
 std::shared_ptr<const AudioClip> MakeMusic() {
   const float chords[4][3] = {{261.63f, 329.63f, 392.00f},   // C
                               {220.00f, 261.63f, 329.63f},   // Am
@@ -65,24 +68,24 @@ std::shared_ptr<const AudioClip> MakeMusic() {
   std::vector<float> samples;
   for (int pass = 0; pass < 2; ++pass) {
     for (int c = 0; c < 4; ++c) {
-      size_t at = static_cast<size_t>((static_cast<float>(pass * 4 + c) * bar) * kRate);
+      size_t at = static_cast<size_t>((static_cast<float>(pass * 4 + c) * bar) * kMusicRate);
       for (float f : chords[c]) {
         Tone t = Note(f, bar, 1.2f, 0.12f);
         t.attack = 0.25f;
         t.triangle = 0.35f;
-        engine::MixInto(samples, engine::RenderTone(t, kRate), at);
+        engine::MixInto(samples, engine::RenderTone(t, kMusicRate), at);
       }
       // A quiet melody note an octave up on each half bar.
       for (int h = 0; h < 2; ++h) {
         Tone m = Note(chords[c][(h + pass) % 3] * 2, bar / 2, 3.5f, 0.06f);
-        engine::MixInto(samples, engine::RenderTone(m, kRate), at + static_cast<size_t>(h * bar / 2 * kRate));
+        engine::MixInto(samples, engine::RenderTone(m, kMusicRate), at + static_cast<size_t>(h * bar / 2 * kMusicRate));
       }
     }
   }
-  samples.resize(static_cast<size_t>(8 * bar * kRate));
-  engine::FadeEdges(samples, kRate, 0.01f);
+  samples.resize(static_cast<size_t>(8 * bar * kMusicRate));
+  engine::FadeEdges(samples, kMusicRate, 0.01f);
   engine::LimitPeak(samples, 0.5f);
-  return std::make_shared<AudioClip>("music", std::move(samples), kRate);
+  return std::make_shared<AudioClip>("music", std::move(samples), kMusicRate);
 }
 
 }  // namespace

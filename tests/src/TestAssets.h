@@ -8,6 +8,18 @@ namespace pourfall::fixtures {
 
 // Builders for the code-made assets the game's tests play with.
 
+// The tuning and template names a level scene needs, as the game registers them.
+inline void UseGameCatalogue(Assets& assets) {
+  assets.config.TilesFallSpeed = 0.1f;
+  assets.prefabs.NormalTilePrefab = "NormalTile";
+  assets.prefabs.FormationSlotPrefab = "FormationSlot";
+  assets.prefabs.FadeCanvasPrefab = "FadeCanvas";
+  assets.prefabs.UIGoalPrefab = "UIGoal";
+  assets.prefabs.WinScreenPrefab = "WinScreen";
+  assets.prefabs.FailScreenPrefab = "FailScreen";
+  assets.prefabs.BuyExtraPrefab = "BuyExtra";
+}
+
 // A colour added to the assets and to the tile set random picks come from.
 inline TileData& AddColor(Assets& assets, const char* id) {
   assets.colors.push_back(std::make_unique<TileData>());

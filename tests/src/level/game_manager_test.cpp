@@ -36,10 +36,7 @@ class GameManagerTest : public ::testing::Test {
     engine::Templates::Register({"TestFailScreen", [](engine::Object& o) { o.AddComponent<FailScreen>(); }});
     engine::Templates::Register({"TestWinScreen", [](engine::Object&) {}});
 
-    assets.config.TilesFallSpeed = 0.1f;
-    assets.prefabs.NormalTilePrefab = "NormalTile";
-    assets.prefabs.FormationSlotPrefab = "FormationSlot";
-    assets.prefabs.FadeCanvasPrefab = "FadeCanvas";
+    fixtures::UseGameCatalogue(assets);
     assets.prefabs.FailScreenPrefab = "TestFailScreen";
     assets.prefabs.WinScreenPrefab = "TestWinScreen";
     for (const char* id : {"red", "green", "blue"}) fixtures::AddColor(assets, id);

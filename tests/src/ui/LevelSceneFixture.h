@@ -30,14 +30,7 @@ class LevelSceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTemplates();
-    assets.config.TilesFallSpeed = 0.1f;
-    assets.prefabs.NormalTilePrefab = "NormalTile";
-    assets.prefabs.FormationSlotPrefab = "FormationSlot";
-    assets.prefabs.FadeCanvasPrefab = "FadeCanvas";
-    assets.prefabs.UIGoalPrefab = "UIGoal";
-    assets.prefabs.WinScreenPrefab = "WinScreen";
-    assets.prefabs.FailScreenPrefab = "FailScreen";
-    assets.prefabs.BuyExtraPrefab = "BuyExtra";
+    fixtures::UseGameCatalogue(assets);
     for (const char* id : {"red", "green", "blue"}) fixtures::AddColor(assets, id);
     for (const char* id : {"001", "002"}) fixtures::AddRowLevel(assets, id, 7, 3);
     assets.levels.initialLevels = {assets.allLevels[0].get(), assets.allLevels[1].get()};

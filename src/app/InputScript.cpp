@@ -8,6 +8,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "util/FileText.h"
+#include "util/JsonText.h"
+#include "util/MessageText.h"
 
 namespace pourfall {
 namespace {
@@ -16,45 +19,61 @@ using nlohmann::json;
 
 // Hand-written times like 1.25 may meet a frame that starts a hair earlier, in seconds.
 constexpr double kTimeTolerance = 1e-4;
+// A replay is a level or a few played in a row: a tap later than a day of game
+// time would keep the run going for ever.
+constexpr double kLatestTap = 24 * 60 * 60;
+// World points are a few units from the board; this keeps them well within a float.
+constexpr double kFarthestTap = 1e6;
 
-bool IsFiniteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool IsNumberIn(const json& v, double min, double max) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  return d >= min && d <= max;  // false for NaN
+}
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
 
 }  // namespace
 
 InputScriptResult ParseInputScript(std::string_view text, const std::string& fileName) {
   InputScriptResult r;
-  auto fail = [&](const std::string& pointer, const std::string& what) {
+  auto fail = [&](const json::json_pointer& at, const std::string& what) {
     r.taps.clear();
-    r.error = fileName + ": " + (pointer.empty() ? std::string("(root)") : pointer) + ": " + what;
+    std::string pointer = PointerText(at);
+    r.error = Printable(fileName, kMaxPointerBytes) + ": " + (pointer.empty() ? std::string("(root)") : pointer) +
+              ": " + what;
     return r;
   };
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return fail("", std::string("not JSON: ") + e.what());
-  }
-  if (!doc.is_array()) return fail("", "wants a list of inputs [{\"t\": seconds, \"tap\": [x, y]}, ...]");
+  ParsedJson parsed = ParseJson(text);
+  if (!parsed.issues.empty()) return fail(parsed.issues.front().at, parsed.issues.front().what);
+  const json& doc = *parsed.value;
+  if (!doc.is_array()) return fail(json::json_pointer(), "wants a list of inputs [{\"t\": seconds, \"tap\": [x, y]}, ...]");
   double previous = 0;
   for (size_t i = 0; i < doc.size(); ++i) {
     const json& entry = doc[i];
-    // Built by appending: g++ 12 warns falsely on "literal" + std::string here.
-    std::string at = "/";
-    at.append(std::to_string(i));
+    const json::json_pointer at = json::json_pointer() / i;
     if (!entry.is_object()) return fail(at, "wants an object {\"t\": seconds, \"tap\": [x, y]}");
     for (const auto& [key, value] : entry.items()) {
       (void)value;
-      if (key != "t" && key != "tap") return fail(at + "/" + key, "unknown field");
+      if (key != "t" && key != "tap") return fail(at / key, "unknown field");
     }
-    if (!entry.contains("t")) return fail(at + "/t", "missing");
-    if (!entry.contains("tap")) return fail(at + "/tap", "missing");
+    if (!entry.contains("t")) return fail(at / "t", "missing");
+    if (!entry.contains("tap")) return fail(at / "tap", "missing");
     const json& t = entry["t"];
-    if (!IsFiniteNumber(t) || t.get<double>() < 0) return fail(at + "/t", "wants seconds, 0 or more");
-    if (t.get<double>() < previous) return fail(at + "/t", "earlier than the input before it");
+    if (!IsNumberIn(t, 0, kLatestTap)) {
+      return fail(at / "t", "wants seconds of game time from 0 to " + Number(kLatestTap));
+    }
+    if (t.get<double>() < previous) return fail(at / "t", "earlier than the input before it");
     const json& tap = entry["tap"];
-    if (!tap.is_array() || tap.size() != 2) return fail(at + "/tap", "wants a world point [x, y]");
+    if (!tap.is_array() || tap.size() != 2) return fail(at / "tap", "wants a world point [x, y]");
     for (size_t k = 0; k < 2; ++k) {
-      if (!IsFiniteNumber(tap[k])) return fail(at + "/tap/" + std::to_string(k), "wants a number");
+      if (!IsNumberIn(tap[k], -kFarthestTap, kFarthestTap)) {
+        return fail(at / "tap" / k, "wants a number from " + Number(-kFarthestTap) + " to " + Number(kFarthestTap));
+      }
     }
     previous = t.get<double>();
     r.taps.push_back({previous, {tap[0].get<float>(), tap[1].get<float>()}});
@@ -63,11 +82,10 @@ InputScriptResult ParseInputScript(std::string_view text, const std::string& fil
 }
 
 InputScriptResult LoadInputScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {{}, file.string() + ": cannot be read"};
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), file.string());
+  std::string error;
+  std::optional<std::string> text = ReadFileText(file, error);
+  if (!text) return {{}, Printable(file.string(), kMaxPointerBytes) + ": " + error};
+  return ParseInputScript(*text, file.string());
 }
 
 bool SaveInputScript(const std::filesystem::path& file, const std::vector<TimedTap>& taps, std::string& error) {

@@ -1,6 +1,7 @@
 #include "level/assets/AssetLoader.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "engine/core/Template.h"
@@ -18,6 +19,8 @@ class Loader {
     fs::path root = dir.lexically_normal();
     if (!root.has_filename()) root = root.parent_path();
     rootName_ = root.filename().generic_string();
+    std::error_code ec;
+    resolvedRoot_ = fs::weakly_canonical(dir, ec);
   }
 
   void Run() {
@@ -39,7 +42,8 @@ class Loader {
     }
   }
 
-  // The .json files of a subfolder, sorted, so errors come in a stable order.
+  // The .json entries of a subfolder, sorted, so errors come in a stable order.
+  // Entries that are no readable file are listed too, to be reported.
   std::vector<fs::path> JsonFilesIn(const fs::path& relative) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -47,16 +51,36 @@ class Loader {
       errors_.push_back(Display(relative) + ": missing folder");
       return files;
     }
-    for (const auto& entry : fs::directory_iterator(dir_ / relative, ec)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    for (fs::directory_iterator it(dir_ / relative, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() == ".json" && !it->is_directory(ec)) files.push_back(it->path());
     }
+    if (ec) errors_.push_back(Display(relative) + ": cannot be read");
     std::sort(files.begin(), files.end());
     return files;
   }
 
+  // The file, when it lies inside the assets folder once links are followed:
+  // assets are shipped as one folder, and a link out of it would read
+  // whatever it points at.
+  std::optional<Json> Read(const fs::path& file, FileProblems& problems) const {
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(file, ec);
+    if (ec || resolvedRoot_.empty()) {
+      problems.Add(JsonPointer(), "cannot be read");
+      return std::nullopt;
+    }
+    auto [inRoot, inFile] = std::mismatch(resolvedRoot_.begin(), resolvedRoot_.end(), resolved.begin(), resolved.end());
+    (void)inFile;
+    if (inRoot != resolvedRoot_.end()) {
+      problems.Add(JsonPointer(), "resolves outside the assets folder");
+      return std::nullopt;
+    }
+    return ReadJsonFile(resolved, problems);
+  }
+
   void LoadConfig() {
     FileProblems problems = Problems("config.json");
-    auto json = ReadJsonFile(dir_ / "config.json", problems);
+    auto json = Read(dir_ / "config.json", problems);
     if (!json) return;
     ConfigData& c = assets_.config;
     ObjectReader r(*json, JsonPointer(), problems);
@@ -83,12 +107,12 @@ class Loader {
 
   void LoadPrefabs() {
     FileProblems problems = Problems("prefabs.json");
-    auto json = ReadJsonFile(dir_ / "prefabs.json", problems);
+    auto json = Read(dir_ / "prefabs.json", problems);
     if (!json) return;
     ObjectReader r(*json, JsonPointer(), problems);
     for (const auto& field : PrefabsData::Fields()) {
       std::string& name = assets_.prefabs.*field.member;
-      if (r.String(field.key, name, Need::Required)) CheckTemplate(name, r.At(field.key), problems);
+      if (r.String(field.key, name, Need::Required) && field.checked) CheckTemplate(name, r.At(field.key), problems);
     }
     r.Finish();
   }
@@ -96,7 +120,7 @@ class Loader {
   void LoadColors() {
     for (const fs::path& file : JsonFilesIn("colors")) {
       FileProblems problems = Problems(fs::path("colors") / file.filename());
-      auto json = ReadJsonFile(file, problems);
+      auto json = Read(file, problems);
       auto color = std::make_unique<TileData>();
       color->id = file.stem().string();
       if (json) {
@@ -132,7 +156,7 @@ class Loader {
 
   bool LoadTileSet() {
     FileProblems problems = Problems("tileset.json");
-    auto json = ReadJsonFile(dir_ / "tileset.json", problems);
+    auto json = Read(dir_ / "tileset.json", problems);
     if (!json) return false;
     ObjectReader r(*json, JsonPointer(), problems);
     if (const Json* list = r.Take("Tiles", Need::Required); list != nullptr && CheckArray(*list, r.At("Tiles"), problems)) {
@@ -169,7 +193,7 @@ class Loader {
   void LoadLevelFiles(bool tileSetUsable) {
     for (const fs::path& file : JsonFilesIn("levels")) {
       FileProblems problems = Problems(fs::path("levels") / file.filename());
-      auto json = ReadJsonFile(file, problems);
+      auto json = Read(file, problems);
       auto level = json ? std::make_unique<LevelData>(ReadLevel(*json, file.stem().string(), problems, assets_,
                                                                 tileSetUsable, options_.requireRegisteredTemplates))
                         : std::make_unique<LevelData>();
@@ -180,7 +204,7 @@ class Loader {
 
   void LoadLevelLists() {
     FileProblems problems = Problems("levels.json");
-    auto json = ReadJsonFile(dir_ / "levels.json", problems);
+    auto json = Read(dir_ / "levels.json", problems);
     if (!json) return;
     ObjectReader r(*json, JsonPointer(), problems);
     ReadLevelList(r, "initialLevels", assets_.levels.initialLevels, Need::Required);
@@ -210,6 +234,7 @@ class Loader {
   Assets& assets_;
   std::vector<std::string>& errors_;
   std::string rootName_;
+  fs::path resolvedRoot_;  // the folder with every link followed
   std::set<const TileData*> brokenColors_;
 };
 

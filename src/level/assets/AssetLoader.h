@@ -9,10 +9,11 @@
 namespace pourfall {
 
 struct LoadOptions {
-  // Also require every template name (catalogue, colour effects, board tiles)
-  // to be registered with engine::Templates; for checks run after start-up
-  // has registered them.
-  bool requireRegisteredTemplates = false;
+  // Require every template name (catalogue roles marked checked, colour
+  // effects, board tiles) to be registered with engine::Templates, as they are
+  // once start-up has run RegisterTemplates. Off only for tools that read the
+  // data without the game's templates.
+  bool requireRegisteredTemplates = true;
 };
 
 struct LoadResult {
@@ -25,7 +26,8 @@ struct LoadResult {
 };
 
 // Loads the folder described in assets/README.md: config.json, prefabs.json,
-// colors/<id>.json, tileset.json, levels/<id>.json and levels.json.
+// colors/<id>.json, tileset.json, levels/<id>.json and levels.json. Files
+// that resolve outside the folder (through links) are refused.
 LoadResult LoadAssets(const std::filesystem::path& assetsDir, const LoadOptions& options = {});
 // The errors of LoadAssets alone; empty when the folder is sound.
 std::vector<std::string> CheckAssets(const std::filesystem::path& assetsDir, const LoadOptions& options = {});

@@ -1,5 +1,6 @@
 #include "level/assets/FormationReader.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -53,10 +54,16 @@ TileFields ReadTileFields(ObjectReader& r, const Assets& assets, bool requireReg
     }
   }
   if (const Json* p = r.Take("params")) {
-    if (p->is_object()) {
-      f.params = *p;
-    } else {
+    if (!p->is_object()) {
       problems.Add(r.At("params"), std::string("expected an object, got ") + p->type_name());
+    } else if (f.kind != nullptr) {
+      for (const auto& [key, value] : p->items()) {
+        const auto& known = f.kind->params;
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+          problems.Add(r.At("params") / key, "unknown field");
+        }
+      }
+      f.params = *p;
     }
   }
   f.ok = r.valid() && f.kind != nullptr && problems.count() == before;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "util/FileText.h"
+#include "util/JsonText.h"
 
 namespace pourfall {
 namespace {
@@ -24,7 +26,7 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 }  // namespace
 
 void FileProblems::Add(const JsonPointer& at, std::string_view what) {
-  std::string pointer = at.to_string();
+  std::string pointer = PointerText(at);
   std::string message = file_ + ": ";
   if (!pointer.empty()) message += pointer + ": ";
   message += what;
@@ -38,26 +40,15 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& path, FileProblems
     problems.Add(JsonPointer(), "missing file");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    problems.Add(JsonPointer(), "cannot be read");
+  std::string error;
+  std::optional<std::string> text = ReadFileText(path, error);
+  if (!text) {
+    problems.Add(JsonPointer(), error);
     return std::nullopt;
   }
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string what = e.what();
-    if (auto end = what.find("] "); what.rfind('[', 0) == 0 && end != std::string::npos) what.erase(0, end + 2);
-    problems.Add(JsonPointer(), "malformed JSON: " + what);
-    return std::nullopt;
-  }
-}
-
-std::string Quote(std::string_view text) {
-  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  ParsedJson parsed = ParseJson(*text);
+  for (const JsonIssue& issue : parsed.issues) problems.Add(issue.at, issue.what);
+  return std::move(parsed.value);
 }
 
 bool ReadFloat(const Json& v, const JsonPointer& at, FileProblems& problems, float& out, FloatLimits limits) {

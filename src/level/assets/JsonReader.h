@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "util/MessageText.h"
 
 namespace pourfall {
 
@@ -21,7 +23,8 @@ using JsonPointer = nlohmann::json::json_pointer;
 // designer can find each one; the pointer is left out for the whole file.
 class FileProblems {
  public:
-  FileProblems(std::string file, std::vector<std::string>& sink) : file_(std::move(file)), sink_(&sink) {}
+  FileProblems(std::string_view file, std::vector<std::string>& sink)
+      : file_(Printable(file, kMaxPointerBytes)), sink_(&sink) {}
 
   void Add(const JsonPointer& at, std::string_view what);
   const std::string& file() const { return file_; }
@@ -34,13 +37,15 @@ class FileProblems {
   int count_ = 0;
 };
 
-// Parses a whole file; a missing or malformed file is reported and gives nothing.
+// Parses a whole file; a missing, unreadable, oversized or malformed file is
+// reported and gives nothing. Repeated keys are reported and the file still read.
 std::optional<Json> ReadJsonFile(const std::filesystem::path& path, FileProblems& problems);
 
-// A value quoted as in JSON, for messages: "teal".
-std::string Quote(std::string_view text);
-
 enum class Need { Optional, Required };
+
+// The game counts moves, goals and currency in int: a larger whole number
+// would wrap on the way, so none is read.
+inline constexpr long long kLargestWhole = std::numeric_limits<int32_t>::max();
 
 struct FloatLimits {
   double min = -std::numeric_limits<double>::infinity();
@@ -81,10 +86,11 @@ class ObjectReader {
   bool Bool(std::string_view key, bool& out, Need need = Need::Optional);
   bool String(std::string_view key, std::string& out, Need need = Need::Optional);
   bool HexColor(std::string_view key, engine::Color& out, Need need = Need::Optional);
+  // Bounded by T and by kLargestWhole.
   template <class T>
   bool Whole(std::string_view key, T& out, Need need = Need::Optional,
              long long min = static_cast<long long>(std::numeric_limits<T>::min()),
-             long long max = static_cast<long long>(std::numeric_limits<T>::max())) {
+             long long max = std::min(static_cast<long long>(std::numeric_limits<T>::max()), kLargestWhole)) {
     const Json* v = Take(key, need);
     long long value = 0;
     if (v == nullptr || !ReadWhole(*v, At(key), *problems_, value, min, max)) return false;

@@ -5,27 +5,28 @@
 namespace pourfall {
 
 const std::array<PrefabsData::Field, 20>& PrefabsData::Fields() {
+  // key, member, checked (false: the role's feature is not built yet)
   static const std::array<Field, 20> fields = {{
-      {"NormalTilePrefab", &PrefabsData::NormalTilePrefab},
-      {"LiquidBubblePrefab", &PrefabsData::LiquidBubblePrefab},
-      {"FormationSlotPrefab", &PrefabsData::FormationSlotPrefab},
-      {"StraightBombPrefab", &PrefabsData::StraightBombPrefab},
-      {"CrossBombPrefab", &PrefabsData::CrossBombPrefab},
-      {"TNTBombPrefab", &PrefabsData::TNTBombPrefab},
-      {"HelicopterBombPrefab", &PrefabsData::HelicopterBombPrefab},
-      {"HelicopterStraightBombPrefab", &PrefabsData::HelicopterStraightBombPrefab},
-      {"HelicopterTNTBombPrefab", &PrefabsData::HelicopterTNTBombPrefab},
-      {"UIGoalPrefab", &PrefabsData::UIGoalPrefab},
-      {"WinScreenPrefab", &PrefabsData::WinScreenPrefab},
-      {"FloatingTextPrefab", &PrefabsData::FloatingTextPrefab},
-      {"FailScreenPrefab", &PrefabsData::FailScreenPrefab},
-      {"BuyExtraPrefab", &PrefabsData::BuyExtraPrefab},
-      {"SettingsPanelPrefab", &PrefabsData::SettingsPanelPrefab},
-      {"TutorialCanvasPrefab", &PrefabsData::TutorialCanvasPrefab},
-      {"RewardTextPrefab", &PrefabsData::RewardTextPrefab},
-      {"FadeCanvasPrefab", &PrefabsData::FadeCanvasPrefab},
-      {"GiveNeighboursParticlePrefab", &PrefabsData::GiveNeighboursParticlePrefab},
-      {"LinePrefab", &PrefabsData::LinePrefab},
+      {"NormalTilePrefab", &PrefabsData::NormalTilePrefab, true},
+      {"LiquidBubblePrefab", &PrefabsData::LiquidBubblePrefab, true},
+      {"FormationSlotPrefab", &PrefabsData::FormationSlotPrefab, true},
+      {"StraightBombPrefab", &PrefabsData::StraightBombPrefab, false},
+      {"CrossBombPrefab", &PrefabsData::CrossBombPrefab, false},
+      {"TNTBombPrefab", &PrefabsData::TNTBombPrefab, false},
+      {"HelicopterBombPrefab", &PrefabsData::HelicopterBombPrefab, false},
+      {"HelicopterStraightBombPrefab", &PrefabsData::HelicopterStraightBombPrefab, false},
+      {"HelicopterTNTBombPrefab", &PrefabsData::HelicopterTNTBombPrefab, false},
+      {"UIGoalPrefab", &PrefabsData::UIGoalPrefab, true},
+      {"WinScreenPrefab", &PrefabsData::WinScreenPrefab, true},
+      {"FloatingTextPrefab", &PrefabsData::FloatingTextPrefab, false},
+      {"FailScreenPrefab", &PrefabsData::FailScreenPrefab, true},
+      {"BuyExtraPrefab", &PrefabsData::BuyExtraPrefab, true},
+      {"SettingsPanelPrefab", &PrefabsData::SettingsPanelPrefab, false},
+      {"TutorialCanvasPrefab", &PrefabsData::TutorialCanvasPrefab, false},
+      {"RewardTextPrefab", &PrefabsData::RewardTextPrefab, false},
+      {"FadeCanvasPrefab", &PrefabsData::FadeCanvasPrefab, true},
+      {"GiveNeighboursParticlePrefab", &PrefabsData::GiveNeighboursParticlePrefab, false},
+      {"LinePrefab", &PrefabsData::LinePrefab, false},
   }};
   return fields;
 }

@@ -38,6 +38,10 @@ struct PrefabsData {
   struct Field {
     std::string_view key;  // the member's name, also its key in the catalogue file
     std::string PrefabsData::*member;
+    // Whether the name must be a registered template. Roles whose game
+    // features are not built yet have no template to find, so they stay
+    // unchecked until they are.
+    bool checked;
   };
   static const std::array<Field, 20>& Fields();
 

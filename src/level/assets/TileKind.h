@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pourfall {
 
@@ -14,6 +15,8 @@ struct TileKind {
   int width = 1;
   int height = 1;
   bool isStatic = false;  // default for placements that do not say
+  // The keys its class reads from a placement's "params"; any other is a typo.
+  std::vector<std::string> params;
 };
 
 // Adds a kind, replacing one with the same template name. "NormalTile" (class

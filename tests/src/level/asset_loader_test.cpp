@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AssetFolder.h"
+#include "app/Scenes.h"
 #include "engine/core/Template.h"
 #include "engine/testing/TestHost.h"
 #include "level/assets/AssetLoader.h"
@@ -16,8 +20,11 @@ namespace pourfall {
 namespace {
 
 using nlohmann::json;
+const std::string kLevelFile = "assets/levels/001.json";
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using testing::AssetFolder;
@@ -27,8 +34,31 @@ std::filesystem::path ShippedAssets() {
 }
 
 void RegisterTestKinds() {
-  RegisterTileKind(TileKind{"TestCrate", "BoxTile", 2, 2, true});
-  RegisterTileKind(TileKind{"TestEgg", "EggTile", 1, 1, false});
+  RegisterTileKind(TileKind{"TestCrate", "BoxTile", 2, 2, true, {"layers"}});
+  RegisterTileKind(TileKind{"TestEgg", "EggTile", 1, 1, false, {"startingHealth"}});
+  // A kind whose template is not built.
+  RegisterTileKind(TileKind{"TestUnbuilt", "JarTile", 1, 1, false, {}});
+}
+
+// Stand-ins for every template the sound assets name.
+void RegisterSoundTemplates() {
+  auto noop = [](engine::Object&) {};
+  for (const auto& field : PrefabsData::Fields()) {
+    std::string key(field.key);
+    engine::Templates::Register({"Test" + key.substr(0, key.size() - 6), noop});
+  }
+  for (const char* name : {"TestTrail", "TestMark", "NormalTile", "TestCrate", "TestEgg"}) {
+    engine::Templates::Register({name, noop});
+  }
+}
+
+// The file as written, with `from` replaced once by `to`, for faults JSON
+// values cannot express (repeated keys, numbers beyond a double).
+void Rewrite(AssetFolder& f, const std::string& file, const std::string& from, const std::string& to) {
+  std::string text = f.json[file].dump(2);
+  auto at = text.find(from);
+  if (at == std::string::npos) throw std::logic_error(from + " not in " + file);
+  f.text[file] = text.replace(at, from.size(), to);
 }
 
 json& Level(AssetFolder& f) { return f.json["levels/001.json"]; }
@@ -36,6 +66,7 @@ json& Board(AssetFolder& f) { return Level(f)["FormationPrefab"]; }
 
 TEST(ShippedAssetsTest, LoadWithoutErrorsAndGiveAPlayableLevel) {
   engine::testing::TestHost host;
+  RegisterTemplates();
   LoadResult result = LoadAssets(ShippedAssets());
   EXPECT_THAT(result.errors, IsEmpty());
   EXPECT_GE(result.assets.tileSet.Tiles.size(), 5u);
@@ -52,8 +83,10 @@ class AssetLoaderTest : public ::testing::Test {
  protected:
   AssetLoaderTest() {
     RegisterTestKinds();
+    RegisterSoundTemplates();
     FillWithSoundAssets(folder_);
   }
+  ~AssetLoaderTest() override { engine::Templates::Clear(); }
   AssetFolder folder_;
 };
 
@@ -234,27 +267,66 @@ TEST_F(AssetLoaderTest, CollectsEveryProblemInEveryFile) {
                                   "assets/levels.json: /mainRotation/1: unknown level \"404\""));
 }
 
-TEST_F(AssetLoaderTest, CanRequireEveryTemplateToBeRegistered) {
-  // Templates are global: start from none, and leave none of these stand-ins behind.
+TEST_F(AssetLoaderTest, EveryTemplateNamedMustBeRegisteredSaveRolesNotYetBuilt) {
   engine::Templates::Clear();
-  struct Cleanup {
-    ~Cleanup() { engine::Templates::Clear(); }
-  } cleanup;
-  LoadOptions strict;
-  strict.requireRegisteredTemplates = true;
-  auto errors = CheckAssets(folder_.Write(), strict);
+  auto errors = CheckAssets(folder_.Write());
   EXPECT_THAT(errors, Contains("assets/prefabs.json: /NormalTilePrefab: unknown template \"TestNormalTile\""));
   EXPECT_THAT(errors, Contains("assets/colors/orange.json: /TrailPrefab: unknown template \"TestTrail\""));
   EXPECT_THAT(errors, Contains("assets/levels/001.json: /FormationPrefab/legend/o/template: unknown template "
                                "\"NormalTile\""));
-
-  auto noop = [](engine::Object&) {};
   for (const auto& field : PrefabsData::Fields()) {
-    engine::Templates::Register({LoadAssets(folder_.Write()).assets.prefabs.*field.member, noop});
+    bool named = std::find_if(errors.begin(), errors.end(), [&](const std::string& e) {
+                   return e.find("/" + std::string(field.key) + ":") != std::string::npos;
+                 }) != errors.end();
+    EXPECT_EQ(named, field.checked) << field.key;
   }
-  for (const char* name : {"TestTrail", "TestMark", "NormalTile"}) engine::Templates::Register({name, noop});
-  EXPECT_THAT(CheckAssets(folder_.Write(), strict), IsEmpty());
-  EXPECT_THAT(CheckAssets(folder_.Write()), IsEmpty()) << "off by default";
+
+  LoadOptions lenient;
+  lenient.requireRegisteredTemplates = false;
+  EXPECT_THAT(CheckAssets(folder_.Write(), lenient), IsEmpty());
+  RegisterSoundTemplates();
+  EXPECT_THAT(CheckAssets(folder_.Write()), IsEmpty());
+}
+
+TEST_F(AssetLoaderTest, DeepNestingIsRefusedWhereItStarts) {
+  // Far deeper than the stack could copy.
+  constexpr int kDepth = 300000;
+  std::string params = "{\"startingHealth\": 1, \"deep\": ";
+  for (int i = 0; i < kDepth; ++i) params += "[";
+  for (int i = 0; i < kDepth; ++i) params += "]";
+  params += "}";
+  Board(folder_)["legend"]["e"] = {{"template", "TestEgg"}, {"params", "PARAMS"}};
+  Rewrite(folder_, "levels/001.json", "\"PARAMS\"", params);
+  EXPECT_THAT(CheckAssets(folder_.Write()),
+              ElementsAre(AllOf(StartsWith(kLevelFile + ": /FormationPrefab/legend/e/params/deep/0/0/0/0/0/"),
+                                EndsWith("\u2026: nested deeper than 64 levels"))));
+}
+
+TEST_F(AssetLoaderTest, FilesLargerThanTheLimitAreNotRead) {
+  std::string padded = Level(folder_).dump();
+  padded.resize(4 * 1024 * 1024 + 1, ' ');
+  folder_.text["levels/001.json"] = padded;
+  EXPECT_THAT(CheckAssets(folder_.Write()), ElementsAre(kLevelFile + ": larger than 4 MiB"));
+  padded.pop_back();
+  folder_.text["levels/001.json"] = padded;
+  EXPECT_THAT(CheckAssets(folder_.Write()), IsEmpty());
+}
+
+TEST_F(AssetLoaderTest, LinksMayPointWithinTheAssetsFolderOnly) {
+  namespace fs = std::filesystem;
+  fs::path dir = folder_.Write();
+  std::ofstream(dir.parent_path() / "elsewhere.json") << Level(folder_).dump();
+  fs::create_symlink("../../elsewhere.json", dir / "levels" / "003.json");
+  fs::create_symlink("001.json", dir / "levels" / "004.json");
+  fs::create_symlink("loop.json", dir / "levels" / "loop.json");
+  // A linked folder leads outside too.
+  fs::create_directory(dir.parent_path() / "more");
+  std::ofstream(dir.parent_path() / "more" / "pink.json") << folder_.json["colors/orange.json"].dump();
+  fs::create_directory_symlink("../../more", dir / "colors" / "more");
+  fs::create_symlink("more/pink.json", dir / "colors" / "pink.json");
+  EXPECT_THAT(CheckAssets(dir), ElementsAre("assets/colors/pink.json: resolves outside the assets folder",
+                                            "assets/levels/003.json: resolves outside the assets folder",
+                                            "assets/levels/loop.json: cannot be read"));
 }
 
 struct ErrorCase {
@@ -284,6 +356,7 @@ TEST_P(AssetErrorTest, NamesFilePointerAndProblem) {
 }
 
 const std::string kLevel = "assets/levels/001.json: ";
+const std::string kSymbols = " (circle, triangle, square, diamond, star, drop, heart)";
 
 INSTANTIATE_TEST_SUITE_P(
     Problems, AssetErrorTest,
@@ -413,6 +486,46 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TileOnAGridCell",
                   [](AssetFolder& f) { Board(f)["tiles"] = {{{"template", "TestCrate"}, {"x", 0}, {"y", 0}}}; },
                   kLevel + "/FormationPrefab/tiles/0: cell (0, 0) is already taken by /FormationPrefab/grid/2"},
+        // Bad input the loader must name, never crash on
+        ErrorCase{"UnregisteredCatalogueTemplate",
+                  [](AssetFolder& f) { f.json["prefabs.json"]["WinScreenPrefab"] = "WinScren"; },
+                  "assets/prefabs.json: /WinScreenPrefab: unknown template \"WinScren\""},
+        ErrorCase{"UnregisteredColourEffect", [](AssetFolder& f) { f.json["colors/orange.json"]["TrailPrefab"] = "Tral"; },
+                  "assets/colors/orange.json: /TrailPrefab: unknown template \"Tral\""},
+        ErrorCase{"UnregisteredBoardTemplate",
+                  [](AssetFolder& f) { Board(f)["legend"]["u"] = {{"template", "TestUnbuilt"}}; },
+                  kLevel + "/FormationPrefab/legend/u/template: unknown template \"TestUnbuilt\""},
+        ErrorCase{"NumberBeyondADouble",
+                  [](AssetFolder& f) { Rewrite(f, "config.json", "0.2", "1e309"); },
+                  "assets/config.json: malformed JSON: number overflow parsing '1e309'", true},
+        ErrorCase{"AmountBeyondTheCounters", [](AssetFolder& f) { Level(f)["RequiredColors"][0]["Amount"] = 2147483648u; },
+                  kLevel + "/RequiredColors/0/Amount: must be at most 2147483647, got 2147483648"},
+        ErrorCase{"MovesBeyondTheCounters", [](AssetFolder& f) { Level(f)["Moves"] = 4294967295u; },
+                  kLevel + "/Moves: must be at most 2147483647, got 4294967295"},
+        ErrorCase{"PaymentBeyondTheCounters",
+                  [](AssetFolder& f) { f.json["config.json"]["CurrencyForNormalTile"] = 3000000000u; },
+                  "assets/config.json: /CurrencyForNormalTile: must be at most 2147483647, got 3000000000"},
+        ErrorCase{"RepeatedKey", [](AssetFolder& f) { Rewrite(f, "levels/001.json", "\"Moves\": 20", "\"Moves\": 0, \"Moves\": 20"); },
+                  kLevel + "/Moves: repeated key"},
+        ErrorCase{"RepeatedNestedKey",
+                  [](AssetFolder& f) { Rewrite(f, "levels/001.json", "\"template\": \"NormalTile\"",
+                                               "\"template\": \"NormalTile\", \"template\": \"NormalTile\""); },
+                  kLevel + "/FormationPrefab/legend/o/template: repeated key"},
+        ErrorCase{"UnknownParam",
+                  [](AssetFolder& f) { Board(f)["legend"]["e"] = {{"template", "TestEgg"}, {"params", {{"startingHealt", 2}}}}; },
+                  kLevel + "/FormationPrefab/legend/e/params/startingHealt: unknown field"},
+        ErrorCase{"ParamOnATileThatTakesNone",
+                  [](AssetFolder& f) { Board(f)["tiles"] = {{{"template", "NormalTile"}, {"x", 0}, {"y", 0}, {"params", {{"layers", 2}}}}}; },
+                  kLevel + "/FormationPrefab/tiles/0/params/layers: unknown field", false, false},
+        ErrorCase{"LongValueIsShortened",
+                  [](AssetFolder& f) { f.json["colors/orange.json"]["Symbol"] = std::string(1000000, 'x'); },
+                  "assets/colors/orange.json: /Symbol: unknown symbol \"" + std::string(60, 'x') + "\u2026\"" + kSymbols},
+        ErrorCase{"ControlCharacterInAKey",
+                  [](AssetFolder& f) { f.json["config.json"][std::string("Tiles\0Fall\x1b", 11)] = 1; },
+                  "assets/config.json: /Tiles\\u0000Fall\\u001b: unknown field"},
+        ErrorCase{"LongKeyIsShortened",
+                  [](AssetFolder& f) { f.json["config.json"][std::string(5000, 'k')] = 1; },
+                  "assets/config.json: /" + std::string(119, 'k') + "\u2026: unknown field"},
         ErrorCase{"TilesOnOneCell",
                   [](AssetFolder& f) {
                     Board(f)["grid"] = {"ooooooo", "..ooooo", "..ooooo"};

@@ -14,9 +14,15 @@ std::string_view Cut(std::string_view text, std::size_t maxBytes, bool& cut) {
   return text.substr(0, end);
 }
 
-// JSON's own escaping; bytes that are not UTF-8 become U+FFFD.
+// JSON's own escaping, and DEL, which JSON leaves raw; bytes that are not
+// UTF-8 become U+FFFD.
 std::string Escaped(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string escaped =
+      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  for (size_t at = escaped.find('\x7f'); at != std::string::npos; at = escaped.find('\x7f', at)) {
+    escaped.replace(at, 1, "\\u007f");
+  }
+  return escaped;
 }
 
 }  // namespace

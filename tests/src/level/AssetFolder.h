@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Template.h"
+#include "level/assets/PrefabsData.h"
+#include "level/assets/TileKind.h"
+
 namespace pourfall::testing {
 
 // A folder named "assets" inside a fresh temporary folder, removed afterwards.
@@ -88,6 +92,26 @@ inline void FillWithSoundAssets(AssetFolder& f) {
   };
   f.json["levels/002.json"] = f.json["levels/001.json"];
   f.json["levels.json"] = {{"initialLevels", {"001"}}, {"mainRotation", {"002"}}};
+}
+
+// The tile kinds the sound set's boards may use beyond the bottle.
+inline void RegisterTestKinds() {
+  RegisterTileKind(TileKind{"TestCrate", "BoxTile", 2, 2, true, {"layers"}});
+  RegisterTileKind(TileKind{"TestEgg", "EggTile", 1, 1, false, {"startingHealth"}});
+  // A kind whose template is not built.
+  RegisterTileKind(TileKind{"TestUnbuilt", "JarTile", 1, 1, false, {}});
+}
+
+// Stand-ins for every template the sound set names.
+inline void RegisterSoundTemplates() {
+  auto noop = [](engine::Object&) {};
+  for (const auto& field : PrefabsData::Fields()) {
+    std::string key(field.key);
+    engine::Templates::Register({"Test" + key.substr(0, key.size() - 6), noop});
+  }
+  for (const char* name : {"TestTrail", "TestMark", "NormalTile", "TestCrate", "TestEgg"}) {
+    engine::Templates::Register({name, noop});
+  }
 }
 
 }  // namespace pourfall::testing

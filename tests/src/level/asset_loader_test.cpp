@@ -14,7 +14,6 @@
 #include "engine/core/Template.h"
 #include "engine/testing/TestHost.h"
 #include "level/assets/AssetLoader.h"
-#include "level/assets/TileKind.h"
 
 namespace pourfall {
 namespace {
@@ -28,28 +27,11 @@ using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using testing::AssetFolder;
+using testing::RegisterSoundTemplates;
+using testing::RegisterTestKinds;
 
 std::filesystem::path ShippedAssets() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
-}
-
-void RegisterTestKinds() {
-  RegisterTileKind(TileKind{"TestCrate", "BoxTile", 2, 2, true, {"layers"}});
-  RegisterTileKind(TileKind{"TestEgg", "EggTile", 1, 1, false, {"startingHealth"}});
-  // A kind whose template is not built.
-  RegisterTileKind(TileKind{"TestUnbuilt", "JarTile", 1, 1, false, {}});
-}
-
-// Stand-ins for every template the sound assets name.
-void RegisterSoundTemplates() {
-  auto noop = [](engine::Object&) {};
-  for (const auto& field : PrefabsData::Fields()) {
-    std::string key(field.key);
-    engine::Templates::Register({"Test" + key.substr(0, key.size() - 6), noop});
-  }
-  for (const char* name : {"TestTrail", "TestMark", "NormalTile", "TestCrate", "TestEgg"}) {
-    engine::Templates::Register({name, noop});
-  }
 }
 
 // The file as written, with `from` replaced once by `to`, for faults JSON
@@ -521,8 +503,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](AssetFolder& f) { f.json["colors/orange.json"]["Symbol"] = std::string(1000000, 'x'); },
                   "assets/colors/orange.json: /Symbol: unknown symbol \"" + std::string(60, 'x') + "\u2026\"" + kSymbols},
         ErrorCase{"ControlCharacterInAKey",
-                  [](AssetFolder& f) { f.json["config.json"][std::string("Tiles\0Fall\x1b", 11)] = 1; },
-                  "assets/config.json: /Tiles\\u0000Fall\\u001b: unknown field"},
+                  [](AssetFolder& f) { f.json["config.json"][std::string("Tiles\0Fall\x1b\x7f", 12)] = 1; },
+                  "assets/config.json: /Tiles\\u0000Fall\\u001b\\u007f: unknown field"},
+        ErrorCase{"ControlCharacterWhereTheTextBreaks", [](AssetFolder& f) { f.text["config.json"] = "\x7f"; },
+                  "assets/config.json: malformed JSON: parse error at line 1, column 1: syntax error while parsing "
+                  "value - invalid literal; last read: '\\u007f'"},
         ErrorCase{"LongKeyIsShortened",
                   [](AssetFolder& f) { f.json["config.json"][std::string(5000, 'k')] = 1; },
                   "assets/config.json: /" + std::string(119, 'k') + "\u2026: unknown field"},

@@ -10,19 +10,21 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::
     error = "cannot be read";
     return std::nullopt;
   }
-  // One byte past the limit tells a file of exactly the limit from a larger one.
-  std::string text(kMaxReadFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // Read in pieces, so a small file costs little and an endless one stops
+  // one piece past the limit.
+  std::string text;
+  char piece[64 * 1024];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxReadFileBytes) {
+      error = "larger than " + std::to_string(kMaxReadFileBytes / (1024 * 1024)) + " MiB";
+      return std::nullopt;
+    }
+  }
   if (in.bad()) {
     error = "cannot be read";
     return std::nullopt;
   }
-  auto got = static_cast<std::size_t>(in.gcount());
-  if (got > kMaxReadFileBytes) {
-    error = "larger than " + std::to_string(kMaxReadFileBytes / (1024 * 1024)) + " MiB";
-    return std::nullopt;
-  }
-  text.resize(got);
   return text;
 }
 

@@ -175,11 +175,14 @@ SqliteStore::Opened SqliteStore::OpenFile(std::string& problem) {
   // into it: a file moved aside keeps the bytes it had.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // The full check, not quick_check: only it compares the key index with the
+  // table, and a stale index reads saved values as missing. The save is a few
+  // pages, so it costs microseconds.
   std::vector<std::string> rows;
-  rc = Exec(db_, "PRAGMA quick_check", &rows);
+  rc = Exec(db_, "PRAGMA integrity_check", &rows);
   if (rc != SQLITE_OK) return fail(rc);
   if (rows.size() != 1 || rows[0] != "ok") {
-    return unusable("quick_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
+    return unusable("integrity_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
   }
 
   // A kv of another shape (not ours, or from a later version) is as unusable

@@ -21,7 +21,7 @@ namespace engine {
 //
 // Opening never fails and never throws on file trouble:
 // - missing folders are created;
-// - a file that is not a database, fails PRAGMA quick_check, or has a kv
+// - a file that is not a database, fails PRAGMA integrity_check, or has a kv
 //   table of another shape is renamed to <name>.damaged-YYYYMMDD-HHMMSS
 //   (with its -wal/-shm), a warning names both paths, and a new empty
 //   database takes its place;

@@ -438,7 +438,7 @@ void ScribbleOverPages(const fs::path& file) {
 }
 
 // Structure intact but the header's freelist count is wrong: only
-// quick_check's report, not an error code, tells.
+// the check's report, not an error code, tells.
 void BreakFreelistCount(const fs::path& file) {
   {
     SqliteStore store(file);
@@ -447,6 +447,24 @@ void BreakFreelistCount(const fs::path& file) {
   ExecRaw(file, "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); DROP TABLE scrap;");
   std::string bytes = ReadBytes(file);
   bytes.replace(36, 4, std::string(4, '\0'));
+  WriteBytes(file, bytes);
+}
+
+// The key index says "levem" where the table says "level": every page is
+// well formed, so only comparing the index with the table tells, and a
+// lookup through the index would read the saved value as missing.
+void FlipABitInTheKeyIndex(const fs::path& file) {
+  {
+    SqliteStore store(file);
+    store.SetInt("coins", 5);
+    store.SetInt("level", 777);
+  }
+  const int page = std::stoi(QueryRaw(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
+  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
+  std::string bytes = ReadBytes(file);
+  const size_t at = bytes.find("level", static_cast<size_t>(page - 1) * pageSize);
+  ASSERT_LT(at, static_cast<size_t>(page) * pageSize) << "the key is on the index page";
+  bytes[at + 4] = static_cast<char>(bytes[at + 4] ^ 0x01);
   WriteBytes(file, bytes);
 }
 
@@ -497,6 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"TruncatedDatabase", WriteManyThenTruncate},
                     Damage{"ScribbledPages", ScribbleOverPages},
                     Damage{"WrongFreelistCount", BreakFreelistCount},
+                    Damage{"IndexDisagreesWithTable", FlipABitInTheKeyIndex},
                     Damage{"KvIsAView",
                            [](const fs::path& file) {
                              ExecRaw(file, "CREATE TABLE t(key, value); CREATE VIEW kv AS SELECT key, value FROM t;");

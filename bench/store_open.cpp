@@ -56,6 +56,28 @@ void BM_OpenSave(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSave)->Unit(benchmark::kMicrosecond);
 
+// Start-up as the game runs it: open, a payment, the first scene load (which
+// empties the log), close.
+void BM_OpenPayLoadSceneClose(benchmark::State& state) {
+  const fs::path file = TheSave().file();
+  for (auto _ : state) {
+    engine::SqliteStore store(file);
+    store.AddInt("totalplayercurrency", 1);
+    store.SceneLoaded();
+  }
+}
+BENCHMARK(BM_OpenPayLoadSceneClose)->Unit(benchmark::kMicrosecond);
+
+// Start-up of the headless game's first frame: open, the start scene loads, close.
+void BM_OpenLoadSceneClose(benchmark::State& state) {
+  const fs::path file = TheSave().file();
+  for (auto _ : state) {
+    engine::SqliteStore store(file);
+    store.SceneLoaded();
+  }
+}
+BENCHMARK(BM_OpenLoadSceneClose)->Unit(benchmark::kMicrosecond);
+
 void RunPragma(benchmark::State& state, const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(TheSave().file().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

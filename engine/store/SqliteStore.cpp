@@ -375,6 +375,7 @@ bool SqliteStore::Flush(int waitMs) {
   }
   pending_.clear();
   wipePending_ = false;
+  logHasWrites_ = true;
   return true;
 }
 
@@ -421,9 +422,12 @@ void SqliteStore::AfterFrame() {
 void SqliteStore::AfterSceneLoad() {
   if (db_ == nullptr || readOnly_) return;
   Flush(kPlayWaitMs);
+  if (!logHasWrites_) return;
   // Folds the log into the file and empties it. Another game reading the
   // file may hold it back; the log stays bounded by its size limit anyway.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+    logHasWrites_ = false;
+  }
 }
 
 }  // namespace engine

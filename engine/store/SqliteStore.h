@@ -100,6 +100,8 @@ class SqliteStore final : public KeyValueStore {
   bool wipePending_ = false;
   // The last flush found the file locked; the next try comes after the frame.
   bool waitingForLock_ = false;
+  // Something was written since the log was last emptied.
+  bool logHasWrites_ = false;
   std::string lastProblem_;
 };
 

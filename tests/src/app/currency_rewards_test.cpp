@@ -98,7 +98,7 @@ TEST_F(CurrencyRewardsTest, SumsSaturateAtTheThirtyTwoBitLimits) {
 class SharedSave final : public engine::KeyValueStore {
  public:
   explicit SharedSave(const std::filesystem::path& file) : mine_(file), other_(file) {}
-  int otherPaid = 0;
+  mutable int otherPaid = 0;
 
  private:
   static constexpr std::string_view kCurrency = "totalplayercurrency";
@@ -108,7 +108,7 @@ class SharedSave final : public engine::KeyValueStore {
     if (mine_.HasKey(key)) value = mine_.GetInt(key);
     if (key == kCurrency) {
       other_.SetInt(kCurrency, other_.GetInt(kCurrency) + 5);
-      const_cast<SharedSave*>(this)->otherPaid += 5;
+      otherPaid += 5;
     }
     return value;
   }

@@ -271,6 +271,7 @@ void Engine::LoadPendingScene() {
                                [old](const std::unique_ptr<Scene>& s) { return s.get() == old; }),
                 scenes_.end());
   BuildScene(index);
+  store_->SceneLoaded();
 }
 
 void Engine::BuildScene(int index) {
@@ -322,6 +323,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   for (auto& h : hooks) h.hook();
 
   EndOfFrame();
+  store_->FrameEnded();
   insideFrame_ = false;
 }
 

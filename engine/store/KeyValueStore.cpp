@@ -12,6 +12,8 @@ std::optional<int> MemoryStore::Find(std::string_view key) const {
 
 void MemoryStore::Store(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
 
+void MemoryStore::Add(std::string_view key, int64_t delta) { Store(key, SaturatingAdd(Find(key).value_or(0), delta)); }
+
 void MemoryStore::Erase(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);

@@ -16,9 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Long enough to ride out another process checkpointing, short enough not to
-// freeze the game for good.
-constexpr int kBusyTimeoutMs = 3000;
+// How long to wait for another program's lock. During play a write may only
+// cost a fraction of a frame; the change is kept and tried again after later
+// frames, without waiting. Opening and closing are outside play and can ride
+// out another game checkpointing; at close a change would otherwise be lost.
+constexpr int kPlayWaitMs = 10;
+constexpr int kOutsidePlayWaitMs = 3000;
+
+// A save is a few pages, but every small write appends pages to the log:
+// fold it into the file every 64 pages and cut it back to this size, so a
+// session's log stays a few hundred KB instead of growing to 4 MB.
+constexpr int kLogCheckpointPages = 64;
+constexpr int kLogSizeLimitBytes = 256 * 1024;
+
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
@@ -73,6 +87,22 @@ bool HasDatabaseHeader(const fs::path& file) {
   return in.gcount() == 0 || (in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof header) == 0);
 }
 
+// The file as an SQLite URI with the given options, escaping the characters
+// a URI gives meaning to.
+std::string FileUri(const fs::path& file, const char* query) {
+  std::string uri = "file:";
+  for (char c : file.u8string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -112,14 +142,15 @@ fs::path DamagedFileName(const fs::path& file, const std::tm& when) {
 
 SqliteStore::SqliteStore(fs::path file) : path_(std::move(file)) {
   std::string problem;
-  Opened opened = OpenFile(problem);
+  Opened opened = OpenFile(Access::ReadWrite, problem);
+  if (opened == Opened::NotWritable) opened = OpenReadOnly(problem);
   if (opened == Opened::Damaged) {
     fs::path aside;
     std::string moveProblem;
     if (MoveAside(path_, aside, moveProblem)) {
       Log::Warning("store: " + path_.string() + " is damaged (" + problem + "); moved it to " + aside.string() +
                    " and started a new one");
-      opened = OpenFile(problem);
+      opened = OpenFile(Access::ReadWrite, problem);
     } else {
       problem += "; could not move it aside: " + moveProblem;
       opened = Opened::Failed;
@@ -128,13 +159,20 @@ SqliteStore::SqliteStore(fs::path file) : path_(std::move(file)) {
   if (opened != Opened::Ok) {
     Log::Error("store: cannot use " + path_.string() + " (" + problem +
                "); progress is kept in memory for this session only");
+  } else if (readOnly_) {
+    Log::Warning("store: " + path_.string() + " is read-only (" + problem +
+                 "); progress is read from it, and changes are kept in memory for this session only");
   }
 }
 
 SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Close() {
-  for (sqlite3_stmt** statement : {&get_, &set_, &delete_, &deleteAll_}) {
+  if (db_ != nullptr && !readOnly_ && (wipePending_ || !pending_.empty()) && !Flush(kOutsidePlayWaitMs)) {
+    Log::Error("store: " + std::to_string(pending_.size()) + " change(s) could not be written to " +
+               path_.string() + " (" + lastProblem_ + ") and are lost");
+  }
+  for (sqlite3_stmt** statement : {&get_, &set_, &add_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -142,9 +180,24 @@ void SqliteStore::Close() {
   db_ = nullptr;
 }
 
-SqliteStore::Opened SqliteStore::OpenFile(std::string& problem) {
+SqliteStore::Opened SqliteStore::OpenReadOnly(std::string& problem) {
+  Opened opened = OpenFile(Access::ReadOnly, problem);
+  // In a folder it cannot write, SQLite cannot make the -shm file it shares
+  // the log through, and can then only read the file as unchanging: exact
+  // when no log holds later writes (the last session closed cleanly).
   std::error_code ec;
-  if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  const fs::path log = WithSuffix(path_, "-wal");
+  if (opened == Opened::NotWritable && (!Exists(log) || fs::file_size(log, ec) == 0)) {
+    opened = OpenFile(Access::Immutable, problem);
+  }
+  if (opened == Opened::NotWritable) opened = Opened::Failed;
+  readOnly_ = opened == Opened::Ok;
+  return opened;
+}
+
+SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem) {
+  std::error_code ec;
+  if (access == Access::ReadWrite && path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   if (ec) {
     problem = "cannot create its folder: " + ec.message();
     return Opened::Failed;
@@ -155,10 +208,13 @@ SqliteStore::Opened SqliteStore::OpenFile(std::string& problem) {
     return Opened::Damaged;
   }
 
+  const bool writing = access == Access::ReadWrite;
   auto fail = [&](int rc) {
     problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     Close();
-    return IsDamage(rc) ? Opened::Damaged : Opened::Failed;
+    if (IsDamage(rc)) return Opened::Damaged;
+    const bool cannotWrite = (rc & 0xff) == SQLITE_READONLY || (!writing && (rc & 0xff) == SQLITE_CANTOPEN);
+    return cannotWrite && Exists(path_) ? Opened::NotWritable : Opened::Failed;
   };
   auto unusable = [&](std::string why) {
     problem = std::move(why);
@@ -166,20 +222,35 @@ SqliteStore::Opened SqliteStore::OpenFile(std::string& problem) {
     return Opened::Damaged;
   };
 
-  const std::u8string name = path_.u8string();
-  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (writing) {
+    const std::u8string name = path_.u8string();
+    rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                         nullptr);
+  } else {
+    const std::string uri = FileUri(path_, access == Access::ReadOnly ? "mode=ro" : "immutable=1");
+    rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // SQLite quietly opens a file it may not write read-only.
+  if (writing && sqlite3_db_readonly(db_, "main") == 1) {
+    Close();
+    problem = "the file cannot be written";
+    return Opened::NotWritable;
+  }
+  sqlite3_busy_timeout(db_, kOutsidePlayWaitMs);
   // Until the file passes the checks below, closing must not fold its WAL
   // into it: a file moved aside keeps the bytes it had.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // The full check, not quick_check: only it compares the key index with the
+  // table, and a stale index reads saved values as missing. The save is a few
+  // pages, so it costs microseconds.
   std::vector<std::string> rows;
-  rc = Exec(db_, "PRAGMA quick_check", &rows);
+  rc = Exec(db_, "PRAGMA integrity_check", &rows);
   if (rc != SQLITE_OK) return fail(rc);
   if (rows.size() != 1 || rows[0] != "ok") {
-    return unusable("quick_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
+    return unusable("integrity_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
   }
 
   // A kv of another shape (not ours, or from a later version) is as unusable
@@ -192,51 +263,53 @@ SqliteStore::Opened SqliteStore::OpenFile(std::string& problem) {
     if ((rc & 0xff) == SQLITE_ERROR) return unusable(std::string("unexpected kv table: ") + sqlite3_errmsg(db_));
   }
   if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  rows.clear();
-  rc = Exec(db_, "PRAGMA journal_mode=WAL", &rows);
-  if (rc == SQLITE_OK && (rows.empty() || rows[0] != "wal")) {
-    // Still durable with a rollback journal, just slower; not worth failing.
-    Log::Warning("store: " + path_.string() + " cannot use WAL, journal mode is " +
-                 (rows.empty() ? std::string("unknown") : rows[0]));
+  if (writing) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    rows.clear();
+    rc = Exec(db_, "PRAGMA journal_mode=WAL", &rows);
+    if (rc == SQLITE_OK && (rows.empty() || rows[0] != "wal")) {
+      // Still durable with a rollback journal, just slower; not worth failing.
+      Log::Warning("store: " + path_.string() + " cannot use WAL, journal mode is " +
+                   (rows.empty() ? std::string("unknown") : rows[0]));
+    }
+    const std::string limits = "PRAGMA wal_autocheckpoint=" + std::to_string(kLogCheckpointPages) +
+                               "; PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, limits.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) {
+      rc = Exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+    }
+    if (rc != SQLITE_OK) return fail(rc);
   }
-  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA synchronous=NORMAL");
-  if (rc == SQLITE_OK) rc = Exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
-  if (rc != SQLITE_OK) return fail(rc);
 
+  // Stored values that are not 32-bit integers read as missing, so they add
+  // as 0; sums are held to the 32-bit range. ?2 is within +-2^32.
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&get_, "SELECT value FROM kv WHERE key = ?1"},
       {&set_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
+      {&add_,
+       "INSERT INTO kv(key, value) VALUES(?1, max(-2147483648, min(2147483647, ?2))) ON CONFLICT(key) DO UPDATE "
+       "SET value = max(-2147483648, min(2147483647, ?2 + CASE WHEN typeof(value) = 'integer' AND value BETWEEN "
+       "-2147483648 AND 2147483647 THEN value ELSE 0 END))"},
       {&delete_, "DELETE FROM kv WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM kv"},
+      // IMMEDIATE takes the write lock at once, so a sum is never based on a
+      // value another game has changed since.
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const auto& [statement, sql] : statements) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
+  sqlite3_busy_timeout(db_, kPlayWaitMs);
   return Opened::Ok;
 }
 
-bool SqliteStore::Write(sqlite3_stmt* statement, std::optional<std::string_view> key, std::optional<int> value,
-                        const char* action) {
-  if (db_ == nullptr) return false;
-  int rc = key ? BindKey(statement, *key) : SQLITE_OK;
-  if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(statement, 2, *value);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-  Rewind(statement);
-  if (rc == SQLITE_DONE) return true;
-  const std::string what = key ? "key '" + std::string(*key) + "'" : std::string("all keys");
-  Log::Error("store: could not " + std::string(action) + " " + what + " in " + path_.string() + ": " + message +
-             "; the change holds for this session only");
-  return false;
-}
-
-std::optional<int> SqliteStore::Find(std::string_view key) const {
-  if (auto it = overlay_.find(key); it != overlay_.end()) return it->second;
-  if (db_ == nullptr || fileStale_) return std::nullopt;
-
+std::optional<int> SqliteStore::FileValue(std::string_view key) const {
+  if (db_ == nullptr || wipePending_) return std::nullopt;
   std::optional<int> result;
   int rc = BindKey(get_, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(get_);
@@ -257,35 +330,104 @@ std::optional<int> SqliteStore::Find(std::string_view key) const {
   return result;
 }
 
-void SqliteStore::Store(std::string_view key, int value) {
-  const bool saved = Write(set_, key, value, "save");
-  auto it = overlay_.find(key);
-  if (saved && !fileStale_) {
-    if (it != overlay_.end()) overlay_.erase(it);
-  } else if (it != overlay_.end()) {
-    it->second = value;
-  } else {
-    overlay_.emplace(std::string(key), value);
+std::optional<int> SqliteStore::Find(std::string_view key) const {
+  auto it = pending_.find(key);
+  if (it == pending_.end()) return FileValue(key);
+  const Change& change = it->second;
+  std::optional<int> value = change.replaces ? change.value : FileValue(key);
+  if (change.adds.empty()) return value;
+  int sum = value.value_or(0);
+  for (int64_t delta : change.adds) sum = SaturatingAdd(sum, delta);
+  return sum;
+}
+
+bool SqliteStore::Flush(int waitMs) {
+  if (pending_.empty() && !wipePending_) return true;
+  if (db_ == nullptr || readOnly_) return false;
+
+  auto step = [&](sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    Rewind(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+  auto run = [&](sqlite3_stmt* statement, std::string_view key, std::optional<int64_t> number) {
+    int rc = BindKey(statement, key);
+    if (rc == SQLITE_OK && number) rc = sqlite3_bind_int64(statement, 2, *number);
+    return rc == SQLITE_OK ? step(statement) : rc;
+  };
+
+  sqlite3_busy_timeout(db_, waitMs);
+  int rc = step(begin_);
+  if (rc == SQLITE_OK && wipePending_) rc = step(deleteAll_);
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+    const auto& [key, change] = *it;
+    if (change.replaces) rc = change.value ? run(set_, key, *change.value) : run(delete_, key, std::nullopt);
+    for (size_t i = 0; rc == SQLITE_OK && i < change.adds.size(); ++i) rc = run(add_, key, change.adds[i]);
   }
+  if (rc == SQLITE_OK) rc = step(commit_);
+  sqlite3_busy_timeout(db_, kPlayWaitMs);
+
+  waitingForLock_ = rc != SQLITE_OK && IsBusy(rc);
+  if (rc != SQLITE_OK) {
+    lastProblem_ = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) step(rollback_);
+    return false;
+  }
+  pending_.clear();
+  wipePending_ = false;
+  logHasWrites_ = true;
+  return true;
+}
+
+void SqliteStore::WriteAfterChange(std::string_view what, const char* action) {
+  // While the file is locked, later changes join the queue without waiting
+  // again; the next try comes after the frame.
+  if (waitingForLock_ || Flush(kPlayWaitMs) || waitingForLock_ || db_ == nullptr || readOnly_) return;
+  Log::Error("store: could not " + std::string(action) + " " + std::string(what) + " in " + path_.string() + ": " +
+             lastProblem_ + "; the change is kept for this session and written once the file takes it");
+}
+
+void SqliteStore::Store(std::string_view key, int value) {
+  Change& change = pending_[std::string(key)];
+  change = {true, value, {}};
+  WriteAfterChange("key '" + std::string(key) + "'", "save");
+}
+
+void SqliteStore::Add(std::string_view key, int64_t delta) {
+  Change& change = pending_[std::string(key)];
+  if (change.replaces) {
+    change.value = SaturatingAdd(change.value.value_or(0), delta);
+  } else {
+    change.adds.push_back(delta);
+  }
+  WriteAfterChange("key '" + std::string(key) + "'", "add to");
 }
 
 void SqliteStore::Erase(std::string_view key) {
-  const bool saved = Write(delete_, key, std::nullopt, "delete");
-  auto it = overlay_.find(key);
-  if (saved) {
-    // With a stale file the key reads as missing anyway.
-    if (it != overlay_.end()) overlay_.erase(it);
-  } else if (it != overlay_.end()) {
-    it->second = std::nullopt;
-  } else {
-    overlay_.emplace(std::string(key), std::nullopt);
-  }
+  pending_[std::string(key)] = {true, std::nullopt, {}};
+  WriteAfterChange("key '" + std::string(key) + "'", "delete");
 }
 
 void SqliteStore::EraseAll() {
-  const bool saved = Write(deleteAll_, std::nullopt, std::nullopt, "delete");
-  overlay_.clear();
-  fileStale_ = !saved;
+  pending_.clear();
+  wipePending_ = true;
+  WriteAfterChange("all keys", "delete");
+}
+
+void SqliteStore::AfterFrame() {
+  // A retry only costs a try at the lock: it never waits.
+  if (!pending_.empty() || wipePending_) Flush(0);
+}
+
+void SqliteStore::AfterSceneLoad() {
+  if (db_ == nullptr || readOnly_) return;
+  Flush(kPlayWaitMs);
+  if (!logHasWrites_) return;
+  // Folds the log into the file and empties it. Another game reading the
+  // file may hold it back; the log stays bounded by its size limit anyway.
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+    logHasWrites_ = false;
+  }
 }
 
 }  // namespace engine

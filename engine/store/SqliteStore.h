@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -17,18 +19,26 @@ namespace engine {
 
 // The player's saved values in one SQLite file (table kv, WAL journal).
 // Every write is its own transaction, so it is on disk when SetInt returns
-// and survives the game being killed.
+// and survives the game being killed. AddInt is one upsert in that
+// transaction, so two games on one folder never lose each other's sums.
 //
 // Opening never fails and never throws on file trouble:
 // - missing folders are created;
-// - a file that is not a database, fails PRAGMA quick_check, or has a kv
+// - a file that is not a database, fails PRAGMA integrity_check, or has a kv
 //   table of another shape is renamed to <name>.damaged-YYYYMMDD-HHMMSS
 //   (with its -wal/-shm), a warning names both paths, and a new empty
 //   database takes its place;
+// - a file that cannot be written (read-only folder or file) is read as it
+//   is, a warning says so once, and changes are kept in memory for the
+//   session: persistent() is then false and the file is left untouched;
 // - if no database can be opened at all, an error is logged and values are
 //   kept in memory for the session: persistent() is then false.
-// A write SQLite rejects (disk full...) is logged with the key and kept in
-// memory, so the session still reads back what it wrote.
+//
+// A write never stalls a frame for long: when another program holds the
+// file's lock, the change is kept and written after a later frame, or at
+// close, where the store waits longer. A write SQLite rejects (disk full...)
+// is logged with the key and kept too, and written once the file takes it.
+// The log file is kept to a few hundred KB and emptied at each scene load.
 class SqliteStore final : public KeyValueStore {
  public:
   explicit SqliteStore(std::filesystem::path file);
@@ -36,34 +46,63 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  bool persistent() const { return db_ != nullptr; }
+  bool persistent() const { return db_ != nullptr && !readOnly_; }
+  bool readOnly() const { return db_ != nullptr && readOnly_; }
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  enum class Opened { Ok, Damaged, Failed };
+  enum class Opened { Ok, Damaged, NotWritable, Failed };
+  enum class Access { ReadWrite, ReadOnly, Immutable };
+
+  // A change the file has not taken yet. `replaces`: the key's value becomes
+  // `value` (nullopt: deleted); otherwise `adds` go onto what the file holds,
+  // one by one so each saturates as it would have.
+  struct Change {
+    bool replaces = false;
+    std::optional<int> value;
+    std::vector<int64_t> adds;
+  };
 
   std::optional<int> Find(std::string_view key) const override;
   void Store(std::string_view key, int value) override;
+  void Add(std::string_view key, int64_t delta) override;
   void Erase(std::string_view key) override;
   void EraseAll() override;
+  void AfterFrame() override;
+  void AfterSceneLoad() override;
 
-  Opened OpenFile(std::string& problem);
+  Opened OpenFile(Access access, std::string& problem);
+  Opened OpenReadOnly(std::string& problem);
   void Close();
-  // Runs one prepared write; on failure logs what did not reach the file.
-  bool Write(sqlite3_stmt* statement, std::optional<std::string_view> key, std::optional<int> value,
-             const char* action);
+  std::optional<int> FileValue(std::string_view key) const;
+  // Writes every pending change in one transaction, waiting at most `waitMs`
+  // for another program's lock. False leaves them pending.
+  bool Flush(int waitMs);
+  // Flushes after a change; logs what did not reach the file unless it only
+  // waits for a lock.
+  void WriteAfterChange(std::string_view what, const char* action);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* add_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
 
-  // Changes the file did not take; nullopt marks a deleted key.
-  std::map<std::string, std::optional<int>, std::less<>> overlay_;
-  // A DeleteAll the file did not take: what the file holds is stale.
-  bool fileStale_ = false;
+  std::map<std::string, Change, std::less<>> pending_;
+  // A DeleteAll the file has not taken: what the file holds is stale, and
+  // is wiped before the pending changes are written.
+  bool wipePending_ = false;
+  // The last flush found the file locked; the next try comes after the frame.
+  bool waitingForLock_ = false;
+  // Something was written since the log was last emptied.
+  bool logHasWrites_ = false;
+  std::string lastProblem_;
 };
 
 // The first free name "<file>.damaged-YYYYMMDD-HHMMSS[-N]" for the time

@@ -42,10 +42,7 @@ void CurrencyRewardsManager::GlassTileReward() {
 }
 
 void CurrencyRewardsManager::Pay(uint32_t amount) {
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-  int64_t stored = static_cast<int64_t>(GameData::TotalPlayerCurrency()) + amount;
-  GameData::SetTotalPlayerCurrency(static_cast<int>(std::clamp(stored, kMin, kMax)));
+  GameData::AddTotalPlayerCurrency(amount);
   uint64_t tally = static_cast<uint64_t>(_currencyEarnedThisLevel) + amount;
   _currencyEarnedThisLevel = static_cast<uint32_t>(std::min<uint64_t>(tally, std::numeric_limits<uint32_t>::max()));
 }

@@ -76,6 +76,10 @@ void GameData::SetTotalPlayerCurrency(int value) {
   SetInt(kCurrency, value);
   OnCurrencyChanged.Raise();
 }
+void GameData::AddTotalPlayerCurrency(int64_t amount) {
+  Store().AddInt(kCurrency, amount);
+  OnCurrencyChanged.Raise();
+}
 
 namespace {
 // A designer's "play level N" keeps the run off the stored progress entirely.

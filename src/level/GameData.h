@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -33,6 +34,9 @@ class GameData {
 
   static int TotalPlayerCurrency();
   static void SetTotalPlayerCurrency(int value);
+  // Adds in one step in the store, so a second game on the same save loses
+  // nothing; saturates at the 32-bit limits. A write of the currency.
+  static void AddTotalPlayerCurrency(int64_t amount);
 
   // Never negative: a stored negative value reads as 0.
   static int LevelsFinished();

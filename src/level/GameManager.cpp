@@ -133,9 +133,9 @@ void GameManager::ExtraCardsOrLose() {
 }
 
 void GameManager::HandleBuyExtraTiles() {
-  // In 64 bits, kept within the stored 32-bit range whatever the price.
-  int64_t balance = static_cast<int64_t>(GameData::TotalPlayerCurrency()) - config->BuyExtraMovesPrice;
-  GameData::SetTotalPlayerCurrency(static_cast<int>(std::max<int64_t>(balance, INT32_MIN)));
+  // One step in the store, so a second game paying meanwhile loses nothing;
+  // kept within the stored 32-bit range whatever the price.
+  GameData::AddTotalPlayerCurrency(-static_cast<int64_t>(config->BuyExtraMovesPrice));
   uint64_t moves = static_cast<uint64_t>(_remainingMoves) + config->BuyExtraMovesAmount;
   SetRemainingMoves(static_cast<uint32_t>(std::min<uint64_t>(moves, UINT32_MAX)));
   State = Enums::GameState::Playing;

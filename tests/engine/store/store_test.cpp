@@ -1,7 +1,9 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <random>
 #include <regex>
 #include <string>
@@ -16,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #define POURFALL_HAS_FORK 1
@@ -191,6 +196,33 @@ TYPED_TEST(StoreContractTest, KeepsTheLastValueAcrossTheWholeIntRange) {
   }
 }
 
+TYPED_TEST(StoreContractTest, AddIntCountsAMissingValueAsZeroAndSaturates) {
+  KeyValueStore& store = *this->store_;
+  store.AddInt("coins", 5);
+  EXPECT_EQ(store.GetInt("coins", -1), 5);
+  store.AddInt("coins", -7);
+  EXPECT_EQ(store.GetInt("coins"), -2);
+
+  struct Case {
+    int start;
+    int64_t delta;
+    int expected;
+  };
+  const Case cases[] = {
+      {INT_MAX - 1, 10, INT_MAX},
+      {INT_MIN + 1, -10, INT_MIN},
+      {-5, INT64_MAX, INT_MAX},
+      {5, INT64_MIN, INT_MIN},
+      {-2'000'000'000, 4'000'000'000, 2'000'000'000},
+      {INT_MAX, 0, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    store.SetInt("coins", c.start);
+    store.AddInt("coins", c.delta);
+    EXPECT_EQ(store.GetInt("coins"), c.expected) << c.start << " + " << c.delta;
+  }
+}
+
 TYPED_TEST(StoreContractTest, DeleteKeyRemovesOnlyThatKey) {
   KeyValueStore& store = *this->store_;
   store.SetInt("a", 1);
@@ -327,6 +359,8 @@ TEST_F(SqliteStoreTest, StoredValuesThatAreNotInt32ReadAsMissing) {
   }
   store.SetInt("big", 5);
   EXPECT_EQ(store.GetInt("big"), 5);
+  store.AddInt("text", 3);
+  EXPECT_EQ(store.GetInt("text"), 3) << "a value that reads as missing counts as 0";
 }
 
 // Triggers added from outside make SQLite refuse writes, like a full disk.
@@ -362,6 +396,181 @@ TEST_F(SqliteStoreTest, RefusedWritesAreLoggedAndHoldForTheSession) {
   EXPECT_FALSE(store.HasKey("kept"));
   EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'later'"), "4");
 }
+
+#ifdef POURFALL_HAS_FORK
+TEST_F(SqliteStoreTest, TwoProcessesAddingToOneKeyLoseNothing) {
+  { SqliteStore store(File()); }
+  constexpr int kEach = 300;
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      {
+        SqliteStore store(File());
+        for (int i = 0; i < kEach; ++i) {
+          store.AddInt("coins", 1);
+          store.FrameEnded();
+        }
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'coins'"), std::to_string(2 * kEach));
+}
+#endif
+
+// Each payment is a small write; a session of them must not leave a log
+// file many times the size of the save.
+TEST_F(SqliteStoreTest, WriteAheadLogStaysSmallAndIsEmptiedAtSceneLoad) {
+  const fs::path wal = fs::path(File().string() + "-wal");
+  Engine game;
+  game.RegisterScene("Level", [](Engine&) {});
+  game.SetStore(std::make_unique<SqliteStore>(File()));
+  uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    game.store().SetInt("totalplayercurrency", i);
+    if (i % 100 == 0) largest = std::max(largest, fs::file_size(wal));
+  }
+  EXPECT_LE(largest, 512u * 1024) << "bytes of log for a save of " << fs::file_size(File());
+
+  game.LoadSceneNow("Level");
+  EXPECT_EQ(fs::file_size(wal), 0u);
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'totalplayercurrency'"), "2999");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+// Another program holding the file's write lock, as a second game mid-write would.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.string().c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~WriteLock() { Release(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  void Release() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, ALockedFileDelaysWritesWithoutStallingTheFrameOrLosingThem) {
+  Engine game;
+  game.SetStore(std::make_unique<SqliteStore>(File()));
+  KeyValueStore& store = game.store();
+  store.SetInt("level", 1);
+  store.SetInt("gone", 1);
+  {
+    WriteLock lock(File());
+    // Not a performance figure: only a guard against the seconds a lock once cost.
+    const auto start = std::chrono::steady_clock::now();
+    store.SetInt("level", 2);
+    store.AddInt("coins", 5);
+    store.DeleteKey("gone");
+    game.RunFrame(1.0 / 60);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    EXPECT_EQ(store.GetInt("level"), 2);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_FALSE(store.HasKey("gone"));
+    EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'level'"), "1") << "the lock held it back";
+  }
+  game.RunFrame(1.0 / 60);
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'level'"), "2");
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'coins'"), "5");
+  EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv WHERE key = 'gone'"), "0");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0) << "a busy file is no error";
+}
+
+TEST_F(SqliteStoreTest, WritesHeldBackByALockAreWrittenAtClose) {
+  {
+    SqliteStore store(File());
+    WriteLock lock(File());
+    store.SetInt("level", 3);
+    store.AddInt("coins", 4);
+    lock.Release();
+  }
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'level'"), "3");
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'coins'"), "4");
+}
+
+#ifdef POURFALL_HAS_FORK
+// Runs `body` in a child that cannot write to `dir`, and returns what it
+// reports. Permission bits do not bind root, so as root the child first drops
+// to an unprivileged user; otherwise the folder's own bits do it. Empty when
+// no such child could be made.
+std::string RunWithReadOnlyFolder(const fs::path& dir, const std::function<std::string()>& body) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    constexpr uid_t kNobody = 65534;
+    const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    const std::string report = dropped ? body() : std::string();
+    const ssize_t written = write(pipeEnds[1], report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  return report;
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyFolderKeepsTheSavedProgressAndWritesInMemory) {
+  {
+    SqliteStore store(File());
+    store.SetInt("level", 7);
+    store.SetInt("coins", 5);
+    store.SetInt("gone", 1);
+  }
+  ASSERT_FALSE(fs::exists(File().string() + "-wal")) << "a cleanly closed save";
+  const std::string before = ReadBytes(File());
+
+  const std::string report = RunWithReadOnlyFolder(dir_.path(), [&] {
+    LogCapture log;
+    std::ostringstream out;
+    {
+      SqliteStore store(File());
+      out << "level=" << store.GetInt("level") << " coins=" << store.GetInt("coins")
+          << " persistent=" << store.persistent();
+      store.SetInt("level", 8);
+      store.AddInt("coins", 2);
+      store.DeleteKey("gone");
+      store.FrameEnded();
+      store.SceneLoaded();
+      out << " | level=" << store.GetInt("level") << " coins=" << store.GetInt("coins")
+          << " gone=" << store.HasKey("gone");
+    }
+    out << " | warnings=" << log.Count(LogLevel::Warning) << " errors=" << log.Count(LogLevel::Error)
+        << " read-only=" << log.Contains(LogLevel::Warning, "read-only");
+    return out.str();
+  });
+  if (report.empty()) GTEST_SKIP() << "no unprivileged child could be made";
+
+  EXPECT_EQ(report, "level=7 coins=5 persistent=0 | level=8 coins=7 gone=0 | warnings=1 errors=0 read-only=1");
+  EXPECT_TRUE(HasBytes(File(), before));
+  EXPECT_TRUE(DamagedCopies(dir_.path()).empty());
+}
+#endif
 
 struct UnusablePath {
   const char* name;
@@ -438,7 +647,7 @@ void ScribbleOverPages(const fs::path& file) {
 }
 
 // Structure intact but the header's freelist count is wrong: only
-// quick_check's report, not an error code, tells.
+// the check's report, not an error code, tells.
 void BreakFreelistCount(const fs::path& file) {
   {
     SqliteStore store(file);
@@ -447,6 +656,24 @@ void BreakFreelistCount(const fs::path& file) {
   ExecRaw(file, "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); DROP TABLE scrap;");
   std::string bytes = ReadBytes(file);
   bytes.replace(36, 4, std::string(4, '\0'));
+  WriteBytes(file, bytes);
+}
+
+// The key index says "levem" where the table says "level": every page is
+// well formed, so only comparing the index with the table tells, and a
+// lookup through the index would read the saved value as missing.
+void FlipABitInTheKeyIndex(const fs::path& file) {
+  {
+    SqliteStore store(file);
+    store.SetInt("coins", 5);
+    store.SetInt("level", 777);
+  }
+  const int page = std::stoi(QueryRaw(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
+  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
+  std::string bytes = ReadBytes(file);
+  const size_t at = bytes.find("level", static_cast<size_t>(page - 1) * pageSize);
+  ASSERT_LT(at, static_cast<size_t>(page) * pageSize) << "the key is on the index page";
+  bytes[at + 4] = static_cast<char>(bytes[at + 4] ^ 0x01);
   WriteBytes(file, bytes);
 }
 
@@ -497,6 +724,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"TruncatedDatabase", WriteManyThenTruncate},
                     Damage{"ScribbledPages", ScribbleOverPages},
                     Damage{"WrongFreelistCount", BreakFreelistCount},
+                    Damage{"IndexDisagreesWithTable", FlipABitInTheKeyIndex},
                     Damage{"KvIsAView",
                            [](const fs::path& file) {
                              ExecRaw(file, "CREATE TABLE t(key, value); CREATE VIEW kv AS SELECT key, value FROM t;");

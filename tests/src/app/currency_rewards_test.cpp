@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/store/DataDir.h"
+#include "engine/store/SqliteStore.h"
 
 #include "../ui/LevelSceneFixture.h"
 
@@ -81,6 +91,52 @@ TEST_F(CurrencyRewardsTest, SumsSaturateAtTheThirtyTwoBitLimits) {
   assets.config.CurrencyForNormalTile = 1;
   Manager().NormalTileReward();
   EXPECT_EQ(GameData::TotalPlayerCurrency(), std::numeric_limits<int32_t>::min() + 1) << "a debt still pays off";
+}
+
+// This game's view of a save another game also plays from: whenever this game
+// reads the currency, the other one pays into the same file.
+class SharedSave final : public engine::KeyValueStore {
+ public:
+  explicit SharedSave(const std::filesystem::path& file) : mine_(file), other_(file) {}
+  mutable int otherPaid = 0;
+
+ private:
+  static constexpr std::string_view kCurrency = "totalplayercurrency";
+
+  std::optional<int> Find(std::string_view key) const override {
+    std::optional<int> value;
+    if (mine_.HasKey(key)) value = mine_.GetInt(key);
+    if (key == kCurrency) {
+      other_.SetInt(kCurrency, other_.GetInt(kCurrency) + 5);
+      otherPaid += 5;
+    }
+    return value;
+  }
+  void Store(std::string_view key, int value) override { mine_.SetInt(key, value); }
+  void Add(std::string_view key, int64_t delta) override { mine_.AddInt(key, delta); }
+  void Erase(std::string_view key) override { mine_.DeleteKey(key); }
+  void EraseAll() override { mine_.DeleteAll(); }
+
+  engine::SqliteStore mine_;
+  mutable engine::SqliteStore other_;
+};
+
+TEST_F(CurrencyRewardsTest, TwoGamesOnOneSaveKeepEveryPayment) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pourfall-shared-save-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = engine::StorePath(dir);
+  auto save = std::make_unique<SharedSave>(file);
+  SharedSave& shared = *save;
+  host.engine().SetStore(std::move(save));
+  StartLevel();
+  const int otherBefore = shared.otherPaid;
+  for (int i = 0; i < 10; ++i) Manager().NormalTileReward();
+
+  EXPECT_EQ(engine::SqliteStore(file).GetInt("totalplayercurrency"), 10 + shared.otherPaid)
+      << "the other game paid " << shared.otherPaid - otherBefore << " while this one collected";
+  host.engine().SetStore(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

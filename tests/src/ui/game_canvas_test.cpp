@@ -169,5 +169,19 @@ TEST_F(GameCanvasTest, SettingsButtonPausesAndIsIgnoredWhilePaused) {
   EXPECT_EQ(panels, 1) << "below 0.01 counts as paused";
 }
 
+TEST_F(GameCanvasTest, WithoutASettingsPanelTheGearIsHiddenAndLeavesTimeAlone) {
+  assets.prefabs.SettingsPanelPrefab = "SettingsPanel";  // named, as shipped, but not yet made
+  StartLevel();
+  engine::Object* gear = canvas().object().FindChild("TopBar/Settings");
+  ASSERT_NE(gear, nullptr);
+  EXPECT_FALSE(gear->activeInHierarchy()) << "a control must not lead nowhere";
+  canvas().SettingsButtonPressed();
+  EXPECT_EQ(engine::GameTime().timeScale(), 1.0f) << "no pause without a panel to close it";
+
+  engine::Templates::Register({"SettingsPanel", [](engine::Object&) {}});
+  StartLevel();
+  EXPECT_TRUE(canvas().object().FindChild("TopBar/Settings")->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace pourfall

@@ -71,6 +71,14 @@ TEST_F(GameCanvasTest, BottleLowersAnyColourAndItsColourCounterWithTwoFlightsAnd
   EXPECT_EQ(Flights(), 0) << "a tile that does not fly lowers its counter without a copy";
 }
 
+TEST_F(GameCanvasTest, EveryBottleOfTheBoardSendsACopyToItsCounters) {
+  level().RequiredAnyColor = 2;
+  level().RequiredColors = {Forced(2, color(0))};
+  StartLevel();
+  NormalTile::OnCollected.Raise(Bottle(color(0)));  // as the board template made it
+  EXPECT_EQ(Flights(), 2);
+}
+
 TEST_F(GameCanvasTest, AfterTheAnyColourCounterIsDoneOnlyColourCountersMove) {
   level().RequiredAnyColor = 1;
   level().RequiredColors = {Forced(3, color(0)), Forced(0, color(1))};

@@ -30,10 +30,10 @@ void BuildGoal(Object& root) {
   rt->sizeDelta = {60, 100};
   auto* goal = root.AddComponent<UIGoal>();
 
-  // The display copy is 100 units; shown at 46.
-  engine::RectTransform* point = UiNode(root, "objectPoint", {0.5f, 1}, {0, -32}, {100, 100});
+  // The display copy is 100 units; shown at 56.
+  engine::RectTransform* point = UiNode(root, "objectPoint", {0.5f, 1}, {0, -30}, {100, 100});
   point->pivot = kCentre;
-  point->object().transform.SetLocalScale(0.46f);
+  point->object().transform.SetLocalScale(0.56f);
   goal->objectPoint = &point->object();
 
   engine::TextLabel* count = UiText(root, "Count", "0", 30, true, style::kWhite, {0.5f, 0}, {0, 4}, {60, 36});

@@ -6,6 +6,7 @@
 #include "LevelSceneFixture.h"
 #include "board/SpecialTile.h"
 #include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "level/TimeManager.h"
 #include "ui/MeshIcon.h"
@@ -77,6 +78,20 @@ TEST_F(GameCanvasTest, EveryBottleOfTheBoardSendsACopyToItsCounters) {
   StartLevel();
   NormalTile::OnCollected.Raise(Bottle(color(0)));  // as the board template made it
   EXPECT_EQ(Flights(), 2);
+
+  // Just before it lands the copy sits on its counter's icon, at the icon's size.
+  host.Seconds(59.0 / 60);
+  UIGoal* goal = canvas().uiGoals()[1];  // the colour counter, whose copy went last
+  engine::Rect icon = goal->objectPoint->GetComponent<engine::RectTransform>()->rect();
+  engine::Object* copy = nullptr;
+  for (engine::Object* child : canvas().object().children()) {
+    if (child->GetComponent<MeshIcon>()) copy = child;
+  }
+  ASSERT_NE(copy, nullptr);
+  engine::Vec3 at = copy->transform.localPosition();
+  EXPECT_NEAR(at.x, icon.x + icon.width / 2, 3);
+  EXPECT_NEAR(at.y, icon.y + icon.height / 2, 3);
+  EXPECT_NEAR(copy->transform.localScale().x, icon.width, 3) << "a one-cell copy as wide as the icon";
 }
 
 TEST_F(GameCanvasTest, AfterTheAnyColourCounterIsDoneOnlyColourCountersMove) {

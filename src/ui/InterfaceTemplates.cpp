@@ -90,9 +90,9 @@ void BuildFailScreen(Object& root) {
   UiText(offer->object(), "Caption", "Keep going with extra moves", 30, false, style::kInk, kCentre, {0, 130},
          {460, 44});
   // What the moves cost, and beside it what they are: "+5 Moves  (gem) 150".
-  screen->amountTextMesh = UiText(offer->object(), "Amount", "+0 Moves", 44, true, style::kInk, kCentre, {-95, 62},
+  screen->amountTextMesh = UiText(offer->object(), "Amount", "+0 Moves", 44, true, style::kInk, kCentre, {-65, 62},
                                   {220, 56}, engine::Alignment::Right);
-  screen->priceTextMesh = PriceRow(offer->object(), 62, 115);
+  screen->priceTextMesh = PriceRow(offer->object(), 62, 145);
   UiButton(offer->object(), "Buy", "Buy Moves", true, kCentre, {0, -85}, kButtonSize,
            [screen] { screen->BuyExtraPressed(); });
   screen->buyExtraVersion.push_back(&offer->object());

@@ -50,13 +50,13 @@ void StripBehaviours(Object& o, bool keepAnimators) {
 }
 
 // The colour's symbol on a goal icon: over the liquid and, at the counters'
-// size, about 24 px across on a 720 x 1280 screen (the board's own symbol
-// would be 8), ringed in ink so it also holds on the light liquids.
+// size, at least 20 px across on a 720 x 1280 screen (the board's own would be
+// 10), ringed in ink so it also holds on the light liquids.
 constexpr float kIconSymbolScale = 2.2f;
 constexpr Vec3 kIconSymbolPosition{0, -0.08f, 0};
 constexpr float kRimScale = 1.3f;
-constexpr int kRimQueue = 3002;    // over the liquid
-constexpr int kSymbolQueue = 3003;  // over the rim
+constexpr int kRimQueue = 3002;        // over the liquid
+constexpr int kIconSymbolQueue = 3003;  // over the rim
 
 std::shared_ptr<const engine::Material> FlatMaterial(engine::Color color, int queue) {
   auto m = std::make_shared<engine::Material>("Unlit");
@@ -78,7 +78,7 @@ void ShowSymbol(Object& copy, const TileData* data) {
   }
   auto* filter = symbol.GetComponent<engine::MeshFilter>();
   if (!filter) return;
-  static const auto white = FlatMaterial(style::kWhite, kSymbolQueue);
+  static const auto white = FlatMaterial(style::kWhite, kIconSymbolQueue);
   static const auto rim = FlatMaterial(style::kInk, kRimQueue);
   filter->mesh = SymbolMesh(data->Symbol);
   symbol.transform.SetLocalPosition(kIconSymbolPosition);

@@ -118,6 +118,7 @@ void BuildBottle(Object& root) {
   root.AddComponent<engine::BoxCollider2D>();
   root.AddComponent<engine::Animator>(BottleController());
   auto* tile = root.AddComponent<NormalTile>();
+  tile->FlyToGoal = true;  // a collected bottle shows where it counted
 
   Object* container = e.CreateObject("container", &root);
   container->SetLayer(engine::Layers::kIgnoreRaycast);

@@ -12,12 +12,17 @@ namespace pourfall {
 
 void FailScreen::Initialize(GameManager* gameManager) {
   _gameManager = gameManager;
-  uint32_t price = gameManager && gameManager->config ? gameManager->Config().BuyExtraMovesPrice : 0;
+  const bool configured = gameManager && gameManager->config;
+  uint32_t price = configured ? gameManager->Config().BuyExtraMovesPrice : 0;
+  uint32_t amount = configured ? gameManager->Config().BuyExtraMovesAmount : 0;
   bool canPay = static_cast<int64_t>(GameData::TotalPlayerCurrency()) >= static_cast<int64_t>(price);
   for (const auto& part : buyExtraVersion) {
     if (part) part->SetActive(canPay);
   }
   if (priceTextMesh) priceTextMesh->text = std::to_string(price);
+  if (amountTextMesh) {
+    amountTextMesh->text = std::string("+").append(std::to_string(amount)).append(amount == 1 ? " Move" : " Moves");
+  }
 }
 
 void FailScreen::BuyExtraPressed() {

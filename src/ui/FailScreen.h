@@ -22,6 +22,8 @@ class FailScreen : public engine::Component {
 
   // Authored.
   engine::TextLabel* priceTextMesh = nullptr;
+  // What the price buys: "+5 Moves".
+  engine::TextLabel* amountTextMesh = nullptr;
   // The parts of the screen that make the offer; shown only when the player can pay.
   std::vector<engine::Ref<engine::Object>> buyExtraVersion;
 

@@ -73,6 +73,7 @@ void GameCanvas::StartLevel(GameManager* gameManager) {
   _gameManager = gameManager;
   _canvas = GetComponent<engine::Canvas>();
   if (_canvas) _canvas->worldCamera = engine().mainCamera();
+  if (settingsButton) settingsButton->SetActive(SettingsPanelTemplate() != nullptr);
   if (!gameManager || !gameManager->Level || !gameManager->Formation) return;
   const LevelData& level = *gameManager->Level;
   std::vector<NormalTile*> bottles = gameManager->Formation->NormalTiles();
@@ -175,16 +176,17 @@ float GameCanvas::scaleFactor() const {
   return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
+const engine::Template* GameCanvas::SettingsPanelTemplate() const {
+  const GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  return manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().SettingsPanelPrefab) : nullptr;
+}
+
 void GameCanvas::SettingsButtonPressed() {
   if (engine::GameTime().timeScale() < kPausedTimeScale) return;
+  const engine::Template* panel = SettingsPanelTemplate();
+  if (!panel) return;
   TimeManager::SetTimeScale(0);
-  // Until the settings panel exists this finds no template: the game pauses
-  // and nothing opens.
-  const GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
-  if (!manager || !manager->prefabs) return;
-  if (const engine::Template* panel = PrefabsData::Find(manager->Prefabs().SettingsPanelPrefab)) {
-    engine().Instantiate(*panel);
-  }
+  engine().Instantiate(*panel);
 }
 
 }  // namespace pourfall

@@ -11,6 +11,7 @@
 namespace engine {
 class Canvas;
 class Object;
+struct Template;
 }  // namespace engine
 
 namespace pourfall {
@@ -34,6 +35,8 @@ class GameCanvas : public engine::Component {
   // Speeds the canvas animations up while authoring; no effect in the game.
   bool goAwayFast = false;
   engine::Ref<engine::Object> movesPoint;
+  // Shown only while there is a settings panel for it to open.
+  engine::Ref<engine::Object> settingsButton;
 
   engine::Vec2 goalsPosition() const;
   float scaleFactor() const;
@@ -46,7 +49,8 @@ class GameCanvas : public engine::Component {
   void UpdateNormalGoal(NormalTile* tile);
   void UpdateGoal(PlayerTile* forTile);
   UIGoal* SpawnUIGoal(PlayerTile* forTile, int32_t initialCount, const TileData* requiredData);
-  // Pauses the game and opens the settings panel, unless already paused.
+  // Pauses the game and opens the settings panel, unless already paused or
+  // there is no panel to open (a pause nothing can close would be for good).
   void SettingsButtonPressed();
 
  protected:
@@ -55,6 +59,7 @@ class GameCanvas : public engine::Component {
 
  private:
   void StartLevel(GameManager* gameManager);
+  const engine::Template* SettingsPanelTemplate() const;
 
   GameManager* _gameManager = nullptr;
   std::vector<UIGoal*> _uiGoals;  // children of this canvas: they live as long as it

@@ -98,6 +98,9 @@ Object* BuildGameCanvas(engine::Engine& e) {
   gearFace->outlineThickness = 0;
   gearFace->color = style::kMovesDisc;
   UiText(gear->object(), "Gear", "\u2699", 46, false, style::kWhite, {0.5f, 0.5f}, {0, 0}, {kGearSize, kGearSize});
+  // Hidden until the level knows there is a panel for it to open.
+  gear->object().SetActive(false);
+  game->settingsButton = &gear->object();
 
   // Level and currency: the right half, under the settings button.
   engine::RectTransform* level = SideRegion(b, "Level", false, 106, 44, kSideGap);

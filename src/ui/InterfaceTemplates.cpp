@@ -30,10 +30,10 @@ void BuildGoal(Object& root) {
   rt->sizeDelta = {60, 100};
   auto* goal = root.AddComponent<UIGoal>();
 
-  // The display copy is 100 units; shown at 46.
-  engine::RectTransform* point = UiNode(root, "objectPoint", {0.5f, 1}, {0, -32}, {100, 100});
+  // The display copy is 100 units; shown at 56.
+  engine::RectTransform* point = UiNode(root, "objectPoint", {0.5f, 1}, {0, -30}, {100, 100});
   point->pivot = kCentre;
-  point->object().transform.SetLocalScale(0.46f);
+  point->object().transform.SetLocalScale(0.56f);
   goal->objectPoint = &point->object();
 
   engine::TextLabel* count = UiText(root, "Count", "0", 30, true, style::kWhite, {0.5f, 0}, {0, 4}, {60, 36});
@@ -77,9 +77,10 @@ void BuildWinScreen(Object& root) {
 }
 
 // The gem and a price, centred around x.
-engine::TextLabel* PriceRow(Object& parent, float y) {
-  UiText(parent, "Gem", "\u25C6", 40, true, engine::Color::FromHex(0x0E7C86), kCentre, {-60, y}, {48, 56});
-  return UiText(parent, "Price", "0", 44, true, style::kInk, kCentre, {30, y}, {140, 56}, engine::Alignment::Left);
+engine::TextLabel* PriceRow(Object& parent, float y, float x = 0) {
+  UiText(parent, "Gem", "\u25C6", 40, true, engine::Color::FromHex(0x0E7C86), kCentre, {x - 60, y}, {48, 56});
+  return UiText(parent, "Price", "0", 44, true, style::kInk, kCentre, {x + 30, y}, {140, 56},
+                engine::Alignment::Left);
 }
 
 void BuildFailScreen(Object& root) {
@@ -88,7 +89,10 @@ void BuildFailScreen(Object& root) {
   engine::RectTransform* offer = UiNode(card, "Offer", kCentre, {0, 0}, kCardSize);
   UiText(offer->object(), "Caption", "Keep going with extra moves", 30, false, style::kInk, kCentre, {0, 130},
          {460, 44});
-  screen->priceTextMesh = PriceRow(offer->object(), 62);
+  // What the moves cost, and beside it what they are: "+5 Moves  (gem) 150".
+  screen->amountTextMesh = UiText(offer->object(), "Amount", "+0 Moves", 44, true, style::kInk, kCentre, {-65, 62},
+                                  {220, 56}, engine::Alignment::Right);
+  screen->priceTextMesh = PriceRow(offer->object(), 62, 145);
   UiButton(offer->object(), "Buy", "Buy Moves", true, kCentre, {0, -85}, kButtonSize,
            [screen] { screen->BuyExtraPressed(); });
   screen->buyExtraVersion.push_back(&offer->object());

@@ -18,6 +18,7 @@ struct Piece {
   engine::Affine toParent;  // mesh space -> the icon's parent space
   engine::Color color;
   int queue;
+  bool tinted;  // its material has a colour; otherwise it is drawn in the glass tint
 };
 
 }  // namespace
@@ -36,12 +37,18 @@ void MeshIcon::Paint(engine::UiPainter& painter, const engine::UiFrame& frame, f
       m = o->transform.LocalMatrix() * m;
     }
     const engine::Material* material = r->drawnMaterial();
-    engine::Color c = material && material->HasProperty(kColor) ? material->GetColor(kColor) : glassColor;
+    bool tinted = material && material->HasProperty(kColor);
+    engine::Color c = tinted ? material->GetColor(kColor) : glassColor;
     c.a *= a;
-    pieces.push_back({filter->mesh.get(), m, PaintColor(c, 1), r->renderQueue()});
+    pieces.push_back({filter->mesh.get(), m, PaintColor(c, 1), r->renderQueue(), tinted});
   }
-  // The glass outline is the whole flask, so it goes under the liquid.
-  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) { return x.queue > y.queue; });
+  // Pieces without a colour of their own (the glass) are drawn as pale
+  // silhouettes of the whole tile, so they go first; the rest follow in
+  // render-queue order as on the board, so a symbol sits on its liquid.
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
+    if (x.tinted != y.tinted) return !x.tinted;
+    return x.queue < y.queue;
+  });
 
   auto& vertices = painter.vertices();
   auto& indices = painter.indices();

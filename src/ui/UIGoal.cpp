@@ -1,16 +1,19 @@
 #include "ui/UIGoal.h"
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "board/BoardTemplates.h"
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
+#include "effects/SymbolMesh.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/CanvasPoints.h"
+#include "ui/InterfaceStyle.h"
 #include "ui/MeshIcon.h"
 #include "util/Extensions.h"
 
@@ -45,6 +49,57 @@ void StripBehaviours(Object& o, bool keepAnimators) {
   for (Object* child : o.children()) StripBehaviours(*child, keepAnimators);
 }
 
+// The colour's symbol on a goal icon: over the liquid and, at the counters'
+// size, at least 20 px across on a 720 x 1280 screen (the board's own would be
+// 10), ringed in ink so it also holds on the light liquids.
+constexpr float kIconSymbolScale = 2.2f;
+constexpr Vec3 kIconSymbolPosition{0, -0.08f, 0};
+constexpr float kRimScale = 1.3f;
+constexpr int kRimQueue = 3002;        // over the liquid
+constexpr int kIconSymbolQueue = 3003;  // over the rim
+
+std::shared_ptr<const engine::Material> FlatMaterial(engine::Color color, int queue) {
+  auto m = std::make_shared<engine::Material>("Unlit");
+  m->SetColor(engine::Material::IdOf("_Color"), color);
+  m->SetFloat(engine::Material::IdOf("_RenderQueue"), static_cast<float>(queue));
+  return m;
+}
+
+// Gives a copy of a bottle its goal look: the colour's symbol, large and on
+// top. Without a colour (the any-colour goal) it shows no symbol at all, since
+// it stands for none of the colours.
+void ShowSymbol(Object& copy, const TileData* data) {
+  auto* tile = copy.GetComponent<NormalTile>();
+  if (!tile || !tile->symbolRenderer) return;
+  Object& symbol = tile->symbolRenderer->object();
+  if (!data) {
+    symbol.SetActive(false);
+    return;
+  }
+  auto* filter = symbol.GetComponent<engine::MeshFilter>();
+  if (!filter) return;
+  static const auto white = FlatMaterial(style::kWhite, kIconSymbolQueue);
+  static const auto rim = FlatMaterial(style::kInk, kRimQueue);
+  filter->mesh = SymbolMesh(data->Symbol);
+  symbol.transform.SetLocalPosition(kIconSymbolPosition);
+  symbol.transform.SetLocalScale(kIconSymbolScale);
+  tile->symbolRenderer->sharedMaterial = white;
+  Object* ring = copy.engine().CreateObject("SymbolRim", symbol.parent());
+  ring->transform.SetLocalPosition(kIconSymbolPosition);
+  ring->transform.SetLocalScale(kIconSymbolScale * kRimScale);
+  ring->AddComponent<engine::MeshFilter>()->mesh = filter->mesh;
+  ring->AddComponent<engine::MeshRenderer>()->sharedMaterial = rim;
+}
+
+// Canvas units per local unit of an interface object, relative to the canvas.
+float CanvasScaleOf(const engine::Canvas& canvas, const Object& o) {
+  const auto* rt = o.GetComponent<engine::RectTransform>();
+  const auto* root = canvas.object().GetComponent<engine::RectTransform>();
+  if (!rt) return 1;
+  float rootScale = root ? root->frame().scale.x : 1;
+  return rootScale != 0 ? rt->frame().scale.x / rootScale : 1;
+}
+
 }  // namespace
 
 const engine::Template* UIGoal::DisplayTemplateOf(const PlayerTile& tile) {
@@ -69,6 +124,7 @@ void UIGoal::Initialize(PlayerTile* forTile, int32_t initialCount, engine::Canva
   if (requiredData) {
     if (auto* tile = copy->GetComponent<NormalTile>()) tile->InitializeData(requiredData, nullptr);
   }
+  ShowSymbol(*copy, requiredData);
   CleanAndPrepObject(*copy, false);
 }
 
@@ -109,30 +165,39 @@ void UIGoal::FlyEffect(PlayerTile* fromTile, const TileData* requiredData) {
   const engine::Template* prefab = DisplayTemplateOf(*fromTile);
   if (!canvas || !prefab) return;
   Object* point = objectPoint ? objectPoint.get() : &object();
-  // One unit above both ends, in world units.
-  Vec2 start = Extensions::WorldPositionToScreenSpaceCameraPosition(*canvas, fromTile->transform().position()) +
-               Vec2{0, 1};
-  Vec2 end = Extensions::WorldPositionToScreenSpaceCameraPosition(*canvas, UiWorldPosition(*canvas, *point)) +
-             Vec2{0, 1};
+  // From the bottle itself to the icon itself, so the copy seems to leave the
+  // board and become the icon.
+  Vec3 from = fromTile->transform().position();
+  Vec2 start = Extensions::WorldPositionToScreenSpaceCameraPosition(*canvas, from);
+  Vec2 end = Extensions::WorldPositionToScreenSpaceCameraPosition(*canvas, UiWorldPosition(*canvas, *point));
 
   Object* copy = engine().Instantiate(*prefab, {start.x, start.y, 0}, 0, &canvas->object());
   if (requiredData) {
     if (auto* r = copy->GetComponentInChildren<engine::MeshRenderer>()) r->SetMaterial(LiquidMaterialFor(*requiredData));
   }
+  ShowSymbol(*copy, requiredData);
   CleanAndPrepObject(*copy, true);
+  // It leaves at the bottle's size on the board and arrives at the icon's.
+  float unitsPerWorld = WorldToCanvasPoint(*canvas, from + Vec3{1, 0, 0}).x - WorldToCanvasPoint(*canvas, from).x;
+  float startScale = unitsPerWorld * fromTile->transform().lossyScale().x;
+  float endScale = copy->transform.localScale().x * CanvasScaleOf(*canvas, *point);
+  copy->transform.SetLocalScale(startScale);
   copy->transform.SetLocalPosition({WorldToCanvasPoint(*canvas, {start.x, start.y, 0}), 0});
-  StartRoutine(Co_FlyEffect(copy, start, end));
+  StartRoutine(Co_FlyEffect(copy, start, end, startScale, endScale));
 }
 
-engine::Routine UIGoal::Co_FlyEffect(engine::Ref<Object> copy, Vec2 start, Vec2 end) {
+engine::Routine UIGoal::Co_FlyEffect(engine::Ref<Object> copy, Vec2 start, Vec2 end, float startScale,
+                                     float endScale) {
   float t = 0;
   while (copy && t < kFlightSeconds) {
     t += engine::GameTime().deltaTime();
-    Vec2 world = start + (end - start) * engine::Clamp01(t / kFlightSeconds);
+    float k = engine::Clamp01(t / kFlightSeconds);
+    Vec2 world = start + (end - start) * k;
     // The copy lives on the canvas, so it is placed in canvas units.
     if (engine::Canvas* canvas = _canvas.get()) {
       copy->transform.SetLocalPosition({WorldToCanvasPoint(*canvas, {world.x, world.y, 0}), 0});
     }
+    copy->transform.SetLocalScale(startScale + (endScale - startScale) * k);
     co_await engine::NextFrame();
   }
   if (copy) engine().Destroy(copy.get());

@@ -42,7 +42,8 @@ class UIGoal : public engine::Component {
 
   void Initialize(PlayerTile* forTile, int32_t initialCount, engine::Canvas* canvas, const TileData* requiredData);
   void LowerRemainingCount();
-  // A copy of the tile flies from it to this counter for one second.
+  // A copy of the tile flies from it to this counter for one second, shrinking
+  // from the tile's size on the board to the icon's.
   void FlyEffect(PlayerTile* fromTile, const TileData* requiredData);
 
   // Turns a copy of a tile template into an inert icon: no tile behaviour,
@@ -55,7 +56,8 @@ class UIGoal : public engine::Component {
   static const engine::Template* DisplayTemplateOf(const PlayerTile& tile);
 
  private:
-  engine::Routine Co_FlyEffect(engine::Ref<engine::Object> copy, engine::Vec2 start, engine::Vec2 end);
+  engine::Routine Co_FlyEffect(engine::Ref<engine::Object> copy, engine::Vec2 start, engine::Vec2 end,
+                               float startScale, float endScale);
 
   engine::Ref<engine::Canvas> _canvas;
 };

@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "LevelSceneFixture.h"
 #include "engine/ui/TextLabel.h"
@@ -24,6 +28,7 @@ class EndScreensTest : public testing::LevelSceneFixture {
 
 TEST_F(EndScreensTest, CurrencyExactlyThePriceShowsTheOfferAndBuyingRemovesTheScreen) {
   level().RequiredColors = {Forced(5, color(0))};
+  assets.config.BuyExtraMovesAmount = 7;
   GameData::SetTotalPlayerCurrency(150);
   GameManager& m = StartLevel();
   RunOutOfMoves(m);
@@ -32,13 +37,16 @@ TEST_F(EndScreensTest, CurrencyExactlyThePriceShowsTheOfferAndBuyingRemovesTheSc
   ASSERT_EQ(screen->buyExtraVersion.size(), 1u);
   EXPECT_TRUE(screen->buyExtraVersion[0]->activeSelf());
   EXPECT_EQ(screen->priceTextMesh->text, "150");
+  std::vector<std::string> shown;
+  for (auto* label : screen->object().GetComponentsInChildren<engine::TextLabel>()) shown.push_back(label->text);
+  EXPECT_THAT(shown, ::testing::Contains("+7 Moves")) << "what the price buys";
 
   int bought = 0;
   auto sub = FailScreen::OnBuySucceeded.Subscribe([&] { ++bought; });
   screen->BuyExtraPressed();
   EXPECT_EQ(bought, 1);
   EXPECT_EQ(GameData::TotalPlayerCurrency(), 0);
-  EXPECT_EQ(m.RemainingMoves(), 5u);
+  EXPECT_EQ(m.RemainingMoves(), 7u);
   host.Frames(1);
   EXPECT_EQ(Find<FailScreen>(), nullptr) << "the screen removed itself";
   EXPECT_EQ(m.failScreenInstance(), nullptr);

@@ -6,6 +6,7 @@
 #include "LevelSceneFixture.h"
 #include "board/SpecialTile.h"
 #include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "level/TimeManager.h"
 #include "ui/MeshIcon.h"
@@ -69,6 +70,28 @@ TEST_F(GameCanvasTest, BottleLowersAnyColourAndItsColourCounterWithTwoFlightsAnd
   NormalTile::OnCollected.Raise(quiet);
   EXPECT_EQ(goals[2]->RemainingCount, 1u);
   EXPECT_EQ(Flights(), 0) << "a tile that does not fly lowers its counter without a copy";
+}
+
+TEST_F(GameCanvasTest, EveryBottleOfTheBoardSendsACopyToItsCounters) {
+  level().RequiredAnyColor = 2;
+  level().RequiredColors = {Forced(2, color(0))};
+  StartLevel();
+  NormalTile::OnCollected.Raise(Bottle(color(0)));  // as the board template made it
+  EXPECT_EQ(Flights(), 2);
+
+  // Just before it lands the copy sits on its counter's icon, at the icon's size.
+  host.Seconds(59.0 / 60);
+  UIGoal* goal = canvas().uiGoals()[1];  // the colour counter, whose copy went last
+  engine::Rect icon = goal->objectPoint->GetComponent<engine::RectTransform>()->rect();
+  engine::Object* copy = nullptr;
+  for (engine::Object* child : canvas().object().children()) {
+    if (child->GetComponent<MeshIcon>()) copy = child;
+  }
+  ASSERT_NE(copy, nullptr);
+  engine::Vec3 at = copy->transform.localPosition();
+  EXPECT_NEAR(at.x, icon.x + icon.width / 2, 3);
+  EXPECT_NEAR(at.y, icon.y + icon.height / 2, 3);
+  EXPECT_NEAR(copy->transform.localScale().x, icon.width, 3) << "a one-cell copy as wide as the icon";
 }
 
 TEST_F(GameCanvasTest, AfterTheAnyColourCounterIsDoneOnlyColourCountersMove) {
@@ -167,6 +190,20 @@ TEST_F(GameCanvasTest, SettingsButtonPausesAndIsIgnoredWhilePaused) {
   TimeManager::SetTimeScale(0.005f);
   canvas().SettingsButtonPressed();
   EXPECT_EQ(panels, 1) << "below 0.01 counts as paused";
+}
+
+TEST_F(GameCanvasTest, WithoutASettingsPanelTheGearIsHiddenAndLeavesTimeAlone) {
+  assets.prefabs.SettingsPanelPrefab = "SettingsPanel";  // named, as shipped, but not yet made
+  StartLevel();
+  engine::Object* gear = canvas().object().FindChild("TopBar/Settings");
+  ASSERT_NE(gear, nullptr);
+  EXPECT_FALSE(gear->activeInHierarchy()) << "a control must not lead nowhere";
+  canvas().SettingsButtonPressed();
+  EXPECT_EQ(engine::GameTime().timeScale(), 1.0f) << "no pause without a panel to close it";
+
+  engine::Templates::Register({"SettingsPanel", [](engine::Object&) {}});
+  StartLevel();
+  EXPECT_TRUE(canvas().object().FindChild("TopBar/Settings")->activeInHierarchy());
 }
 
 }  // namespace

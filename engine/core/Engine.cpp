@@ -301,8 +301,10 @@ void Engine::RunFrame(double realDeltaSeconds) {
   time_.BeginFrame(realDeltaSeconds);
   scheduler_.SetClock(time_.timeExact(), time_.unscaledTimeExact(), time_.frameCount());
 
-  input_->BeginFrame();
+  // First starts come before input, so a press never finds a component that
+  // has not started (a level's goals exist before its first tap is heard).
   RunStarts();
+  input_->BeginFrame();
   RunFixedSteps();
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {

@@ -104,12 +104,20 @@ void GameManager::ConsumeMove() {
 
 void GameManager::CheckForGameState() {
   if (State != Enums::GameState::Playing) return;
-  if (!GameCanvas || GameCanvas->AreAllGoalsCompleted()) {
+  if (AreAllGoalsCompleted()) {
     State = Enums::GameState::Won;
     StartRoutine(Co_Win());
     return;
   }
   if (_remainingMoves == 0) ExtraCardsOrLose();
+}
+
+bool GameManager::AreAllGoalsCompleted() {
+  if (GameCanvas) return GameCanvas->AreAllGoalsCompleted();
+  // A level scene without its canvas has no counters: winning would be free.
+  if (!_reportedNoCanvas) engine::Log::Error("level " + Level->id + ": no game canvas, so no goal counts as met");
+  _reportedNoCanvas = true;
+  return false;
 }
 
 void GameManager::ExtraCardsOrLose() {

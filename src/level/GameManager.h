@@ -94,6 +94,8 @@ class GameManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The canvas's answer; false, with an error once, when the scene has no canvas.
+  bool AreAllGoalsCompleted();
   void ExtraCardsOrLose();
   void InstantiateFade(const char* state);
   engine::Routine Co_Win();
@@ -103,6 +105,7 @@ class GameManager : public engine::Component {
   uint32_t _remainingMoves = 0;
   std::unique_ptr<FormationColorer> _colorer;
   engine::Ref<engine::Object> _failScreenInstance;
+  bool _reportedNoCanvas = false;
   std::vector<engine::Subscription> _subscriptions;
 };
 

@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 
 void CollectSubtree(Object& o, std::vector<Object*>& out) {
   out.push_back(&o);
@@ -356,7 +355,7 @@ void Engine::RunFixedSteps() {
   }
   fixedAccumulator_ += time_.deltaTime();
   int steps = 0;
-  while (fixedAccumulator_ + kTimeEpsilon >= step) {
+  while (fixedAccumulator_ + kGameTimeEpsilon >= step) {
     if (steps == options_.maxFixedStepsPerFrame) {
       fixedAccumulator_ = 0;  // a stall: drop the backlog rather than spiral
       break;
@@ -398,7 +397,7 @@ void Engine::DestroyDue() {
     for (auto& p : pendingDestroy_) {
       Object* o = p.object.get();
       if (!o) continue;
-      if (p.due <= time_.timeExact() + kTimeEpsilon) {
+      if (p.due <= time_.timeExact() + kGameTimeEpsilon) {
         due.push_back(o);
       } else {
         later.push_back(p);

@@ -49,6 +49,7 @@ void GameManager::OnCreate() {
   Level = levels->GetLevelInfo();
   SetRemainingMoves(Level->Moves);
   GameCanvas = engine().FindObjectOfType<pourfall::GameCanvas>();
+  _collectionHandler = engine().FindObjectOfType<CollectionHandler>();
   _colorer = std::make_unique<FormationColorer>(this);
 
   int columns = Level->GetColumnCount();
@@ -109,7 +110,24 @@ void GameManager::CheckForGameState() {
     StartRoutine(Co_Win());
     return;
   }
-  if (_remainingMoves == 0) ExtraCardsOrLose();
+  if (_remainingMoves == 0) {
+    // A move still resolving may yet meet the goals: the offer or the loss waits for it.
+    if (MoveInFlight()) {
+      if (!_outOfMovesWaiting) StartRoutine(Co_DecideWhenSettled());
+      return;
+    }
+    ExtraCardsOrLose();
+  }
+}
+
+bool GameManager::MoveInFlight() const { return _collectionHandler && _collectionHandler->IsResolving(); }
+
+engine::Routine GameManager::Co_DecideWhenSettled() {
+  // Every move ends by asking for a decision; this one only makes sure it is asked once all are over.
+  _outOfMovesWaiting = true;
+  while (MoveInFlight()) co_await engine::NextFrame();
+  _outOfMovesWaiting = false;
+  CheckForGameState();
 }
 
 bool GameManager::AreAllGoalsCompleted() {

@@ -19,6 +19,7 @@
 
 namespace pourfall {
 
+class CollectionHandler;
 class GameCanvas;
 struct Assets;
 class InteractionsCounter;
@@ -96,6 +97,9 @@ class GameManager : public engine::Component {
  private:
   // The canvas's answer; false, with an error once, when the scene has no canvas.
   bool AreAllGoalsCompleted();
+  // A pour, drop or spread pass of some move still runs.
+  bool MoveInFlight() const;
+  engine::Routine Co_DecideWhenSettled();
   void ExtraCardsOrLose();
   void InstantiateFade(const char* state);
   engine::Routine Co_Win();
@@ -106,6 +110,8 @@ class GameManager : public engine::Component {
   std::unique_ptr<FormationColorer> _colorer;
   engine::Ref<engine::Object> _failScreenInstance;
   bool _reportedNoCanvas = false;
+  engine::Ref<CollectionHandler> _collectionHandler;
+  bool _outOfMovesWaiting = false;  // Co_DecideWhenSettled runs
   std::vector<engine::Subscription> _subscriptions;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct LastMoveCase {
   bool spreadOff;
   bool lastMoveMeetsGoals;
 };
+void PrintTo(const LastMoveCase& c, std::ostream* os) { *os << c.name; }
 
 class LastMoveTest : public OverlappingMovesTest, public ::testing::WithParamInterface<LastMoveCase> {};
 

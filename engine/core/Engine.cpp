@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 
 void CollectSubtree(Object& o, std::vector<Object*>& out) {
   out.push_back(&o);
@@ -302,8 +301,10 @@ void Engine::RunFrame(double realDeltaSeconds) {
   time_.BeginFrame(realDeltaSeconds);
   scheduler_.SetClock(time_.timeExact(), time_.unscaledTimeExact(), time_.frameCount());
 
-  input_->BeginFrame();
+  // First starts come before input, so a press never finds a component that
+  // has not started (a level's goals exist before its first tap is heard).
   RunStarts();
+  input_->BeginFrame();
   RunFixedSteps();
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
@@ -356,7 +357,7 @@ void Engine::RunFixedSteps() {
   }
   fixedAccumulator_ += time_.deltaTime();
   int steps = 0;
-  while (fixedAccumulator_ + kTimeEpsilon >= step) {
+  while (fixedAccumulator_ + kGameTimeEpsilon >= step) {
     if (steps == options_.maxFixedStepsPerFrame) {
       fixedAccumulator_ = 0;  // a stall: drop the backlog rather than spiral
       break;
@@ -398,7 +399,7 @@ void Engine::DestroyDue() {
     for (auto& p : pendingDestroy_) {
       Object* o = p.object.get();
       if (!o) continue;
-      if (p.due <= time_.timeExact() + kTimeEpsilon) {
+      if (p.due <= time_.timeExact() + kGameTimeEpsilon) {
         due.push_back(o);
       } else {
         later.push_back(p);

@@ -47,8 +47,10 @@ struct EngineOptions {
 // One running game: its objects, scenes, clock, routines, physics, input and
 // store. RunFrame advances it by one frame in this order:
 //   1. clock       game time += real time x time scale
-//   2. input       queued pointer and key events; presses reach colliders
-//   3. start       OnStart of components made on earlier frames
+//   2. start       OnStart of components made on earlier frames
+//   3. input       queued pointer and key events; presses reach colliders, and
+//                  only components that have started (a tile made during this
+//                  frame hears no press until it starts on the next)
 //   4. fixed steps OnFixedStep, then one physics step, as often as game time holds steps
 //   5. update      OnUpdate, in creation order
 //   6. routines    waits that are over resume, in the order they suspended

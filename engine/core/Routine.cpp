@@ -5,12 +5,9 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
-
-// A wait counts as over when the clock is within this of its end, so sums of
-// float frame times (ninety 1/60 s frames for 1.5 s) do not miss by a hair.
-constexpr double kTimeEpsilon = 1e-6;
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -87,8 +84,8 @@ void Scheduler::Park(RoutineState& state) { parked_.push_back(state.shared_from_
 bool Scheduler::IsDue(const RoutineState& s) const {
   if (s.suspendedFrame >= frame_) return false;
   switch (s.wake) {
-    case WakeKind::GameTime: return gameTime_ + kTimeEpsilon >= s.wakeAt;
-    case WakeKind::UnscaledTime: return unscaledTime_ + kTimeEpsilon >= s.wakeAt;
+    case WakeKind::GameTime: return gameTime_ + kGameTimeEpsilon >= s.wakeAt;
+    case WakeKind::UnscaledTime: return unscaledTime_ + kGameTimeEpsilon >= s.wakeAt;
     case WakeKind::NextFrame:
     case WakeKind::Ready: return true;
     default: return false;

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+// Rounding allowed when game times are compared: a wait or interval of N
+// seconds is over when N less this has passed, so sums of frame times (ninety
+// 1/60 s frames for 1.5 s) do not miss by a hair.
+inline constexpr double kGameTimeEpsilon = 1e-6;
+
 // Frame timing. Game time advances by the real frame time times the time
 // scale; unscaled time always advances by the real frame time. Totals are kept
 // in double so long sessions do not drift; per-frame values are float.

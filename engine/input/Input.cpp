@@ -47,7 +47,8 @@ void Input::Deliver(Object& target, bool press) {
   for (auto& c : target.components()) receivers.emplace_back(c.get());
   for (auto& ref : receivers) {
     Component* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    // Not yet started (made during this frame): it may not have been set up yet.
+    if (!c || !c->isActiveAndEnabled() || !c->started()) continue;
     if (press) {
       c->OnPointerDown();
     } else {

@@ -22,8 +22,9 @@ constexpr int kBackspace = 8;
 }  // namespace keys
 
 // The primary pointer (mouse button or first touch) and the keyboard. Hosts
-// and tests queue events; they take effect at the start of the next frame, when
-// a press also reaches the object whose collider is under the pointer.
+// and tests queue events; they take effect early in the next frame, after its
+// first starts, when a press also reaches the started components of the object
+// whose collider is under the pointer.
 class Input {
  public:
   explicit Input(Engine& engine) : engine_(engine) {}

@@ -75,7 +75,13 @@ void CollectionHandler::HandleTileClicked(NormalTile* tileClicked) {
 
 void CollectionHandler::SpreadFullTiles() {
   GameManager* manager = GameManager::Instance;
-  if (!manager || manager->Config().DisableLiquidSpread) return;
+  if (!manager) return;
+  if (manager->Config().DisableLiquidSpread) {
+    // No spread pass will end this move: it is over with its gravity pass.
+    SetInteractions(Enums::InteractionState::Unlocked);
+    OnCollectionFinished.Raise();
+    return;
+  }
   StartRoutine(Co_SpreadFullTiles());
 }
 
@@ -89,6 +95,7 @@ void CollectionHandler::MarkTileForCollection(NormalTile* tile) {
 }
 
 engine::Routine CollectionHandler::Co_MoveLiquidsTo(OrderedSet<NormalTile*> from, NormalTile* to) {
+  InFlight inFlight(*this);
   // Bottles can be destroyed while this waits (bombs): hold them by Ref from here on.
   Ref<NormalTile> target(to);
   std::vector<Ref<NormalTile>> pouring(from.begin(), from.end());
@@ -122,11 +129,13 @@ engine::Routine CollectionHandler::Co_MoveLiquidsTo(OrderedSet<NormalTile*> from
     if (b) b->Collect();
   }
   co_await engine::Wait(TravelDuration());
+  inFlight.Release();  // the spread pass that gravity starts carries the move on
   BringDownTiles();
 }
 
 engine::Routine CollectionHandler::Co_MoveLiquid(NormalTile* from, NormalTile* to, float percentageToAdd) {
   if (!from || !to) co_return;
+  InFlight inFlight(*this);
   Ref<NormalTile> target(to);
   // Both ends are taken now; the drop does not follow a bottle that moves.
   Vec3 start = from->transform().position() + kDropOffset;
@@ -140,6 +149,7 @@ engine::Routine CollectionHandler::Co_MoveLiquid(NormalTile* from, NormalTile* t
 }
 
 engine::Routine CollectionHandler::Co_SpreadFullTiles() {
+  InFlight inFlight(*this);
   co_await engine::Wait(kSpreadDelay);
   GameManager* manager = GameManager::Instance;
   if (!manager || !manager->Formation) co_return;
@@ -151,6 +161,7 @@ engine::Routine CollectionHandler::Co_SpreadFullTiles() {
     if (IsFull(*t, config)) full.push_back(t);
   }
   if (full.empty()) {
+    inFlight.Release();  // over before the decision it asks for
     SetInteractions(Enums::InteractionState::Unlocked);
     OnCollectionFinished.Raise();
     co_return;
@@ -181,6 +192,7 @@ engine::Routine CollectionHandler::Co_SpreadFullTiles() {
   }
 
   co_await engine::Wait(TravelDuration() + kSpreadSettle);
+  inFlight.Release();  // the next spread pass carries the move on
   BringDownTiles();
 }
 

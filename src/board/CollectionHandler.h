@@ -14,7 +14,7 @@ class NormalTile;
 // The core move: a tapped bottle takes in every connected bottle of its
 // colour, the emptied bottles are collected, gravity runs, and then full
 // bottles give their liquid away, pass after pass, until none is full. Keeps
-// no state between moves; moves may overlap.
+// no state between moves but how many of their steps still run; moves may overlap.
 class CollectionHandler : public engine::Component {
  public:
   // A pour begins: a move is spent.
@@ -49,13 +49,35 @@ class CollectionHandler : public engine::Component {
   // Flies one drop of `to`'s colour from `from` to `to`, then adds the liquid.
   engine::Routine Co_MoveLiquid(NormalTile* from, NormalTile* to, float percentageToAdd);
 
+  // Whether some move is still resolving: a pour, a drop in flight, or a
+  // spread pass waiting on its gravity pass. Running out of moves is decided
+  // only once none is.
+  bool IsResolving() const { return _inFlight > 0; }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  // Counts one running pour, transfer or spread pass for as long as it holds.
+  class InFlight {
+   public:
+    explicit InFlight(CollectionHandler& handler) : _handler(&handler) { ++_handler->_inFlight; }
+    ~InFlight() { Release(); }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    void Release() {
+      if (_handler) --_handler->_inFlight;
+      _handler = nullptr;
+    }
+
+   private:
+    CollectionHandler* _handler;
+  };
+
   engine::Routine Co_SpreadFullTiles();
 
+  int _inFlight = 0;
   std::vector<engine::Subscription> _subscriptions;
 };
 

@@ -103,13 +103,13 @@ bool NormalTile::AcceptsTap() const {
   if (m->InteractionsState == Enums::InteractionState::Locked) return false;
   if (m->RemainingMoves() == 0) return false;
   if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
-  return engine().time().time() - _lastTimeClicked >= kTapInterval;
+  return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }
 
 void NormalTile::OnPointerDown() {
   if (!AcceptsTap()) return;
   OnClicked.Raise(this);
-  _lastTimeClicked = engine().time().time();
+  _lastTimeClicked = engine().time().timeExact();
 }
 
 void NormalTile::OnAnimationEvent(std::string_view name) {

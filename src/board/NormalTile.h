@@ -27,8 +27,8 @@ class NormalTile : public PlayerTile {
   // Every write of a fill at or above ConsideredFull, for a bottle with a controller.
   static inline engine::Notification<NormalTile*> OnBecameFull;
 
-  // Seconds between accepted taps on one bottle.
-  static constexpr float kTapInterval = 0.2f;
+  // Seconds between accepted taps on one bottle, measured in the engine's exact time.
+  static constexpr double kTapInterval = 0.2;
   // Fill below which a bottle counts as empty and ignores taps.
   static constexpr float kEmpty = 0.01f;
   // Authored length of "FallIn"; played stretched to the config's TilesFallSpeed.
@@ -81,7 +81,8 @@ class NormalTile : public PlayerTile {
   const ConfigData& Config() const;
 
   float _fillPercentage = 0;
-  float _lastTimeClicked = -std::numeric_limits<float>::infinity();
+  // Exact game time: in single precision, 0.2 s later in a level often reads as less.
+  double _lastTimeClicked = -std::numeric_limits<double>::infinity();
   Liquid* _liquid = nullptr;
   long _shownStack = 0;  // the number on the label; 0 when it is empty
   bool _collecting = false;

@@ -49,6 +49,7 @@ void GameManager::OnCreate() {
   Level = levels->GetLevelInfo();
   SetRemainingMoves(Level->Moves);
   GameCanvas = engine().FindObjectOfType<pourfall::GameCanvas>();
+  _collectionHandler = engine().FindObjectOfType<CollectionHandler>();
   _colorer = std::make_unique<FormationColorer>(this);
 
   int columns = Level->GetColumnCount();
@@ -104,12 +105,37 @@ void GameManager::ConsumeMove() {
 
 void GameManager::CheckForGameState() {
   if (State != Enums::GameState::Playing) return;
-  if (!GameCanvas || GameCanvas->AreAllGoalsCompleted()) {
+  if (AreAllGoalsCompleted()) {
     State = Enums::GameState::Won;
     StartRoutine(Co_Win());
     return;
   }
-  if (_remainingMoves == 0) ExtraCardsOrLose();
+  if (_remainingMoves == 0) {
+    // A move still resolving may yet meet the goals: the offer or the loss waits for it.
+    if (MoveInFlight()) {
+      if (!_outOfMovesWaiting) StartRoutine(Co_DecideWhenSettled());
+      return;
+    }
+    ExtraCardsOrLose();
+  }
+}
+
+bool GameManager::MoveInFlight() const { return _collectionHandler && _collectionHandler->IsResolving(); }
+
+engine::Routine GameManager::Co_DecideWhenSettled() {
+  // Every move ends by asking for a decision; this one only makes sure it is asked once all are over.
+  _outOfMovesWaiting = true;
+  while (MoveInFlight()) co_await engine::NextFrame();
+  _outOfMovesWaiting = false;
+  CheckForGameState();
+}
+
+bool GameManager::AreAllGoalsCompleted() {
+  if (GameCanvas) return GameCanvas->AreAllGoalsCompleted();
+  // A level scene without its canvas has no counters: winning would be free.
+  if (!_reportedNoCanvas) engine::Log::Error("level " + Level->id + ": no game canvas, so no goal counts as met");
+  _reportedNoCanvas = true;
+  return false;
 }
 
 void GameManager::ExtraCardsOrLose() {

@@ -19,6 +19,7 @@
 
 namespace pourfall {
 
+class CollectionHandler;
 class GameCanvas;
 struct Assets;
 class InteractionsCounter;
@@ -94,6 +95,11 @@ class GameManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The canvas's answer; false, with an error once, when the scene has no canvas.
+  bool AreAllGoalsCompleted();
+  // A pour, drop or spread pass of some move still runs.
+  bool MoveInFlight() const;
+  engine::Routine Co_DecideWhenSettled();
   void ExtraCardsOrLose();
   void InstantiateFade(const char* state);
   engine::Routine Co_Win();
@@ -103,6 +109,9 @@ class GameManager : public engine::Component {
   uint32_t _remainingMoves = 0;
   std::unique_ptr<FormationColorer> _colorer;
   engine::Ref<engine::Object> _failScreenInstance;
+  bool _reportedNoCanvas = false;
+  engine::Ref<CollectionHandler> _collectionHandler;
+  bool _outOfMovesWaiting = false;  // Co_DecideWhenSettled runs
   std::vector<engine::Subscription> _subscriptions;
 };
 

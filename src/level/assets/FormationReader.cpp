@@ -212,6 +212,11 @@ FormationSpec ReadFormation(const Json& value, const JsonPointer& at, FileProble
   r.Finish();
 
   if (spec.tiles.empty() && problems.count() == before) problems.Add(at, "the board has no tiles");
+  // The controller's column records are centred on the tiles' span, not on the
+  // grid, which may have an empty edge column: the board follows them, so that
+  // refills match their columns' forced queues.
+  const float shift = -spec.TileSpanCentreX();
+  for (TilePlacement& t : spec.tiles) t.position.x += shift;
   return spec;
 }
 

@@ -16,8 +16,8 @@ int FormationSpec::CountOf(std::string_view className) const {
   return n;
 }
 
-int FormationSpec::ColumnCount() const {
-  if (tiles.empty()) return 0;
+FormationSpec::Span FormationSpec::TileSpan() const {
+  if (tiles.empty()) return {};
   // Leftmost: first of the smallest x; rightmost: last of the largest x.
   const TilePlacement* left = &tiles.front();
   const TilePlacement* right = &tiles.front();
@@ -25,9 +25,17 @@ int FormationSpec::ColumnCount() const {
     if (t.position.x < left->position.x) left = &t;
     if (t.position.x >= right->position.x) right = &t;
   }
-  float leftEdge = left->position.x - left->width * 0.5f;
-  float rightEdge = right->position.x + right->width * 0.5f;
-  return static_cast<int>(std::floor(rightEdge - leftEdge));
+  return {left->position.x - left->width * 0.5f, right->position.x + right->width * 0.5f};
+}
+
+int FormationSpec::ColumnCount() const {
+  Span span = TileSpan();
+  return static_cast<int>(std::floor(span.right - span.left));
+}
+
+float FormationSpec::TileSpanCentreX() const {
+  Span span = TileSpan();
+  return (span.left + span.right) * 0.5f;
 }
 
 }  // namespace pourfall

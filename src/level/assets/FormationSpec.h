@@ -15,7 +15,7 @@ namespace pourfall {
 struct TilePlacement {
   std::string templateName;
   std::string className;
-  engine::Vec2 position;  // centre, in board units (1 per cell), board centred on the origin
+  engine::Vec2 position;  // centre, in board units (1 per cell), the tiles' span centred on x = 0
   int width = 1;          // footprint in cells
   int height = 1;
   bool isStatic = false;
@@ -31,13 +31,23 @@ struct FormationSpec {
   int rows = 0;
   std::vector<TilePlacement> tiles;
 
-  // Centre of cell (x, y), x counted from the left and y from the bottom.
+  // Centre of cell (x, y) of the grid centred on the origin, x counted from the
+  // left and y from the bottom (before the tiles' span is centred).
   engine::Vec2 CellCentre(int x, int y) const;
   // Number of tiles whose class is exactly className.
   int CountOf(std::string_view className) const;
   // Columns spanned from the leftmost tile's left edge to the rightmost tile's
   // right edge; 0 for a board without tiles.
   int ColumnCount() const;
+  // The x midway between those two edges; 0 for a board without tiles. Off 0
+  // when an edge column of the grid holds no tile.
+  float TileSpanCentreX() const;
+
+ private:
+  struct Span {
+    float left = 0, right = 0;
+  };
+  Span TileSpan() const;
 };
 
 }  // namespace pourfall

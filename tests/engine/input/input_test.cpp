@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -74,6 +76,42 @@ TEST_F(InputTest, AnInterceptorTakesThePressFromTheWorld) {
   log.clear();
   host.PressAt({0, 0});
   EXPECT_EQ(log.front(), "down:tile");
+}
+
+// Logs its first start as well, and may make a tile under the pointer when pressed.
+struct StartAndPressLog : PressLog {
+  using PressLog::PressLog;
+  std::function<void()> onPress;
+  void OnStart() override { log->push_back("start:" + object().name); }
+  void OnPointerDown() override {
+    PressLog::OnPointerDown();
+    if (onPress) std::exchange(onPress, nullptr)();
+  }
+};
+
+TEST_F(InputTest, APressReachesOnlyComponentsThatHaveStarted) {
+  Object* first = host.Create("first");
+  first->AddComponent<BoxCollider2D>();
+  auto* logger = first->AddComponent<StartAndPressLog>(&log);
+  // The first press makes a nearer tile under the pointer; a second press in
+  // the same frame finds it, though it has not started yet.
+  logger->onPress = [&] {
+    Object* made = host.Create("made");
+    made->transform.SetPosition({0, 0, -1});
+    made->AddComponent<BoxCollider2D>();
+    made->AddComponent<StartAndPressLog>(&log);
+  };
+  Input& in = host.engine().input();
+  Vec2 screen = in.WorldToScreen({0, 0, 0});
+  in.QueuePointerDown(screen);
+  in.QueuePointerUp(screen);
+  in.QueuePointerDown(screen);
+  host.Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"start:first", "down:first"}))
+      << "the first frame's press comes after the first starts; the tile made meanwhile hears nothing";
+  log.clear();
+  host.PressAt({0, 0});
+  EXPECT_EQ(log, (std::vector<std::string>{"start:made", "down:made", "over:made"}));
 }
 
 TEST_F(InputTest, KeysAreDownForOneFrameAndHeldUntilReleased) {

@@ -18,13 +18,14 @@
 
 namespace pourfall::testing {
 
-// Goals stay open, and every decision the controller makes is counted.
+// Goals stay open until a test closes them, and every decision the controller makes is counted.
 class CountingCanvas : public GameCanvas {
  public:
+  bool complete = false;
   mutable int decisions = 0;
   bool AreAllGoalsCompleted() const override {
     ++decisions;
-    return false;
+    return complete;
   }
 };
 

@@ -81,13 +81,16 @@ TEST_F(CollectionSpreadTest, LaterFullBottlesOfAPassNoLongerSeeTheCollectedOnes)
   EXPECT_FALSE(t[0] || t[1]) << "both collected; the drop aimed at blue landed on nothing";
 }
 
-TEST_F(CollectionSpreadTest, DisabledSpreadLeavesFullBottlesAndNeverFinishes) {
+TEST_F(CollectionSpreadTest, DisabledSpreadLeavesFullBottlesAndTheMoveEndsWithItsGravityPass) {
   assets.config.DisableLiquidSpread = true;
   Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {3, 0, kRed, 0.1f}});
   handler->HandleTileClicked(t[0].get());
+  ASSERT_TRUE(RunUntil([&] { return gravityPasses == 1; }));
+  EXPECT_EQ(finished, 1) << "the move is over as its gravity pass ends";
+  EXPECT_EQ(canvas->decisions, 1) << "and the controller decides";
   host.Seconds(10);
   EXPECT_EQ(gravityPasses, 1);
-  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(finished, 1);
   EXPECT_TRUE(OnBoard(t[0]));
   EXPECT_FLOAT_EQ(t[0]->FillPercentage(), 1.0f);
   EXPECT_FLOAT_EQ(t[2]->FillPercentage(), 0.1f);

@@ -120,6 +120,16 @@ TEST_F(BottleTest, TapsOnOneBottleNeedAFifthOfASecondBetweenThem) {
   EXPECT_EQ(clicked.size(), 3u) << "another bottle keeps its own interval";
 }
 
+TEST_F(BottleTest, AFifthOfASecondIsMeasuredExactlyLateInTheLevel) {
+  Middle()->SetFillPercentage(0.5f);
+  for (double at : {7.3, 41.7, 123.45, 201.1, 299.9}) {
+    host.Frames(1, at - host.time().timeExact());  // one long frame to get there
+    ASSERT_TRUE(TapMiddle()) << at;
+    host.Frames(11);
+    EXPECT_TRUE(TapMiddle()) << "12 frames = 0.2 s after the accepted tap at " << at << " s";
+  }
+}
+
 TEST_F(BottleTest, TapIsRefusedWhileTheControllerSaysNo) {
   Middle()->SetFillPercentage(0.5f);
   struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
+#include "level/assets/FormationReader.h"
 #include "TestAssets.h"
 
 namespace pourfall {
@@ -76,9 +78,9 @@ class ColourTest : public ::testing::Test {
   // it: the new bottle's colour.
   const TileData* RefillColumn(int column) {
     TileFormation& f = *GameManager::Instance->Formation;
-    const float x = static_cast<float>(column - 3);
+    const float x = GameManager::Instance->columnInfos.at(static_cast<size_t>(column - 1)).ColumnXPos;
     for (FormationSlot* s : f.Slots()) {
-      if (s->transform().position().x != x) continue;
+      if (std::fabs(s->transform().position().x - x) > 0.01f) continue;
       PlayerTile* t = s->AttachedTile();
       s->DetachTile();
       host->engine().Destroy(&t->object());
@@ -176,6 +178,22 @@ TEST_F(ColourTest, AllQueuesUsedUpMeansRandomRefillsEverywhere) {
   EXPECT_EQ(RefillColumn(5), C("blue"));
   EXPECT_EQ(RefillColumn(1), C("red"));
   for (int column = 1; column <= 5; ++column) EXPECT_TRUE(InPalette(RefillColumn(column))) << "column " << column;
+}
+
+TEST_F(ColourTest, QueuesReachTheirColumnsOnABoardWithAnEmptyEdgeColumn) {
+  // Six grid columns with the rightmost left empty: the tiles span five.
+  const Json grid = {{"grid", {"ooooo."}}, {"legend", {{"o", {{"template", "NormalTile"}}}}}};
+  std::vector<std::string> problems;
+  FileProblems sink("levels/001.json", problems);
+  level().FormationPrefab = ReadFormation(grid, JsonPointer(), sink, assets, false);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  ASSERT_EQ(level().GetColumnCount(), 5);
+  Require({Forced(C("green")), Forced(C("yellow"))});
+  level().ForcedFromTop[0].ForcedColors = {Forced(C("red"))};
+  level().ForcedFromTop[4].ForcedColors = {Forced(C("blue"))};
+  StartLevel();
+  EXPECT_EQ(RefillColumn(1), C("red"));
+  EXPECT_EQ(RefillColumn(5), C("blue"));
 }
 
 TEST_F(ColourTest, TileSetTooSmallForTheRandomEntriesLeavesThemOutWithAWarning) {

@@ -119,6 +119,20 @@ TEST_F(GameManagerTest, LastMoveThatCompletesTheGoalsWinsWithoutAnOffer) {
   EXPECT_EQ(won, 1) << "decisions after the win are ignored";
 }
 
+TEST_F(GameManagerTest, ControllerWithoutACanvasCountsItsGoalsAsOpenAndSaysSo) {
+  host.engine().RegisterScene("NoCanvasLevel", [this](engine::Engine& en) {
+    auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
+    m->UseAssets(assets);
+  });
+  host.engine().LoadSceneNow("NoCanvasLevel");
+  host.Frames(1);
+  GameManager& m = *GameManager::Instance;
+  ASSERT_EQ(m.GameCanvas, nullptr);
+  m.CheckForGameState();
+  EXPECT_EQ(m.State, Enums::GameState::Playing) << "no goals to see is not every goal met";
+  EXPECT_TRUE(host.log().Contains(engine::LogLevel::Error, "canvas"));
+}
+
 TEST_F(GameManagerTest, FailedTapStillRunsTheDecisionButSpendsNoMove) {
   GameManager& m = StartLevel();
   CollectionHandler::OnCollectionFailed.Raise();

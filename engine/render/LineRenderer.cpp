@@ -1,7 +1,5 @@
 #include "engine/render/LineRenderer.h"
 
-#include <cmath>
-
 #include "engine/core/Object.h"
 #include "engine/render/Shader.h"
 
@@ -18,27 +16,24 @@ void LineRenderer::Draw(DrawContext& ctx) {
   for (size_t i = 1; i < points.size(); ++i) total += Distance(points[i - 1].xy(), points[i].xy());
   if (total <= 0) return;
 
-  ctx.vertices.clear();
+  // One strip through every point, so a translucent trail is not brighter
+  // where its stretches meet.
+  ctx.stroke.clear();
   float walked = 0;
-  for (size_t i = 1; i < points.size(); ++i) {
-    Vec3 a = m.Apply(points[i - 1]), b = m.Apply(points[i]);
-    Vec2 dir = b.xy() - a.xy();
-    float len = dir.Length();
-    if (len <= 0) continue;
-    Vec2 normal{-dir.y / len, dir.x / len};
-    float t0 = walked / total, t1 = (walked + len) / total;
-    walked += len;
-    Color c0 = Lerp(startColor, endColor, t0), c1 = Lerp(startColor, endColor, t1);
-    c0.a *= alpha;
-    c1.a *= alpha;
-    Vec2 n0 = normal * (Lerp(startWidth, endWidth, t0) * 0.5f), n1 = normal * (Lerp(startWidth, endWidth, t1) * 0.5f);
-    Vertex q[4] = {{ctx.ToPixel(Vec3(a.xy() + n0, a.z)), c0},
-                   {ctx.ToPixel(Vec3(a.xy() - n0, a.z)), c0},
-                   {ctx.ToPixel(Vec3(b.xy() - n1, b.z)), c1},
-                   {ctx.ToPixel(Vec3(b.xy() + n1, b.z)), c1}};
-    ctx.vertices.insert(ctx.vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+  float pixelsPerUnit = 1 / ctx.unitsPerPixel();
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) walked += Distance(points[i - 1].xy(), points[i].xy());
+    Vec2 at = ctx.ToPixel(m.Apply(points[i]));
+    if (!ctx.stroke.empty() && (at - ctx.stroke.back().position).LengthSquared() < 1e-6f) continue;
+    float t = walked / total;
+    Color c = Lerp(startColor, endColor, t);
+    c.a *= alpha;
+    ctx.stroke.push_back({at, Lerp(startWidth, endWidth, t) * pixelsPerUnit, c});
   }
-  ctx.target().FillTriangles(ctx.vertices);
+  ctx.vertices.clear();
+  ctx.indices.clear();
+  AppendSoftStroke(ctx.vertices, ctx.indices, ctx.stroke, false);
+  ctx.target().FillTriangles(ctx.vertices, &ctx.indices);
 }
 
 }  // namespace engine

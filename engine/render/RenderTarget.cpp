@@ -118,7 +118,6 @@ void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std:
   size_t n = vertices.size();
   scratchXY_.resize(n * 2);
   scratchRGBA_.resize(n * 4);
-  bool opaque = true;
   for (size_t i = 0; i < n; ++i) {
     scratchXY_[2 * i] = vertices[i].position.x;
     scratchXY_[2 * i + 1] = vertices[i].position.y;
@@ -127,15 +126,38 @@ void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std:
     scratchRGBA_[4 * i + 1] = ToByte(c.g);
     scratchRGBA_[4 * i + 2] = ToByte(c.b);
     scratchRGBA_[4 * i + 3] = ToByte(c.a);
-    opaque = opaque && scratchRGBA_[4 * i + 3] == 255;
   }
   // Opaque fills skip blending: much cheaper per pixel when the rasteriser is
-  // software (the offscreen target, and Mesa without a GPU).
-  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
-                        reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0, static_cast<int>(n),
-                        indices ? indices->data() : nullptr, indices ? static_cast<int>(indices->size()) : 0,
-                        sizeof(int));
+  // software (the offscreen target, and Mesa without a GPU). A shape with soft
+  // edges is an opaque inside in a translucent fringe, so triangles go to SDL
+  // in runs of one kind, in their order.
+  size_t count = indices ? indices->size() : n;
+  count -= count % 3;
+  auto corner = [&](size_t k) { return indices ? static_cast<size_t>((*indices)[k]) : k; };
+  auto opaque = [&](size_t t) {
+    for (size_t k = t; k < t + 3; ++k) {
+      size_t c = corner(k);
+      if (c >= n || scratchRGBA_[4 * c + 3] != 255) return false;  // SDL rejects a bad index
+    }
+    return true;
+  };
+  for (size_t start = 0; start < count;) {
+    bool runOpaque = opaque(start);
+    size_t end = start + 3;
+    while (end < count && opaque(end) == runOpaque) end += 3;
+    SDL_SetRenderDrawBlendMode(renderer_, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    auto runLength = static_cast<int>(end - start);
+    if (indices) {
+      SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0,
+                            static_cast<int>(n), indices->data() + start, runLength, sizeof(int));
+    } else {
+      SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data() + 2 * start, 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(scratchRGBA_.data() + 4 * start), 4, nullptr, 0,
+                            runLength, nullptr, 0, sizeof(int));
+    }
+    start = end;
+  }
 }
 
 void RenderTarget::Present() {

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SoftEdges.h"
 
 namespace engine {
 namespace {
@@ -57,8 +58,9 @@ void DrawContext::FillWorld(const std::vector<Vec3>& corners, const std::vector<
 void DrawContext::FillMesh(const Mesh& mesh, const Affine& m, Color color) {
   vertices.clear();
   indices.clear();
-  for (Vec2 v : mesh.vertices) vertices.push_back({ToPixel(m.Apply({v.x, v.y, 0})), color});
-  for (uint16_t i : mesh.triangles) indices.push_back(i);
+  outline.clear();
+  for (Vec2 v : mesh.vertices) outline.push_back(ToPixel(m.Apply({v.x, v.y, 0})));
+  AppendSoftPolygon(vertices, indices, outline, mesh.triangles, color);
   target_.FillTriangles(vertices, &indices);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SoftEdges.h"
 
 namespace engine {
 
@@ -38,11 +39,13 @@ class DrawContext {
 
   // Fills triangles given in world space, each corner with its colour.
   void FillWorld(const std::vector<Vec3>& corners, const std::vector<Color>& colors);
-  // Fills the mesh transformed by `m` with one colour.
+  // Fills the mesh transformed by `m` with one colour, its edges soft.
   void FillMesh(const Mesh& mesh, const Affine& m, Color color);
 
   std::vector<Vertex> vertices;  // scratch for shaders
   std::vector<int> indices;
+  std::vector<Vec2> outline;     // target pixels
+  std::vector<StrokePoint> stroke;
 
  private:
   RenderTarget& target_;

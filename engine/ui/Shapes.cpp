@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SoftEdges.h"
+
 namespace engine {
 namespace {
-
-constexpr float kFeather = 0.5f;  // half the soft edge, either side of the true edge
 
 struct Outline {
   Shape shape;
@@ -80,12 +80,13 @@ void AppendShape(std::vector<Vertex>& v, std::vector<int>& idx, Shape shape, con
     o.segments = std::clamp(static_cast<int>(std::max(o.half.x, o.half.y) * 1.2f) + 16, 24, 160);
   }
   int count = o.shape == Shape::RoundedRectangle ? 4 * (o.segments + 1) : (o.shape == Shape::Ellipse ? o.segments : 4);
-  bool soft = o.shape != Shape::Rectangle;
-  float edge = soft ? kFeather : 0;
+  // Straight sides too: a rectangle off the pixel grid (moving, scaled) would
+  // otherwise snap to whole pixels.
+  const float edge = kSoftEdge;
   Color clear{color.r, color.g, color.b, 0};
 
   int outer = AppendContour(v, o, -edge, color);
-  if (soft) Band(idx, AppendContour(v, o, edge, clear), outer, count);
+  Band(idx, AppendContour(v, o, edge, clear), outer, count);
   bool ring = thickness > 0 && thickness < std::min(o.half.x, o.half.y);
   if (!ring) {
     Fan(v, idx, o.center, outer, count, color);
@@ -94,7 +95,7 @@ void AppendShape(std::vector<Vertex>& v, std::vector<int>& idx, Shape shape, con
   float t = std::max(thickness, 2 * edge + 0.5f);
   int inner = AppendContour(v, o, -(t - edge), color);
   Band(idx, outer, inner, count);
-  if (soft) Band(idx, inner, AppendContour(v, o, -(t + edge), clear), count);
+  Band(idx, inner, AppendContour(v, o, -(t + edge), clear), count);
 }
 
 }  // namespace engine

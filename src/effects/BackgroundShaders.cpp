@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SoftEdges.h"
 
 namespace pourfall {
 namespace {
@@ -65,15 +66,24 @@ void DrawBackdrop(engine::DrawContext& ctx, const engine::MeshDraw& d) {
   Color dark{0, 0, 0, strength}, clear{0, 0, 0, 0};
 
   ctx.vertices.clear();
+  ctx.indices.clear();
   auto at = [&](Vec2 local) { return ctx.ToPixel(d.localToWorld.Apply(Vec3{local.x, local.y, 0})); };
-  for (size_t i = 0; i < outline.size(); ++i) {
-    Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-    Vec2 ai = a - OutlineNormal(a, center, half, radius) * width;
-    Vec2 bi = b - OutlineNormal(b, center, half, radius) * width;
-    engine::Vertex oa{at(a), dark}, ob{at(b), dark}, ia{at(ai), clear}, ib{at(bi), clear};
-    ctx.vertices.insert(ctx.vertices.end(), {oa, ob, ib, oa, ib, ia});
+  // The shadow is darkest at the edge, which is soft like the fill's: three
+  // rings, clear just outside, dark just inside, clear `width` in.
+  float unitsPerPixel = 1 / std::max(1e-6f, Distance(at({0, 0}), at({1, 0})));
+  float soft = std::min(engine::kSoftEdge * unitsPerPixel, width / 2);
+  auto n = static_cast<int>(outline.size());
+  for (Vec2 a : outline) {
+    Vec2 normal = OutlineNormal(a, center, half, radius);
+    ctx.vertices.push_back({at(a + normal * soft), clear});
+    ctx.vertices.push_back({at(a - normal * soft), dark});
+    ctx.vertices.push_back({at(a - normal * width), clear});
   }
-  ctx.target().FillTriangles(ctx.vertices);
+  for (int i = 0; i < n; ++i) {
+    int a = 3 * i, b = 3 * ((i + 1) % n);
+    for (int k = 0; k < 2; ++k) ctx.indices.insert(ctx.indices.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+  }
+  ctx.target().FillTriangles(ctx.vertices, &ctx.indices);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "effects/LiquidShader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SoftEdges.h"
 
 namespace pourfall {
 namespace {
@@ -27,38 +29,27 @@ const PropertyId kBottomColor = Material::IdOf("_BottomColor");
 constexpr float kMaxTiltDegrees = 30;
 constexpr float kSurfaceBand = 0.05f;  // world units
 
-// Keeps the part of a convex polygon where height(p) <= 0, for the line
-// height(p) = p.y - (base + slope * (p.x - cx)).
-void ClipBelow(const std::vector<Vec2>& in, std::vector<Vec2>& out, float base, float slope, float cx, bool keepBelow) {
+// A corner of the liquid's geometry: where it is, and how much of the colour
+// it carries (1 inside, 0 at the outer side of the soft edge).
+struct Corner {
+  Vec2 p;
+  float cover;
+};
+
+// Keeps the part of a convex polygon where side(p) <= 0.
+template <typename Side>
+void Clip(const std::vector<Corner>& in, std::vector<Corner>& out, Side side) {
   out.clear();
-  auto side = [&](Vec2 p) {
-    float h = p.y - (base + slope * (p.x - cx));
-    return keepBelow ? h : -h;
-  };
   for (size_t i = 0; i < in.size(); ++i) {
-    Vec2 a = in[i], b = in[(i + 1) % in.size()];
-    float sa = side(a), sb = side(b);
+    const Corner& a = in[i];
+    const Corner& b = in[(i + 1) % in.size()];
+    float sa = side(a.p), sb = side(b.p);
     if (sa <= 0) out.push_back(a);
     if ((sa < 0 && sb > 0) || (sa > 0 && sb < 0)) {
       float t = sa / (sa - sb);
-      out.push_back(a + (b - a) * t);
+      out.push_back({a.p + (b.p - a.p) * t, a.cover + (b.cover - a.cover) * t});
     }
   }
-}
-
-// Where the line y = base + slope * (x - cx) crosses the outline, as x values
-// in increasing order; pairs of them bound the line's spans inside the shape.
-void Crossings(const std::vector<Vec2>& outline, float base, float slope, float cx, std::vector<float>& xs) {
-  xs.clear();
-  for (size_t i = 0; i < outline.size(); ++i) {
-    Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-    float ha = a.y - (base + slope * (a.x - cx)), hb = b.y - (base + slope * (b.x - cx));
-    // Half-open on one end, so a corner on the line counts once.
-    if ((ha < 0) == (hb < 0)) continue;
-    float t = ha / (ha - hb);
-    xs.push_back(a.x + (b.x - a.x) * t);
-  }
-  std::sort(xs.begin(), xs.end());
 }
 
 void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
@@ -67,7 +58,7 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   Vec3 center = m.Apply({d.mesh.boundsCenter().x, d.mesh.boundsCenter().y, 0});
   // World height of the mesh: the vertical extent of its bounds through the transform.
   float height = std::fabs(m.d) * d.mesh.boundsSize().y + std::fabs(m.b) * d.mesh.boundsSize().x;
-  if (height <= 0) return;
+  if (height <= 0 || d.mesh.vertices.size() < 3) return;
 
   Vec2 centerOffset = center.xy() - objectPos;
   float fill = d.material.GetVector(kFillAmount, {0, centerOffset.y, 0, 0}).y - centerOffset.y + 1;
@@ -78,50 +69,70 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   float surface = bottom + fill * height;
   float tilt = std::clamp(d.material.GetFloat(kWobbleX), -kMaxTiltDegrees, kMaxTiltDegrees);
   float slope = std::tan(tilt * engine::kDegToRad);
+  // Height above the surface line (negative below it).
+  auto above = [&](Vec2 p) { return p.y - (surface + slope * (p.x - center.x)); };
 
   Color top = d.material.GetColor(kColor, Color{1, 1, 1, 1});
   Color base = d.material.GetColor(kBottomColor, Color{top.r * 0.7f, top.g * 0.7f, top.b * 0.7f, top.a});
-  auto withAlpha = [&](Color c) {
-    c.a *= d.alpha;
-    return c;
+  Color edge = engine::Lerp(top, Color{1, 1, 1, top.a}, 0.5f);
+  Color under = engine::Lerp(top, Color{1, 1, 1, top.a}, 0.15f);
+
+  // Bottom to top the liquid is: the body, darker at the bottom; a lighter
+  // band under the surface; and the soft edge of the surface itself.
+  const float soft = engine::kSoftEdge * ctx.unitsPerPixel();
+  const float band = std::min(kSurfaceBand, fill * height);
+  const float bandFrom = -std::max(band, soft), bandTo = -soft;
+  auto colorAt = [&](const Corner& c, int layer) {
+    float h = above(c.p);
+    Color out;
+    if (layer == 0) {
+      out = engine::Lerp(base, top, engine::Clamp01((c.p.y - bottom) / height));
+    } else if (layer == 1) {
+      out = engine::Lerp(under, edge, engine::Clamp01((h - bandFrom) / (bandTo - bandFrom)));
+    } else {
+      out = edge;
+      out.a *= engine::Clamp01((soft - h) / (2 * soft));
+    }
+    out.a *= c.cover * d.alpha;
+    return out;
   };
-  // Darker at the bottom, the full colour at the surface.
-  auto shade = [&](Vec2 p) { return withAlpha(engine::Lerp(base, top, engine::Clamp01((p.y - bottom) / height))); };
 
-  static thread_local std::vector<Vec2> tri, clipped, outline;
-  static thread_local std::vector<float> upper, lower;
-  ctx.vertices.clear();
-  for (size_t t = 0; t + 2 < d.mesh.triangles.size(); t += 3) {
-    tri.clear();
-    for (int k = 0; k < 3; ++k) {
-      Vec2 v = d.mesh.vertices[d.mesh.triangles[t + k]];
-      tri.push_back(m.Apply({v.x, v.y, 0}).xy());
-    }
-    ClipBelow(tri, clipped, surface, slope, center.x, true);
-    for (size_t i = 1; i + 1 < clipped.size(); ++i) {
-      for (Vec2 p : {clipped[0], clipped[i], clipped[i + 1]}) ctx.vertices.push_back({ctx.ToPixel({p.x, p.y, 0}), shade(p)});
-    }
-  }
-
-  // A lighter edge under the surface: one quad per span of the surface line
-  // across the shape, so it has no seams where the triangles meet.
-  float band = std::min(kSurfaceBand, fill * height);
+  // The inside of the outline, and a fringe from it out to where the colour
+  // has gone, both in world space.
+  static thread_local std::vector<Vec2> outline, inner, outer;
   outline.clear();
   for (Vec2 v : d.mesh.vertices) outline.push_back(m.Apply({v.x, v.y, 0}).xy());
-  Crossings(outline, surface, slope, center.x, upper);
-  Crossings(outline, surface - band, slope, center.x, lower);
-  if (band > 0 && upper.size() == lower.size() && upper.size() % 2 == 0) {
-    Color edge = withAlpha(engine::Lerp(top, Color{1, 1, 1, top.a}, 0.5f));
-    Color under = withAlpha(engine::Lerp(top, Color{1, 1, 1, top.a}, 0.15f));
-    auto at = [&](float x, float lineBase) { return Vec2{x, lineBase + slope * (x - center.x)}; };
-    for (size_t i = 0; i + 1 < upper.size(); i += 2) {
-      Vec2 a = at(upper[i], surface), b = at(upper[i + 1], surface);
-      Vec2 c = at(lower[i + 1], surface - band), e = at(lower[i], surface - band);
-      engine::Vertex q[4] = {{ctx.ToPixel({a.x, a.y, 0}), edge},
-                             {ctx.ToPixel({b.x, b.y, 0}), edge},
-                             {ctx.ToPixel({c.x, c.y, 0}), under},
-                             {ctx.ToPixel({e.x, e.y, 0}), under}};
-      ctx.vertices.insert(ctx.vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+  engine::OffsetOutline(outline, -soft, inner);
+  engine::OffsetOutline(outline, soft, outer);
+  static thread_local std::vector<std::array<Corner, 3>> triangles;
+  triangles.clear();
+  for (size_t t = 0; t + 2 < d.mesh.triangles.size(); t += 3) {
+    triangles.push_back({Corner{inner[d.mesh.triangles[t]], 1}, Corner{inner[d.mesh.triangles[t + 1]], 1},
+                         Corner{inner[d.mesh.triangles[t + 2]], 1}});
+  }
+  for (size_t i = 0, n = outline.size(); i < n; ++i) {
+    size_t j = (i + 1) % n;
+    Corner a{inner[i], 1}, b{inner[j], 1}, c{outer[j], 0}, e{outer[i], 0};
+    triangles.push_back({a, b, c});
+    triangles.push_back({a, c, e});
+  }
+
+  // Each layer cut out of every triangle; layers meet exactly, so nothing is drawn twice.
+  const float layers[4] = {-1e30f, bandFrom, bandTo, soft};
+  static thread_local std::vector<Corner> polygon, cut;
+  ctx.vertices.clear();
+  for (int layer = 0; layer < 3; ++layer) {
+    float from = layers[layer], to = layers[layer + 1];
+    if (to <= from) continue;
+    for (const auto& tri : triangles) {
+      polygon.assign(tri.begin(), tri.end());
+      Clip(polygon, cut, [&](Vec2 p) { return above(p) - to; });
+      Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
+      for (size_t k = 1; k + 1 < polygon.size(); ++k) {
+        for (const Corner& c : {polygon[0], polygon[k], polygon[k + 1]}) {
+          ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});
+        }
+      }
     }
   }
   ctx.target().FillTriangles(ctx.vertices);

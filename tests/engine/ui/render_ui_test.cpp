@@ -137,6 +137,23 @@ TEST_F(UIRenderTest, ImagesDrawTheirShapesWithTheObjectsAlpha) {
   EXPECT_FALSE(IsBackground(At({262, 340}))) << "the round end reaches the rect's side";
 }
 
+// A rectangle whose sides fall inside pixels covers those pixels in part,
+// not wholly or not at all.
+TEST_F(UIRenderTest, RectangleEdgesCoverPixelsInPart) {
+  ASSERT_TRUE(target);
+  // Canvas units are half pixels: the square spans pixels x = 30.5 to 130.5.
+  Element("square", {-199, 300}, {200, 200})->object().AddComponent<Image>()->color = {1, 1, 1, 1};
+  Draw();
+  auto red = [&](int x) { return static_cast<int>(pixels[(static_cast<size_t>(170) * 360 + static_cast<size_t>(x)) * 3]); };
+  const int half = (255 + 0x1E) / 2;
+  EXPECT_NEAR(red(29), 0x1E, 3) << "outside";
+  EXPECT_NEAR(red(30), half, 8) << "half covered";
+  EXPECT_EQ(red(31), 255) << "inside";
+  EXPECT_EQ(red(129), 255);
+  EXPECT_NEAR(red(130), half, 8);
+  EXPECT_NEAR(red(131), 0x1E, 3);
+}
+
 TEST_F(UIRenderTest, LabelDrawsItsTextInItsRectOnly) {
   ASSERT_TRUE(target);
   Label("12", {0, 0}, {400, 120}, 100);

@@ -5,6 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define POURFALL_QUIET_ALSA 1
+#endif
+
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
@@ -21,6 +26,29 @@ bool IsSilentDriver(const char* driver) {
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
 }
 
+#ifdef POURFALL_QUIET_ALSA
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL falls back to ALSA, which prints a screenful of its own errors to
+// stderr when there is no card: that reads like a crash. Our one log line
+// says it instead. ALSA is only reached through SDL's own dlopen, so it is
+// looked up the same way; without it there is nothing to quieten.
+void QuietenAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+    return true;  // kept loaded: the handler must stay while SDL uses ALSA
+  }();
+  (void)done;
+}
+#else
+void QuietenAlsa() {}
+#endif
+
 }  // namespace
 
 void NullAudioDevice::Update(double seconds) {
@@ -28,6 +56,7 @@ void NullAudioDevice::Update(double seconds) {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int bufferFrames, std::string& whyNot) {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     whyNot = SDL_GetError();
     return nullptr;
@@ -74,7 +103,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, int bufferFrames) {
     Log::Info("audio: playing through " + device->name());
     return device;
   }
-  Log::Info("audio: no sound output (" + whyNot + "); sounds play silently");
+  Log::Info("audio: no sound device (" + whyNot + "); playing without sound");
   return std::make_unique<NullAudioDevice>(mixer);
 }
 

@@ -16,10 +16,7 @@
 namespace engine {
 namespace {
 
-void Callback(void* userdata, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<float*>(stream),
-                                     bytes / static_cast<int>(sizeof(float) * Mixer::kChannels));
-}
+void Callback(void* userdata, Uint8* stream, int bytes) { FillDeviceBuffer(*static_cast<Mixer*>(userdata), stream, bytes); }
 
 // Drivers that open fine but send the sound nowhere.
 bool IsSilentDriver(const char* driver) {
@@ -50,6 +47,11 @@ void QuietenAlsa() {}
 #endif
 
 }  // namespace
+
+void FillDeviceBuffer(Mixer& mixer, uint8_t* stream, int bytes) {
+  const int frames = bytes / static_cast<int>(sizeof(float) * Mixer::kChannels);
+  mixer.Mix(reinterpret_cast<float*>(stream), frames);
+}
 
 void NullAudioDevice::Update(double seconds) {
   if (!paused_) mixer_.Advance(seconds);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/Mixer.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -18,7 +20,9 @@ RecordingAudioDevice::RecordingAudioDevice(Mixer& mixer, const std::filesystem::
 }
 
 void RecordingAudioDevice::Update(double seconds) {
-  if (!(seconds > 0) || !writer_.isOpen()) return;
+  if (!writer_.isOpen()) return;
+  ++updates_;
+  if (!(seconds > 0)) return;
   seconds_ += seconds;
   const auto target = static_cast<uint64_t>(std::llround(seconds_ * mixer_.sampleRate()));
   uint64_t done = writer_.framesWritten();
@@ -34,6 +38,13 @@ void RecordingAudioDevice::Update(double seconds) {
   }
 }
 
-bool RecordingAudioDevice::Finish() { return writer_.Close(); }
+bool RecordingAudioDevice::Finish() {
+  if (!writer_.isOpen()) return writer_.ok();
+  const uint64_t frames = writer_.framesWritten();
+  if (!writer_.Close()) return false;
+  Log::Info(name_ + ": " + std::to_string(updates_) + " game frames, " + std::to_string(seconds_) + " s, " +
+            std::to_string(frames) + " sound frames");
+  return true;
+}
 
 }  // namespace engine

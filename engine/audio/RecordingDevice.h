@@ -37,6 +37,7 @@ class RecordingAudioDevice final : public AudioDevice {
   std::string name_;
   std::vector<float> buffer_;
   double seconds_ = 0;  // all the time seen
+  long updates_ = 0;    // game frames seen
   bool paused_ = false;
 };
 

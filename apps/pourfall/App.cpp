@@ -13,6 +13,7 @@
 #include "DemoScene.h"
 #include "app/InputScript.h"
 #include "app/PlaySession.h"
+#include "app/RecordingTail.h"
 #include "app/Scenes.h"
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
@@ -79,7 +80,12 @@ int RunGame(const Options& o) {
   // Headless runs keep a silent mixer that still knows what plays.
   engine::AudioOptions audioOptions;
   audioOptions.useDevice = !o.headless;
+  audioOptions.recordTo = o.recordAudioFile;
   engine::AudioSystem audio(audioOptions);
+  if (!audio.recordingError().empty()) {
+    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
+    return 1;
+  }
   engine::AudioSystem::Install(&audio);
   audio.AttachTo(game);
 
@@ -164,6 +170,11 @@ int RunGame(const Options& o) {
   }
 
   if (session) session->EndRun();
+  if (audio.recording() && playedToTheEnd) PlayOutResultSound(game, audio, o.dt);
+  if (audio.recording() && !audio.FinishRecording()) {
+    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
+    return 1;
+  }
 
   if (o.headless && target && !o.screenshot.empty()) {
     // A run of unknown length draws its last frame now.

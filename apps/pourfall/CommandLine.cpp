@@ -46,7 +46,7 @@ const char* Usage() {
          "                [--assets DIR] [--size WxH] [--screenshot FILE] [--help] [--version]\n"
          "                [--check-assets] [--level N] [--set KEY=VALUE]... [--demo]\n"
          "                [--autoplay random|greedy] [--attempts K] [--input FILE] [--record FILE]\n"
-         "                [--dump FILE]\n";
+         "                [--dump FILE] [--record-audio FILE]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -129,6 +129,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       std::string& file = a == "--input" ? o.inputFile : (a == "--record" ? o.recordFile : o.dumpFile);
       if (!value(file)) return r;
       if (file.empty()) return {o, a + " wants a file name"};
+    } else if (a == "--record-audio") {
+      if (!value(o.recordAudioFile)) return r;
+      if (o.recordAudioFile.empty()) return {o, a + " wants a file name"};
     } else {
       return {o, "unknown option \"" + a + "\""};
     }

@@ -31,6 +31,7 @@ struct Options {
   std::string inputFile;                      // timed taps to play
   std::string recordFile;                     // where to write this run's taps
   std::string dumpFile;                       // where to write the state at the end
+  std::string recordAudioFile;                // WAV of the run's mixed sound, paced by the frames
   bool help = false;
   bool version = false;
 };

@@ -5,29 +5,60 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define POURFALL_QUIET_ALSA 1
+#endif
+
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-void Callback(void* userdata, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<float*>(stream),
-                                     bytes / static_cast<int>(sizeof(float) * Mixer::kChannels));
-}
+void Callback(void* userdata, Uint8* stream, int bytes) { FillDeviceBuffer(*static_cast<Mixer*>(userdata), stream, bytes); }
 
 // Drivers that open fine but send the sound nowhere.
 bool IsSilentDriver(const char* driver) {
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
 }
 
+#ifdef POURFALL_QUIET_ALSA
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL falls back to ALSA, which prints a screenful of its own errors to
+// stderr when there is no card: that reads like a crash. Our one log line
+// says it instead. ALSA is only reached through SDL's own dlopen, so it is
+// looked up the same way; without it there is nothing to quieten.
+void QuietenAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+    return true;  // kept loaded: the handler must stay while SDL uses ALSA
+  }();
+  (void)done;
+}
+#else
+void QuietenAlsa() {}
+#endif
+
 }  // namespace
+
+void FillDeviceBuffer(Mixer& mixer, uint8_t* stream, int bytes) {
+  const int frames = bytes / static_cast<int>(sizeof(float) * Mixer::kChannels);
+  mixer.Mix(reinterpret_cast<float*>(stream), frames);
+}
 
 void NullAudioDevice::Update(double seconds) {
   if (!paused_) mixer_.Advance(seconds);
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int bufferFrames, std::string& whyNot) {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     whyNot = SDL_GetError();
     return nullptr;
@@ -74,7 +105,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, int bufferFrames) {
     Log::Info("audio: playing through " + device->name());
     return device;
   }
-  Log::Info("audio: no sound output (" + whyNot + "); sounds play silently");
+  Log::Info("audio: no sound device (" + whyNot + "); playing without sound");
   return std::make_unique<NullAudioDevice>(mixer);
 }
 

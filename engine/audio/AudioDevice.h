@@ -59,6 +59,10 @@ class SdlAudioDevice final : public AudioDevice {
   std::string name_;
 };
 
+// What the SDL device's callback does with each buffer it is asked to fill:
+// `bytes` of float32 stereo frames straight from the mixer.
+void FillDeviceBuffer(Mixer& mixer, uint8_t* stream, int bytes);
+
 // The SDL device when there is one, else the silent device with one info line
 // in the log saying why. Never fails.
 std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, int bufferFrames);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/audio/RecordingDevice.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -10,12 +11,21 @@ namespace {
 
 AudioSystem* g_installed = nullptr;
 
+const std::string kNoError;
+
 }  // namespace
 
-AudioSystem::AudioSystem(AudioOptions options)
-    : mixer_(options.sampleRate, options.maxVoices),
-      device_(options.useDevice ? OpenAudioDevice(mixer_, options.bufferFrames)
-                                : std::make_unique<NullAudioDevice>(mixer_)) {}
+AudioSystem::AudioSystem(AudioOptions options) : mixer_(options.sampleRate, options.maxVoices) {
+  if (!options.recordTo.empty()) {
+    auto recorder = std::make_unique<RecordingAudioDevice>(mixer_, options.recordTo);
+    recorder_ = recorder.get();
+    device_ = std::move(recorder);
+  } else if (options.useDevice) {
+    device_ = OpenAudioDevice(mixer_, options.bufferFrames);
+  } else {
+    device_ = std::make_unique<NullAudioDevice>(mixer_);
+  }
+}
 
 AudioSystem::~AudioSystem() {
   if (g_installed == this) g_installed = nullptr;
@@ -32,15 +42,26 @@ void AudioSystem::AttachTo(Engine& engine) {
   // The hook outlives this system when the engine does; the Ref then reads empty.
   Ref<AudioSystem> self(this);
   Engine* e = &engine;
+  // The float per-frame delta would lose a little every frame; the exact
+  // clock's steps add up to the run's length.
+  attachedClock_ = e->time().unscaledTimeExact();
   engine.AddRenderHook([self, e] {
-    if (AudioSystem* audio = self.get()) audio->Update(e->time().unscaledDeltaTime());
+    if (AudioSystem* audio = self.get()) {
+      const double now = e->time().unscaledTimeExact();
+      audio->Update(now - std::exchange(audio->attachedClock_, now));
+    }
   });
 }
 
 void AudioSystem::Update(double seconds) {
-  if (!paused_) device_->Update(seconds);
+  // Each device holds its voices while paused; a recording still keeps time.
+  device_->Update(seconds);
   mixer_.Collect();
 }
+
+const std::string& AudioSystem::recordingError() const { return recorder_ ? recorder_->error() : kNoError; }
+
+bool AudioSystem::FinishRecording() { return recorder_ && recorder_->Finish(); }
 
 VoiceHandle AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const PlayParams& params) {
   const AudioClip* c = clip.get();

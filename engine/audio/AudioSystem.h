@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct AudioOptions {
   int bufferFrames = 512;
   // False: never touch SDL; use the silent device (tests, tools).
   bool useDevice = true;
+  // Set: the mix goes to this WAV file, paced by the frames, and not to a speaker.
+  std::filesystem::path recordTo{};
 };
 
 // The game's sound: a mixer, the device it plays through, and a record of the
@@ -32,6 +35,8 @@ struct AudioOptions {
 //   audio.AttachTo(engine);
 // AudioSource components reach it through Current(). It is safe for either
 // the system or the engine to go first.
+class RecordingAudioDevice;
+
 class AudioSystem : public Tracked {
  public:
   // How many started clip names the record keeps (the newest).
@@ -47,7 +52,8 @@ class AudioSystem : public Tracked {
   static AudioSystem* Current();
 
   // Calls Update with the real seconds of each of the engine's frames, from
-  // its render phase. Attach to one engine only.
+  // its render phase, taken from the engine's exact clock so that a recording
+  // keeps step with it. Attach to one engine only.
   void AttachTo(Engine& engine);
   // Once per game frame when not attached: the silent device moves voices on
   // by `seconds`; either device lets go of clips of finished voices.
@@ -69,6 +75,12 @@ class AudioSystem : public Tracked {
   bool silent() const { return device_->silent(); }
   const std::string& deviceName() const { return device_->name(); }
 
+  // With recordTo: whether the file is still good, and completing it; the
+  // error names the file and what failed. Finish is for the end of the run.
+  bool recording() const { return recorder_ != nullptr; }
+  const std::string& recordingError() const;
+  bool FinishRecording();
+
   // Names of the clips started, oldest first.
   const std::deque<std::string>& startedClips() const { return started_; }
   int StartedCount(std::string_view clipName) const;
@@ -77,8 +89,10 @@ class AudioSystem : public Tracked {
  private:
   Mixer mixer_;  // before the device, which uses it until it is closed
   std::unique_ptr<AudioDevice> device_;
+  RecordingAudioDevice* recorder_ = nullptr;  // device_, when recording
   std::deque<std::string> started_;
   Engine* attached_ = nullptr;
+  double attachedClock_ = 0;  // its exact unscaled time at the last Update
   bool paused_ = false;
 };
 

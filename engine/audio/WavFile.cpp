@@ -5,25 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-
-void PutU16(std::vector<char>& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xff));
-  out.push_back(static_cast<char>(v >> 8));
-}
-
-void PutU32(std::vector<char>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-void PutTag(std::vector<char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 void Fail(const std::filesystem::path& path, const std::string& why) {
   Log::Error("audio: cannot read '" + path.string() + "': " + why);
@@ -73,34 +62,10 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path, int sample
 }
 
 bool WriteWav(const std::filesystem::path& path, const AudioClip& clip) {
-  const uint32_t dataBytes = static_cast<uint32_t>(clip.sampleCount() * 2);
-  const uint32_t rate = static_cast<uint32_t>(clip.sampleRate());
-  std::vector<char> out;
-  out.reserve(44 + dataBytes);
-  PutTag(out, "RIFF");
-  PutU32(out, 36 + dataBytes);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutU32(out, 16);        // fmt chunk size
-  PutU16(out, 1);         // PCM
-  PutU16(out, 1);         // mono
-  PutU32(out, rate);
-  PutU32(out, rate * 2);  // bytes a second
-  PutU16(out, 2);         // bytes a frame
-  PutU16(out, 16);        // bits a sample
-  PutTag(out, "data");
-  PutU32(out, dataBytes);
-  for (float s : clip.samples()) {
-    const float clamped = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
-    PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.0f))));
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) {
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-  }
-  if (!file) {
-    Log::Error("audio: cannot write '" + path.string() + "'");
+  WavWriter writer;
+  if (writer.Open(path, clip.sampleRate(), 1)) writer.Append(clip.samples().data(), clip.sampleCount());
+  if (!writer.Close()) {
+    Log::Error("audio: " + writer.error());
     return false;
   }
   return true;

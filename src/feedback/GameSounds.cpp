@@ -56,7 +56,9 @@ std::shared_ptr<const AudioClip> MakeAbsorb() {
   return engine::MakeClip("tileAbsorb", t, kRate);
 }
 
-// Eight bars of soft pad chords, loopable: each chord fades out before the next.
+// Eight bars of soft pad chords, loopable. Each chord rings a little into the
+// next, so the pad never falls to digital silence between bars, and what
+// rings past the eighth bar is folded onto the first, so the loop is seamless.
 // Its soft highs need no more than half the effects' sample rate, and it is
 // made at start-up, so it is made at that rate.
 std::shared_ptr<const AudioClip> MakeMusic() {
@@ -64,15 +66,17 @@ std::shared_ptr<const AudioClip> MakeMusic() {
                               {220.00f, 261.63f, 329.63f},   // Am
                               {174.61f, 220.00f, 261.63f},   // F
                               {196.00f, 246.94f, 293.66f}};  // G
-  const float bar = 2.4f;  // seconds
+  const float bar = 2.4f;      // seconds
+  const float overlap = 0.3f;  // seconds a chord rings into the next bar
   std::vector<float> samples;
   for (int pass = 0; pass < 2; ++pass) {
     for (int c = 0; c < 4; ++c) {
       size_t at = static_cast<size_t>((static_cast<float>(pass * 4 + c) * bar) * kMusicRate);
       for (float f : chords[c]) {
-        Tone t = Note(f, bar, 1.2f, 0.12f);
+        Tone t = Note(f, bar + overlap, 1.2f, 0.12f);
         t.attack = 0.25f;
         t.triangle = 0.35f;
+        t.edgeFade = overlap;
         engine::MixInto(samples, engine::RenderTone(t, kMusicRate), at);
       }
       // A quiet melody note an octave up on each half bar.
@@ -82,8 +86,9 @@ std::shared_ptr<const AudioClip> MakeMusic() {
       }
     }
   }
-  samples.resize(static_cast<size_t>(8 * bar * kMusicRate));
-  engine::FadeEdges(samples, kMusicRate, 0.01f);
+  const size_t loop = static_cast<size_t>(8 * bar * kMusicRate);
+  for (size_t i = loop; i < samples.size(); ++i) samples[i - loop] += samples[i];
+  samples.resize(loop);
   engine::LimitPeak(samples, 0.5f);
   return std::make_shared<AudioClip>("music", std::move(samples), kMusicRate);
 }

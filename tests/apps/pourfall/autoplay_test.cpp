@@ -11,6 +11,7 @@
 #include "App.h"
 #include "CommandLine.h"
 #include "app/InputScript.h"
+#include "feedback/GameSounds.h"
 #include "level/GameData.h"
 
 namespace pourfall {
@@ -63,6 +64,33 @@ TEST_F(PlayedRunTest, GreedyBotPrintsOneResultLineTheSameEveryRun) {
   ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=\d+ currency_earned=\d+ frames=\d+\n)")))
       << first;
   EXPECT_EQ(Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"}), first);
+}
+
+// The recorded mix covers every frame the run played, the level scene's and
+// the tail that lets the win sound (after the win screen's delay) be heard.
+TEST_F(PlayedRunTest, RecordedAudioLastsAsLongAsTheFramesAndEndsWithTheWinSound) {
+  const fs::path wav = dir / "mix.wav";
+  std::smatch m;
+  std::string out = Run({"--level", "1", "--autoplay", "greedy", "--seed", "3", "--record-audio", wav.string()});
+  ASSERT_TRUE(std::regex_search(out, m, kResultLine)) << out;
+  ASSERT_EQ(m[2], "won");
+  const std::string bytes = ReadFile(wav);
+  ASSERT_GT(bytes.size(), 44u);
+  const size_t frames = (bytes.size() - 44) / 4;  // 16-bit stereo
+  constexpr size_t kPerFrame = 800;               // 48000 Hz x 1/60 s
+  EXPECT_EQ(frames % kPerFrame, 0u) << "whole game frames, nothing lost to rounding";
+  const double config = nlohmann::json::parse(ReadFile(fs::path(POURFALL_ASSETS_DIR) / "config.json"))["DelayAfterWin"];
+  // The start scene's frame, the level's, then the win sound after its delay, to its end.
+  const double shortest = (1 + std::stol(m[5])) / 60.0 + config + GameSounds::Get().win->length();
+  EXPECT_GE(static_cast<double>(frames) / 48000, shortest);
+  EXPECT_LE(static_cast<double>(frames) / 48000, shortest + 3 / 60.0) << "waits resume on frame boundaries";
+  int peak = 0;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    const int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    peak = std::max(peak, std::abs(v));
+  }
+  EXPECT_GT(peak, 3000) << "not silent";
+  EXPECT_LT(peak, 32767) << "not clipping";
 }
 
 TEST_F(PlayedRunTest, AttemptsPlayOneSeedEachAndSumUp) {

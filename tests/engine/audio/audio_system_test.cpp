@@ -153,7 +153,7 @@ TEST_P(AudioStartupTest, WithoutSoundOutputFallsBackToSilentWithOneInfoLine) {
   AudioSystem audio;
   EXPECT_TRUE(audio.silent());
   EXPECT_EQ(log.Count(LogLevel::Info), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "no sound output"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "no sound device"));
   EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 
   VoiceHandle pop = audio.Play(Clip("pop", 0.1));
@@ -164,6 +164,18 @@ TEST_P(AudioStartupTest, WithoutSoundOutputFallsBackToSilentWithOneInfoLine) {
 
 // A driver that opens but plays nowhere, and one SDL does not have.
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioStartupTest, ::testing::Values("dummy", "no_such_driver"));
+
+// ALSA without a card writes its own errors straight to stderr, past the log.
+TEST(AudioStartupNoise, AlsaWithoutACardSaysNothingOnStderr) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  LogCapture log;
+  ::testing::internal::CaptureStderr();
+  bool silent = AudioSystem().silent();
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  if (!silent) GTEST_SKIP() << "this machine has a sound card";
+  EXPECT_EQ(printed, "");
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "no sound device"));
+}
 
 }  // namespace
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -241,6 +243,53 @@ TEST_F(AudioMixerTest, MixingOnAnotherThreadWhileTheGameChangesVoices) {
   done = true;
   device.join();
   EXPECT_EQ(outOfRange, 0);
+}
+
+// The stream the device callback hears while the game runs frames of uneven
+// length between its buffers, starting pops over a held note: no buffer is
+// dropped or left unfilled, so no run of exact zeros appears inside the sound.
+TEST(AudioMixStreamTest, DeviceBuffersOfASoundHaveNoGapsWhateverTheFrameLengths) {
+  Mixer mixer(kRate, Mixer::kDefaultVoices);
+  Tone hum;
+  hum.frequency = 220;
+  hum.seconds = 2;
+  hum.decay = 0.5f;
+  Tone pop;
+  pop.frequency = 620;
+  pop.glideTo = 300;
+  pop.seconds = 0.16f;
+  pop.decay = 22;
+  pop.noise = 0.12f;
+  const auto popClip = MakeClip("pop", pop);
+  mixer.Play(MakeClip("hum", hum));
+
+  constexpr int kBufferFrames = 512;
+  const double steps[] = {1.0 / 60, 1.0 / 30, 1.0 / 144, 0.05, 1.0 / 90};
+  std::vector<uint8_t> buffer(kBufferFrames * Mixer::kChannels * sizeof(float));
+  std::vector<float> heard;
+  double gameTime = 0, deviceTime = 0;
+  for (int frame = 0; deviceTime < 2.0;) {
+    if (gameTime <= deviceTime) {
+      if (frame % 3 == 0) mixer.Play(popClip, {.volume = 0.7f, .pitch = 0.92f + 0.02f * static_cast<float>(frame % 8)});
+      mixer.Collect();
+      gameTime += steps[frame++ % 5];
+    } else {
+      FillDeviceBuffer(mixer, buffer.data(), static_cast<int>(buffer.size()));
+      const auto* stereo = reinterpret_cast<const float*>(buffer.data());
+      for (int f = 0; f < kBufferFrames; ++f) heard.push_back(std::fabs(stereo[2 * f]) + std::fabs(stereo[2 * f + 1]));
+      deviceTime += static_cast<double>(kBufferFrames) / kRate;
+    }
+  }
+  size_t first = 0, last = heard.size();
+  while (first < last && heard[first] == 0) ++first;
+  while (last > first && heard[last - 1] == 0) --last;
+  ASSERT_GT(last - first, static_cast<size_t>(1.9 * kRate)) << "the note plays to its end";
+  size_t longest = 0;
+  for (size_t i = first, run = 0; i < last; ++i) {
+    run = heard[i] == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_EQ(longest, 0u);
 }
 
 }  // namespace

@@ -158,9 +158,25 @@ TEST(GameSoundsTest, ClipsStayBelowClippingAndStartAndEndQuietly) {
     }
     EXPECT_LT(peak, 0.9f) << clip->name();
     EXPECT_LT(std::fabs(sum / static_cast<double>(x.size())), 0.01) << clip->name() << ": no DC offset";
-    EXPECT_LT(std::fabs(x.front()), 0.01f) << clip->name();
-    EXPECT_LT(std::fabs(x.back()), 0.01f) << clip->name();
+    if (clip == s.music) {
+      EXPECT_LT(std::fabs(x.back() - x.front()), 0.01f) << "the loop's seam does not click";
+    } else {
+      EXPECT_LT(std::fabs(x.front()), 0.01f) << clip->name();
+      EXPECT_LT(std::fabs(x.back()), 0.01f) << clip->name();
+    }
   }
+}
+
+// Under a 16-bit recording, samples below half a step are exact silence;
+// the music's chords must not fade out to that between bars.
+TEST(GameSoundsTest, MusicNeverFallsSilentBetweenChords) {
+  const auto& x = GameSounds::Get().music->samples();
+  size_t longest = 0, run = 0;
+  for (float v : x) {
+    run = std::fabs(v) * 32767 < 0.5f ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, 2u);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ bool AudioSystem::FinishRecording() { return recorder_ && recorder_->Finish(); }
 
 VoiceHandle AudioSystem::Play(std::shared_ptr<const AudioClip> clip, const PlayParams& params) {
   const AudioClip* c = clip.get();
+  // A deferred clip is made here, on the game thread, never in the device's callback.
+  if (c && !device_->silent()) c->samples();
   VoiceHandle voice = mixer_.Play(std::move(clip), params);
   if (voice) {
     if (started_.size() >= kStartedHistory) started_.pop_front();

@@ -21,10 +21,15 @@ float Triangle(double phase) {
 
 }  // namespace
 
+size_t ToneSampleCount(const Tone& tone, int sampleRate) {
+  if (sampleRate <= 0) sampleRate = AudioClip::kDefaultSampleRate;
+  return tone.seconds > 0 ? static_cast<size_t>(std::lround(tone.seconds * static_cast<double>(sampleRate))) : 0;
+}
+
 std::vector<float> RenderTone(const Tone& tone, int sampleRate) {
   if (sampleRate <= 0) sampleRate = AudioClip::kDefaultSampleRate;
   const double rate = sampleRate;
-  const long count = tone.seconds > 0 ? std::lround(tone.seconds * rate) : 0;
+  const long count = static_cast<long>(ToneSampleCount(tone, sampleRate));
   std::vector<float> out(static_cast<size_t>(count));
   if (count == 0) return out;
 
@@ -84,7 +89,8 @@ std::vector<float> RenderTone(const Tone& tone, int sampleRate) {
 }
 
 std::shared_ptr<AudioClip> MakeClip(std::string name, const Tone& tone, int sampleRate) {
-  return AudioClip::Create(std::move(name), RenderTone(tone, sampleRate), sampleRate);
+  return AudioClip::Deferred(std::move(name), ToneSampleCount(tone, sampleRate), sampleRate,
+                             [tone, sampleRate] { return RenderTone(tone, sampleRate); });
 }
 
 void MixInto(std::vector<float>& target, const std::vector<float>& source, size_t offset, float gain) {

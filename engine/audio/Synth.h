@@ -31,6 +31,9 @@ struct Tone {
 // Samples of the tone at `sampleRate`; starts and ends at 0 and stays within
 // kSafePeak.
 std::vector<float> RenderTone(const Tone& tone, int sampleRate = AudioClip::kDefaultSampleRate);
+// How many samples RenderTone gives, without rendering.
+size_t ToneSampleCount(const Tone& tone, int sampleRate = AudioClip::kDefaultSampleRate);
+// A deferred clip of the tone: rendered when first played through a device.
 std::shared_ptr<AudioClip> MakeClip(std::string name, const Tone& tone,
                                     int sampleRate = AudioClip::kDefaultSampleRate);
 

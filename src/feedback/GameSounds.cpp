@@ -1,5 +1,6 @@
 #include "feedback/GameSounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,16 +28,22 @@ Tone Note(float frequency, float seconds, float decay, float gain) {
 }
 
 // Notes started one after another, `step` seconds apart, summed into one clip.
-std::shared_ptr<const AudioClip> Arpeggio(std::string name, const std::vector<float>& frequencies, float step,
-                                          float seconds, float decay, float gain) {
-  std::vector<float> samples;
+std::shared_ptr<const AudioClip> Arpeggio(std::string name, std::vector<float> frequencies, float step, float seconds,
+                                          float decay, float gain) {
+  auto startOf = [step](size_t i) { return static_cast<size_t>(static_cast<float>(i) * step * kRate); };
+  size_t count = 0;
   for (size_t i = 0; i < frequencies.size(); ++i) {
-    engine::MixInto(samples, engine::RenderTone(Note(frequencies[i], seconds, decay, gain), kRate),
-                    static_cast<size_t>(static_cast<float>(i) * step * kRate));
+    count = std::max(count, startOf(i) + engine::ToneSampleCount(Note(frequencies[i], seconds, decay, gain), kRate));
   }
-  engine::FadeEdges(samples, kRate, 0.004f);
-  engine::LimitPeak(samples, 0.8f);
-  return std::make_shared<AudioClip>(std::move(name), std::move(samples), kRate);
+  return AudioClip::Deferred(std::move(name), count, kRate, [=] {
+    std::vector<float> samples;
+    for (size_t i = 0; i < frequencies.size(); ++i) {
+      engine::MixInto(samples, engine::RenderTone(Note(frequencies[i], seconds, decay, gain), kRate), startOf(i));
+    }
+    engine::FadeEdges(samples, kRate, 0.004f);
+    engine::LimitPeak(samples, 0.8f);
+    return samples;
+  });
 }
 
 std::shared_ptr<const AudioClip> MakePop() {
@@ -60,13 +67,16 @@ std::shared_ptr<const AudioClip> MakeAbsorb() {
 // next, so the pad never falls to digital silence between bars, and what
 // rings past the eighth bar is folded onto the first, so the loop is seamless.
 // Its soft highs need no more than half the effects' sample rate, and it is
-// made at start-up, so it is made at that rate.
-std::shared_ptr<const AudioClip> MakeMusic() {
+// made when it first plays, so it is made at that rate.
+constexpr float kBar = 2.4f;  // seconds
+constexpr size_t kMusicLoop = static_cast<size_t>(8 * kBar * kMusicRate);
+
+std::vector<float> RenderMusic() {
   const float chords[4][3] = {{261.63f, 329.63f, 392.00f},   // C
                               {220.00f, 261.63f, 329.63f},   // Am
                               {174.61f, 220.00f, 261.63f},   // F
                               {196.00f, 246.94f, 293.66f}};  // G
-  const float bar = 2.4f;      // seconds
+  const float bar = kBar;
   const float overlap = 0.3f;  // seconds a chord rings into the next bar
   std::vector<float> samples;
   for (int pass = 0; pass < 2; ++pass) {
@@ -86,12 +96,13 @@ std::shared_ptr<const AudioClip> MakeMusic() {
       }
     }
   }
-  const size_t loop = static_cast<size_t>(8 * bar * kMusicRate);
-  for (size_t i = loop; i < samples.size(); ++i) samples[i - loop] += samples[i];
-  samples.resize(loop);
+  for (size_t i = kMusicLoop; i < samples.size(); ++i) samples[i - kMusicLoop] += samples[i];
+  samples.resize(kMusicLoop);
   engine::LimitPeak(samples, 0.5f);
-  return std::make_shared<AudioClip>("music", std::move(samples), kMusicRate);
+  return samples;
 }
+
+std::shared_ptr<const AudioClip> MakeMusic() { return AudioClip::Deferred("music", kMusicLoop, kMusicRate, RenderMusic); }
 
 }  // namespace
 

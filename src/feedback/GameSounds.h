@@ -6,7 +6,8 @@
 
 namespace pourfall {
 
-// The game's sounds, synthesised once per run: soft sine and triangle blends
+// The game's sounds, each synthesised once per run when it first plays
+// through a device or a recording: soft sine and triangle blends
 // with fast attacks and exponential decays, faded at both ends.
 struct GameSounds {
   std::shared_ptr<const engine::AudioClip> tilePop;

@@ -30,8 +30,18 @@ void AutoPlayer::Restart(uint64_t seed) {
 }
 
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
+  NormalTile* chosen = Choose(engine);
+  if (!chosen) return false;
+  engine::Input& input = engine.input();
+  engine::Vec2 screen = input.WorldToScreen(chosen->transform().position());
+  input.QueuePointerDown(screen);
+  input.QueuePointerUp(screen);
+  return true;
+}
+
+NormalTile* AutoPlayer::Choose(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
-  if (!manager || !manager->Formation) return false;
+  if (!manager || !manager->Formation) return nullptr;
   engine::Input& input = engine.input();
   std::vector<NormalTile*> tappable;
   for (NormalTile* bottle : manager->Formation->NormalTiles()) {
@@ -41,7 +51,7 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
     if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
     tappable.push_back(bottle);
   }
-  if (tappable.empty()) return false;
+  if (tappable.empty()) return nullptr;
 
   NormalTile* chosen = nullptr;
   if (strategy_ == AutoPlayStrategy::Random) {
@@ -56,11 +66,7 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
       }
     }
   }
-
-  engine::Vec2 screen = input.WorldToScreen(chosen->transform().position());
-  input.QueuePointerDown(screen);
-  input.QueuePointerUp(screen);
-  return true;
+  return chosen;
 }
 
 }  // namespace pourfall

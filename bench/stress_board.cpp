@@ -2,7 +2,8 @@
 // boards of bottles (N = 9, 15, 20, 30), headless at 1/60 s with no drawing.
 //   RestFrame:   one frame of a settled board; per_bottle_s is the figure
 //                to compare across sizes (at most 1.3x from 81 to 900 bottles).
-//   Move:        one whole move, the greedy bot's tap until OnCollectionFinished;
+//   Move:        one whole move, from the tap on the greedy bot's choice until
+//                OnCollectionFinished (the choice itself is not timed);
 //                cpu_ms per move and x_realtime (game time / CPU time).
 //   BotDecision: one greedy choice of the bottle to tap.
 // Medians over repetitions.
@@ -12,6 +13,7 @@
 #include "BottleBoard.h"
 #include "app/AutoPlayer.h"
 #include "board/CollectionHandler.h"
+#include "board/NormalTile.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "level/GameData.h"
@@ -71,10 +73,14 @@ void BM_Move(benchmark::State& state) {
     state.PauseTiming();
     board.Reload(seed++, kStartFrames);
     finished = 0;
+    NormalTile* target = bot.Choose(board.game);
+    if (!target) return state.SkipWithError("no tappable bottle");
+    engine::Vec2 screen = board.game.input().WorldToScreen(target->transform().position());
     state.ResumeTiming();
 
     double start = bench::CpuSeconds();
-    if (!bot.BeforeFrame(board.game)) return state.SkipWithError("no tappable bottle");
+    board.game.input().QueuePointerDown(screen);
+    board.game.input().QueuePointerUp(screen);
     int frames = 0;
     while (finished == 0 && frames < kMostFrames) {
       board.game.RunFrame(kStep);

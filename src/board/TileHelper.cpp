@@ -1,8 +1,8 @@
 #include "board/TileHelper.h"
 
-#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <unordered_set>
 
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
@@ -44,16 +44,16 @@ OrderedSet<NormalTile*> TileHelper::GetClusterFrom(NormalTile* fromTile) {
   }
   const TileData* color = fromTile->Data;
   std::vector<NormalTile*> board = manager->Formation->NormalTiles();
-  std::vector<NormalTile*> visited;
+  std::unordered_set<const NormalTile*> visited;
   std::deque<NormalTile*> queue{fromTile};
-  auto seen = [&visited](NormalTile* t) { return std::find(visited.begin(), visited.end(), t) != visited.end(); };
+  auto seen = [&visited](const NormalTile* t) { return visited.count(t) != 0; };
   while (!queue.empty()) {
     NormalTile* current = queue.front();
     queue.pop_front();
     // A bottle may be queued twice before its visit; the second adds nothing.
     if (seen(current)) continue;
     cluster.Add(current);
-    visited.push_back(current);
+    visited.insert(current);
     engine::Vec3 at = current->transform().position();
     for (NormalTile* other : board) {
       if (other == current || other->Data != color || seen(other)) continue;

@@ -1,6 +1,5 @@
 #include "app/AutoPlayer.h"
 
-#include <algorithm>
 
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
@@ -43,27 +42,29 @@ NormalTile* AutoPlayer::Choose(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
   if (!manager || !manager->Formation) return nullptr;
   engine::Input& input = engine.input();
-  std::vector<NormalTile*> tappable;
-  for (NormalTile* bottle : manager->Formation->NormalTiles()) {
+  std::vector<NormalTile*> board = manager->Formation->NormalTiles();
+  std::vector<size_t> tappable;  // indices into board
+  for (size_t i = 0; i < board.size(); ++i) {
+    NormalTile* bottle = board[i];
     if (!bottle->AcceptsTap()) continue;
     // The press must reach this bottle: its collider is on and nothing lies in front of it.
     engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
     if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
-    tappable.push_back(bottle);
+    tappable.push_back(i);
   }
   if (tappable.empty()) return nullptr;
 
-  NormalTile* chosen = nullptr;
   if (strategy_ == AutoPlayStrategy::Random) {
-    chosen = tappable[static_cast<size_t>(random_.Range(static_cast<int>(tappable.size())))];
-  } else {
-    size_t best = 0;
-    for (NormalTile* bottle : tappable) {
-      size_t size = TileHelper::GetClusterFrom(bottle).size();
-      if (size > best) {
-        best = size;
-        chosen = bottle;
-      }
+    return board[tappable[static_cast<size_t>(random_.Range(static_cast<int>(tappable.size())))]];
+  }
+  // Clusters run through every bottle on the board, tappable or not.
+  std::vector<size_t> sizes = TileHelper::ClusterSizes(board);
+  NormalTile* chosen = nullptr;
+  size_t best = 0;
+  for (size_t i : tappable) {
+    if (sizes[i] > best) {
+      best = sizes[i];
+      chosen = board[i];
     }
   }
   return chosen;

@@ -72,6 +72,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     parent_->HierarchyChanged();
   }
   parent_ = parent;
+  transform.ParentChanged();
   if (parent_) {
     parent_->children_.push_back(this);
     engine_->SetSceneRecursive(*this, parent_->scene_);

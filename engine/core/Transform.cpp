@@ -10,6 +10,8 @@ uint64_t g_lastVersion = 0;
 
 }  // namespace
 
+uint64_t Transform::lastVersion() { return g_lastVersion; }
+
 Transform::Transform(Object& owner) : owner_(&owner), version_(++g_lastVersion) {}
 
 void Transform::Changed() {

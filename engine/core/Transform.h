@@ -63,6 +63,9 @@ class Transform {
     World();
     return version_;
   }
+  // The newest world version handed out to any transform: while it stays
+  // the same, no world pose anywhere has changed.
+  static uint64_t lastVersion();
   // The object moved under another parent (called by Object).
   void ParentChanged() { Changed(); }
 

@@ -6,11 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
-#include <filesystem>
-
-#include "app/AutoPlayer.h"
+#include "BottleBoard.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
@@ -20,7 +16,6 @@
 #include "engine/input/Input.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
-#include "level/assets/AssetLoader.h"
 
 namespace {
 
@@ -29,40 +24,6 @@ using namespace pourfall;
 constexpr double kStep = 1.0 / 60;
 constexpr int kSide = 9;
 constexpr int kMostFrames = 60 * 60;  // a move that has not finished in a minute is broken
-
-double CpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// The shipped assets, with the four-colour level 005 given a 9 x 9 board.
-Assets& BenchAssets() {
-  static Assets assets = [] {
-    RegisterTemplates();
-    LoadResult loaded = LoadAssets(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
-    if (!loaded.ok()) std::abort();
-    return std::move(loaded.assets);
-  }();
-  return assets;
-}
-
-int PrepareLevel(Assets& assets) {
-  LevelData* level = assets.FindLevel("005");
-  FormationSpec& board = level->FormationPrefab;
-  board.columns = board.rows = kSide;
-  board.tiles.clear();
-  for (int y = kSide - 1; y >= 0; --y) {
-    for (int x = 0; x < kSide; ++x) {
-      TilePlacement p;
-      p.templateName = p.className = "NormalTile";
-      p.position = board.CellCentre(x, y);
-      board.tiles.push_back(p);
-    }
-  }
-  const auto& order = assets.levels.initialLevels;
-  return static_cast<int>(std::find(order.begin(), order.end(), level) - order.begin());
-}
 
 NormalTile* LargestTappableCluster() {
   NormalTile* best = nullptr;
@@ -79,8 +40,8 @@ NormalTile* LargestTappableCluster() {
 }
 
 void BM_PourMove(benchmark::State& state) {
-  Assets& assets = BenchAssets();
-  int progress = PrepareLevel(assets);
+  Assets& assets = bench::ShippedAssets();
+  int progress = bench::PrepareBottleBoard(assets, kSide);
   engine::Engine game({.seed = 1});
   RegisterScenes(game, assets);
   int finished = 0;
@@ -104,7 +65,7 @@ void BM_PourMove(benchmark::State& state) {
     finished = 0;
     state.ResumeTiming();
 
-    double start = CpuSeconds();
+    double start = bench::CpuSeconds();
     game.input().QueuePointerDown(screen);
     game.input().QueuePointerUp(screen);
     int frames = 0;
@@ -112,7 +73,7 @@ void BM_PourMove(benchmark::State& state) {
       game.RunFrame(kStep);
       ++frames;
     }
-    cpu += CpuSeconds() - start;
+    cpu += bench::CpuSeconds() - start;
     gameTime += frames * kStep;
     ++moves;
     if (finished == 0) {

@@ -446,6 +446,7 @@ void Engine::DestroyNow(std::vector<Object*> roots) {
     if (o->parent_ && !o->parent_->dying_) {
       auto& siblings = o->parent_->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+      o->parent_->HierarchyChanged();
     }
     for (auto& c : o->components_) Unregister(c.get());
   }
@@ -468,10 +469,12 @@ void Engine::RemoveComponents() {
     }
     scheduler_.StopAllOf(c);
     Unregister(c);
-    auto& list = c->object().components_;
+    Object& owner = c->object();
+    auto& list = owner.components_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                list.end());
+    owner.HierarchyChanged();
   }
 }
 

@@ -24,6 +24,7 @@ void Object::SetActive(bool active) {
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   if (!active && parentActive) engine_->Deactivate(*this);
   activeSelf_ = active;
+  HierarchyChanged();
   if (active && parentActive) engine_->Activate(*this);
 }
 
@@ -68,12 +69,15 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->HierarchyChanged();
   }
   parent_ = parent;
+  transform.ParentChanged();
   if (parent_) {
     parent_->children_.push_back(this);
     engine_->SetSceneRecursive(*this, parent_->scene_);
   }
+  HierarchyChanged();
 
   if (keepWorld) {
     transform.SetPosition(worldPos);
@@ -99,7 +103,12 @@ void Object::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
+  HierarchyChanged();
   engine_->Register(c);
+}
+
+void Object::HierarchyChanged() {
+  for (Object* o = this; o; o = o->parent_) ++o->hierarchyVersion_;
 }
 
 }  // namespace engine

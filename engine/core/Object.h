@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ class Object : public Tracked {
   // keepWorld keeps the world position, rotation and scale; otherwise the
   // local values stay and the world ones change with the new parent.
   void SetParent(Object* parent, bool keepWorld = true);
+
+  // Changes whenever this object's subtree gains or loses an object or a
+  // component, or an object in it is activated or deactivated: what a
+  // hierarchy walk from here finds can only differ when it has changed.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Destruction was requested and has not yet happened (it is still present).
   bool destroyRequested() const { return destroyRequested_; }
@@ -116,6 +122,8 @@ class Object : public Tracked {
   friend class Component;
 
   void Attach(std::unique_ptr<Component> component);
+  // Bumps the hierarchy version of this object and its ancestors.
+  void HierarchyChanged();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -135,6 +143,7 @@ class Object : public Tracked {
   bool live_ = false;  // its creation batch has been flushed
   bool destroyRequested_ = false;
   bool dying_ = false;  // inside the end-of-frame destruction pass
+  uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>

@@ -3,6 +3,32 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+namespace {
+
+// Versions are handed out from one sequence, so no two stale-markings share one.
+uint64_t g_lastVersion = 0;
+
+}  // namespace
+
+uint64_t Transform::lastVersion() { return g_lastVersion; }
+
+Transform::Transform(Object& owner) : owner_(&owner), version_(++g_lastVersion) {}
+
+void Transform::Changed() {
+  if (stale_) return;  // its descendants are stale already
+  stale_ = true;
+  version_ = ++g_lastVersion;
+  for (Object* child : owner_->children()) child->transform.Changed();
+}
+
+const Affine& Transform::World() const {
+  if (stale_) {
+    Object* parent = owner_->parent();
+    world_ = parent ? parent->transform.World() * LocalMatrix() : LocalMatrix();
+    stale_ = false;
+  }
+  return world_;
+}
 
 Affine Affine::operator*(const Affine& o) const {
   Affine r;
@@ -55,22 +81,19 @@ Affine Transform::LocalMatrix() const {
 
 Affine Transform::ParentToWorld() const {
   Object* parent = owner_->parent();
-  return parent ? parent->transform.LocalToWorld() : Affine{};
+  return parent ? parent->transform.World() : Affine{};
 }
 
-Affine Transform::LocalToWorld() const {
-  Object* parent = owner_->parent();
-  return parent ? parent->transform.LocalToWorld() * LocalMatrix() : LocalMatrix();
-}
+Affine Transform::LocalToWorld() const { return World(); }
 
 Vec3 Transform::position() const {
   Object* parent = owner_->parent();
-  return parent ? parent->transform.LocalToWorld().Apply(localPosition_) : localPosition_;
+  return parent ? parent->transform.World().Apply(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   Object* parent = owner_->parent();
-  localPosition_ = parent ? parent->transform.LocalToWorld().Inverse().Apply(world) : world;
+  SetLocalPosition(parent ? parent->transform.World().Inverse().Apply(world) : world);
 }
 
 float Transform::rotation() const {
@@ -81,7 +104,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
   Object* parent = owner_->parent();
-  localRotation_ = parent ? worldDegrees - parent->transform.rotation() : worldDegrees;
+  SetLocalRotation(parent ? worldDegrees - parent->transform.rotation() : worldDegrees);
 }
 
 Vec3 Transform::lossyScale() const {

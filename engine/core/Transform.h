@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -20,19 +23,51 @@ struct Affine {
 };
 
 // Position, z rotation (degrees) and scale of a scene object relative to its
-// parent. World values are derived from the parent chain on each read, so
-// there is no cache to fall out of step.
+// parent. The world matrix is cached: a change of local values or of parent
+// marks this transform and every descendant stale (stopping at ones already
+// stale, whose descendants are stale too), and the next read recomputes it
+// from the parent's.
 class Transform {
+  // Bit for bit, so a sign of zero or a NaN payload is never lost.
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+
  public:
-  explicit Transform(Object& owner) : owner_(&owner) {}
+  explicit Transform(Object& owner);
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Changed();
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    if (SameBits(degrees, localRotation_)) return;
+    localRotation_ = degrees;
+    Changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+  void SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Changed();
+  }
+  void SetLocalScale(float s) { SetLocalScale(Vec3{s, s, s}); }
+
+  // Changes whenever this transform's world pose may have changed: its own
+  // local values, an ancestor's, or the parent chain. Equal means unchanged.
+  uint64_t worldVersion() const {
+    World();
+    return version_;
+  }
+  // The newest world version handed out to any transform: while it stays
+  // the same, no world pose anywhere has changed.
+  static uint64_t lastVersion();
+  // The object moved under another parent (called by Object).
+  void ParentChanged() { Changed(); }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -60,7 +95,13 @@ class Transform {
   Object& object() const { return *owner_; }
 
  private:
+  void Changed();
+  const Affine& World() const;
+
   Object* owner_;
+  mutable Affine world_;
+  mutable bool stale_ = true;
+  uint64_t version_;
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};

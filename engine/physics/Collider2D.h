@@ -77,7 +77,10 @@ class Collider2D : public Component {
 
  protected:
   // Call after changing anything the shape is built from.
-  void ShapeChanged() { ++version_; }
+  void ShapeChanged() {
+    ++version_;
+    ++shapeChanges_;
+  }
   // Builds the shape for an object at `pose`, in the frame the pose is given
   // in; null when the shape is too small to have an area.
   virtual const b2Shape* MakeShape(const ShapePose& pose, ShapeBuffer& buffer) const = 0;
@@ -116,6 +119,15 @@ class Collider2D : public Component {
   Vec2 fixtureScale_;
   uint32_t fixtureVersion_ = 0;
   int fixtureLayer_ = 0;
+
+  // Query side, managed by Physics2D: the collider's leaf in the query tree
+  // and what its bounds were made from.
+  int queryProxy_ = -1;
+  uint64_t queryOrder_ = 0;  // registration order, which query results follow
+  uint64_t queryPose_ = 0;
+  uint32_t queryShape_ = 0;
+  bool queryUnbounded_ = false;
+  static inline uint64_t shapeChanges_ = 0;  // any collider's shape, for the query tree
 
   uint32_t version_ = 0;
   Vec2 offset_;

@@ -172,11 +172,20 @@ b2Body* Physics2D::GroundBody() {
 
 // --- Registration --------------------------------------------------------------
 
-void Physics2D::Register(Collider2D& c) { colliders_.push_back(&c); }
+void Physics2D::Register(Collider2D& c) {
+  c.queryOrder_ = nextColliderOrder_++;
+  colliders_.push_back(&c);
+  ++collidersChanged_;
+}
 
 void Physics2D::Unregister(Collider2D& c) {
   Detach(c);
   EraseOne(colliders_, &c);
+  if (c.queryProxy_ >= 0) queryTree_.DestroyProxy(c.queryProxy_);
+  c.queryProxy_ = -1;
+  if (c.queryUnbounded_) --unbounded_;
+  c.queryUnbounded_ = false;
+  ++collidersChanged_;
 }
 
 void Physics2D::QueueAttach(Collider2D& c) {
@@ -457,9 +466,57 @@ void Physics2D::MakeQueuedJoints() {
 
 // --- Queries -------------------------------------------------------------------
 
+void Physics2D::SyncQueryTree() const {
+  QuerySync now{Transform::lastVersion(), Collider2D::shapeChanges_, collidersChanged_};
+  if (now.poses == querySynced_.poses && now.shapes == querySynced_.shapes &&
+      now.colliders == querySynced_.colliders) {
+    return;
+  }
+  for (Collider2D* c : colliders_) {
+    uint64_t pose = c->object().transform.worldVersion();
+    bool placed = c->queryProxy_ >= 0 || c->queryUnbounded_;
+    if (placed && pose == c->queryPose_ && c->version_ == c->queryShape_) continue;
+    c->queryPose_ = pose;
+    c->queryShape_ = c->version_;
+    // Bounds without an area still go in: the exact tests below skip them.
+    c->WorldShape();
+    const b2AABB& box = c->worldAabb();
+    bool bounded = box.IsValid();
+    if (bounded != !c->queryUnbounded_) unbounded_ += bounded ? -1 : 1;
+    c->queryUnbounded_ = !bounded;
+    if (!bounded) {
+      // Not a number or endless: no tree can place it, so every query looks at it.
+      if (c->queryProxy_ >= 0) queryTree_.DestroyProxy(c->queryProxy_);
+      c->queryProxy_ = -1;
+    } else if (c->queryProxy_ < 0) {
+      c->queryProxy_ = queryTree_.CreateProxy(box, c);
+    } else {
+      queryTree_.MoveProxy(c->queryProxy_, box, b2Vec2_zero);
+    }
+  }
+  querySynced_ = now;
+}
+
 template <class Visit>
 void Physics2D::ForEachCandidate(LayerMask mask, const b2AABB& region, Visit&& visit) const {
-  for (Collider2D* c : colliders_) {
+  SyncQueryTree();
+  struct Gather {
+    const b2DynamicTree& tree;
+    std::vector<Collider2D*> found;
+    bool QueryCallback(int32 proxy) {
+      found.push_back(static_cast<Collider2D*>(tree.GetUserData(proxy)));
+      return true;
+    }
+  } gather{queryTree_, {}};
+  queryTree_.Query(&gather, region);
+  if (unbounded_ > 0) {
+    for (Collider2D* c : colliders_) {
+      if (c->queryUnbounded_) gather.found.push_back(c);
+    }
+  }
+  std::sort(gather.found.begin(), gather.found.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->queryOrder_ < b->queryOrder_; });
+  for (Collider2D* c : gather.found) {
     if (!c->isActiveAndEnabled() || !(mask & LayerBit(c->object().layer()))) continue;
     const b2Shape* shape = c->WorldShape();
     if (!shape || !b2TestOverlap(c->worldAabb(), region)) continue;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -180,8 +181,11 @@ class Physics2D {
   void ReleaseStatic(detail::StaticBody& s);
   void QueueCollidersUnder(Object& object, const Rigidbody2D& rb);
 
+  // Brings every collider's leaf in the query tree to its current bounds,
+  // unless no transform, shape or collider changed since the last time.
+  void SyncQueryTree() const;
   // Calls visit(collider, worldShape) for each queryable collider in the mask
-  // whose bounds overlap `region`, until visit returns false.
+  // whose bounds overlap `region`, in registration order, until visit returns false.
   template <class Visit>
   void ForEachCandidate(LayerMask mask, const b2AABB& region, Visit&& visit) const;
   size_t OverlapShape(const b2Shape& probe, std::vector<Collider2D*>* results, Collider2D** first,
@@ -202,6 +206,18 @@ class Physics2D {
   std::vector<std::unique_ptr<detail::StaticBody>> statics_;
   b2Body* ground_ = nullptr;  // the far end of springs connected to the world
   bool retuneJoints_ = false;
+
+  // Queries find their candidates in a Box2D dynamic tree of their own: the
+  // world's broadphase holds the poses of the last step, and queries must
+  // see the transforms as they are now.
+  mutable b2DynamicTree queryTree_;
+  uint64_t nextColliderOrder_ = 0;
+  uint64_t collidersChanged_ = 0;
+  mutable int unbounded_ = 0;  // colliders whose bounds no tree can hold
+  struct QuerySync {
+    uint64_t poses = ~0ull, shapes = ~0ull, colliders = ~0ull;
+  };
+  mutable QuerySync querySynced_;
 };
 
 }  // namespace engine

@@ -5,6 +5,16 @@
 namespace engine {
 
 uint8_t PoseStamp::Refresh(const Object& object, const Object* stop) {
+  uint64_t version = object.transform.worldVersion();
+  if (depth_ >= 0 && !truncated_ && object_ == &object && stop_ == stop && version_ == version) return 0;
+  object_ = &object;
+  stop_ = stop;
+  version_ = version;
+  return CompareLevels(object, stop);
+}
+
+uint8_t PoseStamp::CompareLevels(const Object& object, const Object* stop) {
+  truncated_ = false;
   constexpr uint8_t kAll = kMoved | kScaled | kReparented;
   uint8_t changes = 0;
   int i = 0;
@@ -13,6 +23,7 @@ uint8_t PoseStamp::Refresh(const Object& object, const Object* stop) {
       // Too deep to remember: the rest may have moved or scaled. (Moving
       // such a chain under another parent up there goes unnoticed.)
       changes |= kMoved | kScaled;
+      truncated_ = true;
       break;
     }
     const Transform& t = o->transform;

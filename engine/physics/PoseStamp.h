@@ -10,10 +10,10 @@ namespace engine {
 class Object;
 
 // Remembers the local position, rotation and scale of an object and of its
-// ancestors, so physics can tell without trigonometry whether a world pose may
-// have changed since it last looked. Transforms keep no change counter of
-// their own; comparing a few floats per level is far cheaper than recomputing
-// world matrices for every body at every step and every query.
+// ancestors, so physics can tell whether a world pose may have changed since
+// it last looked. The transform's world version answers "nothing on the
+// chain changed" at once; only when it moved on are the levels compared, so
+// the answer is the same as comparing every level every time.
 class PoseStamp {
  public:
   enum Change : uint8_t {
@@ -29,7 +29,11 @@ class PoseStamp {
   // Makes the next Refresh report every change.
   void Invalidate() { depth_ = -1; }
 
+
+
  private:
+  uint8_t CompareLevels(const Object& object, const Object* stop);
+
   struct Level {
     const Object* object;
     Vec3 position;
@@ -42,6 +46,10 @@ class PoseStamp {
 
   std::array<Level, kMaxLevels> levels_{};
   int depth_ = -1;
+  bool truncated_ = false;  // the chain was deeper than kMaxLevels
+  const Object* object_ = nullptr;
+  const Object* stop_ = nullptr;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

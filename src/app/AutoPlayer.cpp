@@ -1,6 +1,5 @@
 #include "app/AutoPlayer.h"
 
-#include <algorithm>
 
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
@@ -30,37 +29,45 @@ void AutoPlayer::Restart(uint64_t seed) {
 }
 
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
-  GameManager* manager = GameManager::Instance;
-  if (!manager || !manager->Formation) return false;
+  NormalTile* chosen = Choose(engine);
+  if (!chosen) return false;
   engine::Input& input = engine.input();
-  std::vector<NormalTile*> tappable;
-  for (NormalTile* bottle : manager->Formation->NormalTiles()) {
-    if (!bottle->AcceptsTap()) continue;
-    // The press must reach this bottle: its collider is on and nothing lies in front of it.
-    engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
-    if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
-    tappable.push_back(bottle);
-  }
-  if (tappable.empty()) return false;
-
-  NormalTile* chosen = nullptr;
-  if (strategy_ == AutoPlayStrategy::Random) {
-    chosen = tappable[static_cast<size_t>(random_.Range(static_cast<int>(tappable.size())))];
-  } else {
-    size_t best = 0;
-    for (NormalTile* bottle : tappable) {
-      size_t size = TileHelper::GetClusterFrom(bottle).size();
-      if (size > best) {
-        best = size;
-        chosen = bottle;
-      }
-    }
-  }
-
   engine::Vec2 screen = input.WorldToScreen(chosen->transform().position());
   input.QueuePointerDown(screen);
   input.QueuePointerUp(screen);
   return true;
+}
+
+NormalTile* AutoPlayer::Choose(engine::Engine& engine) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation) return nullptr;
+  engine::Input& input = engine.input();
+  std::vector<NormalTile*> board = manager->Formation->NormalTiles();
+  std::vector<size_t> tappable;  // indices into board
+  for (size_t i = 0; i < board.size(); ++i) {
+    NormalTile* bottle = board[i];
+    if (!bottle->AcceptsTap()) continue;
+    // The press must reach this bottle: its collider is on and nothing lies in front of it.
+    engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
+    if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
+    tappable.push_back(i);
+  }
+  if (tappable.empty()) return nullptr;
+
+  if (strategy_ == AutoPlayStrategy::Random) {
+    return board[tappable[static_cast<size_t>(random_.Range(static_cast<int>(tappable.size())))]];
+  }
+  // Clusters run through every bottle on the board, tappable or not.
+  std::vector<size_t> sizes = TileHelper::ClusterSizes(board);
+  NormalTile* chosen = nullptr;
+  size_t best = 0;
+  for (size_t i : tappable) {
+    if (sizes[i] > best) {
+      best = sizes[i];
+      chosen = board[i];
+    }
+  }
+  return chosen;
 }
 
 }  // namespace pourfall

@@ -32,6 +32,8 @@ class AutoPlayer {
 
   // Before a frame: queues one tap when a bottle can take it. True if it tapped.
   bool BeforeFrame(engine::Engine& engine);
+  // The bottle this player would tap now, or null when none can take a tap.
+  NormalTile* Choose(engine::Engine& engine);
   // A new attempt: a new seed.
   void Restart(uint64_t seed);
 

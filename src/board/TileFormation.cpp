@@ -99,7 +99,12 @@ struct TileFormation::Snapshot {
 };
 
 // Views see active tiles only, like every hierarchy query of the board.
-std::vector<PlayerTile*> TileFormation::AllTiles() const { return object().GetComponentsInChildren<PlayerTile>(); }
+TileRegistry& TileFormation::Registry() const {
+  _registry.Sync(object());
+  return _registry;
+}
+
+std::vector<PlayerTile*> TileFormation::AllTiles() const { return Registry().tiles(); }
 
 std::vector<PlayerTile*> TileFormation::MovableTiles() const {
   std::vector<PlayerTile*> out;
@@ -117,9 +122,9 @@ std::vector<PlayerTile*> TileFormation::BlockingTiles() const {
   return out;
 }
 
-std::vector<NormalTile*> TileFormation::NormalTiles() const { return object().GetComponentsInChildren<NormalTile>(); }
+std::vector<NormalTile*> TileFormation::NormalTiles() const { return TilesOfKind<NormalTile>(); }
 
-std::vector<FormationSlot*> TileFormation::Slots() const { return object().GetComponentsInChildren<FormationSlot>(); }
+std::vector<FormationSlot*> TileFormation::Slots() const { return Registry().slots(); }
 
 std::vector<FormationSlot*> TileFormation::EmptySlots() const {
   std::vector<FormationSlot*> out;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/TileRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Notification.h"
@@ -17,8 +18,9 @@ class NormalTile;
 class PlayerTile;
 
 // The level's board: the root of its board template. Its descendants are the
-// tiles and the slots that hold the tiles able to fall. Every view is computed
-// afresh from the hierarchy, so a tile taken off the board is simply no longer in it.
+// tiles and the slots that hold the tiles able to fall. Every view answers as
+// a fresh walk of the hierarchy would (the registry walks again whenever the
+// board's subtree changed), so a tile taken off the board is simply no longer in it.
 class TileFormation : public engine::Component {
  public:
   static inline engine::Notification<NormalTile*> OnTileRefilledFromTop;
@@ -27,6 +29,11 @@ class TileFormation : public engine::Component {
   std::vector<PlayerTile*> AllTiles() const;
   std::vector<PlayerTile*> MovableTiles() const;
   std::vector<NormalTile*> NormalTiles() const;
+  // The board's tiles of one kind, in hierarchy order.
+  template <class T>
+  std::vector<T*> TilesOfKind() const {
+    return Registry().OfKind<T>();
+  }
   std::vector<FormationSlot*> Slots() const;
   std::vector<FormationSlot*> EmptySlots() const;
   std::vector<FormationSlot*> FilledSlots() const;
@@ -66,6 +73,9 @@ class TileFormation : public engine::Component {
   void BringDownColumn(const Snapshot& board, size_t column);
   void StartFall(PlayerTile* tile, engine::Vec3 endPos, float delay);
 
+  TileRegistry& Registry() const;
+
+  mutable TileRegistry _registry;
   GameManager* _manager = nullptr;
   engine::Subscription _onTileDestroyed;
   // The running fall of each tile, so a newer fall replaces an older one.

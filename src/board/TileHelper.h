@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "level/assets/OrderedSet.h"
 
 namespace pourfall {
@@ -26,6 +29,11 @@ class TileHelper {
   // bottles of that colour whose centres lie less than 1.5 units apart,
   // `fromTile` first, then in the order the flood reached them.
   static OrderedSet<NormalTile*> GetClusterFrom(NormalTile* fromTile);
+
+  // For each of `bottles`, the size of the cluster GetClusterFrom would give
+  // it among exactly these bottles: every cluster labelled in one pass over
+  // a grid of cells as wide as the cluster radius.
+  static std::vector<size_t> ClusterSizes(const std::vector<NormalTile*>& bottles);
 };
 
 }  // namespace pourfall

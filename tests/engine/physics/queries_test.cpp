@@ -351,5 +351,38 @@ TEST_F(PhysicsQueryTest, BoundsFollowTheTransform) {
   EXPECT_NEAR(b.center().x, 1, 1e-5f);
 }
 
+// Candidates come from a tree of bounds; the answers must be those of a
+// look at every collider as it is now: between steps, after moves, resizes,
+// parent moves and removals, and in creation order.
+TEST_F(PhysicsQueryTest, QueriesFollowEveryChangeWithoutAStep) {
+  std::vector<BoxCollider2D*> grid;
+  for (int i = 0; i < 30; ++i) {
+    grid.push_back(Box("b" + std::to_string(i), {static_cast<float>(i % 6), static_cast<float>(i / 6)}));
+  }
+  BoxCollider2D* late = Box("late", {2, 2}, {3, 3});  // created last, covers nine cells
+  host.Frames(1);
+  EXPECT_THAT(Names(physics().OverlapPointAll({2, 2})), ElementsAre("b14", "late"));
+  EXPECT_EQ(physics().OverlapPoint({2, 2})->object().name, "b14");
+
+  grid[14]->transform().SetPosition({40, 40, 0});  // moved, no physics step
+  EXPECT_THAT(Names(physics().OverlapPointAll({2, 2})), ElementsAre("late"));
+  EXPECT_THAT(Names(physics().OverlapPointAll({40, 40})), ElementsAre("b14"));
+
+  Object* parent = host.Create("parent");
+  grid[0]->object().SetParent(parent);
+  parent->transform.SetPosition({-10, 0, 0});  // the collider moves with its parent
+  EXPECT_THAT(Names(physics().OverlapPointAll({-10, 0})), ElementsAre("b0"));
+
+  late->SetSize({0.5f, 0.5f});
+  EXPECT_THAT(Names(physics().OverlapPointAll({1, 1})), ElementsAre("b7"));
+  EXPECT_THAT(Names(physics().OverlapCircleAll({2, 2}, 0.1f)), ElementsAre("late"));
+
+  host.engine().Destroy(&grid[7]->object());
+  host.Frames(1);
+  EXPECT_THAT(physics().OverlapPointAll({1, 1}), IsEmpty());
+  grid[8]->SetEnabled(false);
+  EXPECT_THAT(physics().OverlapPointAll({2, 1}), IsEmpty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,34 @@ TEST_F(ClusterBoardTest, BottlesOffTheBoardNeverJoinNorBridge) {
   OrderedSet<NormalTile*> cluster = TileHelper::GetClusterFrom(tiles[0].get());
   EXPECT_EQ(cluster.size(), 1u);
   EXPECT_TRUE(cluster.Contains(tiles[0].get()));
+}
+
+}  // namespace
+}  // namespace pourfall
+
+namespace pourfall {
+namespace {
+
+TEST_F(ClusterBoardTest, OnePassSizesMatchTheFloodFromEveryBottle) {
+  // Three colours in a pattern with runs, diagonals and isolated bottles,
+  // placed across negative and positive cells of the labelling grid.
+  std::vector<testing::Bottle> board;
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      board.push_back({static_cast<float>(x) - 3.25f, static_cast<float>(y) - 2.5f, (x * x + 2 * y + x * y) % 3});
+    }
+  }
+  auto tiles = StartBoard(board);
+  tiles[10]->SlotAttachedTo()->DetachTile();  // off the board: neither listed nor a bridge
+  std::vector<NormalTile*> onBoard = Manager().Formation->NormalTiles();
+  std::vector<size_t> sizes = TileHelper::ClusterSizes(onBoard);
+  ASSERT_EQ(sizes.size(), onBoard.size());
+  size_t largest = 0;
+  for (size_t i = 0; i < onBoard.size(); ++i) {
+    EXPECT_EQ(sizes[i], TileHelper::GetClusterFrom(onBoard[i]).size()) << "bottle " << i;
+    largest = std::max(largest, sizes[i]);
+  }
+  EXPECT_GT(largest, 3u);  // the pattern has real clusters to compare
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlEvents.h"
@@ -53,6 +54,13 @@ int RunGame(const Options& o) {
   if (o.checkAssets) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
     return kExitOk;
+  }
+  std::string error;
+  for (const std::string* file : {&o.screenshot, &o.recordFile, &o.dumpFile}) {
+    if (!file->empty() && !engine::CanWriteFile(*file, error)) {
+      std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+      return kExitOutput;
+    }
   }
   std::optional<std::vector<TimedTap>> script;
   if (!o.inputFile.empty()) {
@@ -126,6 +134,7 @@ int RunGame(const Options& o) {
   }
 
   long frame = 0;
+  bool outputFailed = false;
   // The bot and scripts play headless runs to the end of their attempts.
   bool playedToTheEnd = o.headless && session && session->drivesTheRun();
   long lastFrame = o.frames ? *o.frames : (o.headless && !playedToTheEnd ? 1 : -1);
@@ -153,7 +162,7 @@ int RunGame(const Options& o) {
     bool budgetRules = o.frames.has_value() && !o.autoplay;
     if (session && !session->AfterFrame() && !budgetRules) running = false;
     if (!o.headless) {
-      if (!o.screenshot.empty() && frame == lastFrame) target->SavePng(o.screenshot);
+      if (!o.screenshot.empty() && frame == lastFrame && !target->SavePng(o.screenshot)) outputFailed = true;
       target->Present();
       if (game.input().keyDown(engine::keys::kEscape)) running = false;
       // Without vsync, don't spin faster than the frame target.
@@ -164,20 +173,20 @@ int RunGame(const Options& o) {
   }
 
   if (session) session->EndRun();
+  if (outputFailed) return kExitOutput;
 
   if (o.headless && target && !o.screenshot.empty()) {
     // A run of unknown length draws its last frame now.
     if (lastFrame < 0 || frame < lastFrame) world.DrawFrame(*target);
-    if (!target->SavePng(o.screenshot)) return 1;
+    if (!target->SavePng(o.screenshot)) return kExitOutput;
   }
-  std::string error;
   if (session && !o.recordFile.empty() && !SaveInputScript(o.recordFile, session->recorded(), error)) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
-    return 1;
+    return kExitOutput;
   }
   if (!o.dumpFile.empty() && !WriteStateDump(o.dumpFile, DumpState(PlaySession::currencyEarned()), error)) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
-    return 1;
+    return kExitOutput;
   }
   return kExitOk;
 }

@@ -153,6 +153,26 @@ TEST_F(ProgramTest, CheckAssetsPassesOnTheShippedAssetsAndFailsOnBrokenOnes) {
   EXPECT_EQ(RunGame(options), kExitAssets);
 }
 
+// Outputs that cannot be written fail the run, whether the disk fills up at
+// the end or the path was never writable.
+TEST_F(ProgramTest, FailedOutputWritesAreTheOutputExitCode) {
+  options.frames = 2;
+  const std::vector<std::pair<std::string, std::string Options::*>> outputs = {
+      {"--screenshot", &Options::screenshot}, {"--record", &Options::recordFile}, {"--dump", &Options::dumpFile}};
+  for (const auto& [name, field] : outputs) {
+    for (const std::string& path : {std::string("/dev/full"), (dir / "no-such-folder" / "out").string(), dir.string()}) {
+      Options o = options;
+      o.*field = path;
+      bool refusedUpFront = path != "/dev/full";
+      if (refusedUpFront) o.dataDir = (dir / "untouched").string();
+      EXPECT_EQ(RunGame(o), kExitOutput) << name << ' ' << path;
+      if (refusedUpFront) {
+        EXPECT_FALSE(fs::exists(dir / "untouched")) << name << ": refused before the run started";
+      }
+    }
+  }
+}
+
 TEST_F(ProgramTest, MissingAssetsFolderIsExitCodeThree) {
   options.assetsDir = (dir / "no-such-assets").string();
   EXPECT_EQ(RunGame(options), kExitAssets);

@@ -79,8 +79,15 @@ int RunGame(const Options& o) {
   engine::Engine game(engineOptions);
   engine::Log::Info("seed " + std::to_string(engineOptions.seed));
 
-  std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
-  game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(dataDir)));
+  if (!o.dataDir.empty()) {
+    game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(o.dataDir)));
+  } else if (o.autoplay || script) {
+    // The bot's and a replay's winnings are not the player's.
+    engine::Log::Info("bot and replay runs keep player data in memory; --data-dir keeps it");
+    game.SetStore(std::make_unique<engine::MemoryStore>());
+  } else {
+    game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(engine::DefaultDataDir())));
+  }
   for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
   if (o.level) GameData::SetProgressOverride(*o.level - 1);
 

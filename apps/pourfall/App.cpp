@@ -38,6 +38,25 @@ std::filesystem::path AssetsDir(const Options& o) {
   return o.assetsDir.empty() ? std::filesystem::path(POURFALL_ASSETS_DIR) : std::filesystem::path(o.assetsDir);
 }
 
+// Where a level file stands in the play order, zero-based: the progress that plays it.
+std::optional<int> PlayOrderPosition(const LevelsData& levels, const std::string& id) {
+  int position = 0;
+  for (const auto* list : {&levels.initialLevels, &levels.mainRotation}) {
+    for (const LevelData* level : *list) {
+      if (level && level->id == id) return position;
+      ++position;
+    }
+  }
+  return std::nullopt;
+}
+
+// SDL falls back to drivers that draw nowhere when there is no display; a
+// window there would run unseen until killed.
+bool DrawsNowhere(const engine::RenderTarget& target) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return target.offscreen() || !driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+}
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -55,8 +74,17 @@ int RunGame(const Options& o) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
     return kExitOk;
   }
+  std::optional<int> level = o.level;
+  if (!o.levelId.empty()) {
+    std::optional<int> position = PlayOrderPosition(loaded.assets.levels, o.levelId);
+    if (!position) {
+      std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n", o.levelId.c_str());
+      return kExitUsage;
+    }
+    level = *position + 1;
+  }
   std::string error;
-  for (const std::string* file : {&o.screenshot, &o.recordFile, &o.dumpFile}) {
+  for (const std::string* file : o.outputs()) {
     if (!file->empty() && !engine::CanWriteFile(*file, error)) {
       std::fprintf(stderr, "pourfall: %s\n", error.c_str());
       return kExitOutput;
@@ -89,7 +117,7 @@ int RunGame(const Options& o) {
     game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(engine::DefaultDataDir())));
   }
   for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
-  if (o.level) GameData::SetProgressOverride(*o.level - 1);
+  if (level) GameData::SetProgressOverride(*level - 1);
 
   // Headless runs keep a silent mixer that still knows what plays.
   engine::AudioOptions audioOptions;
@@ -105,15 +133,17 @@ int RunGame(const Options& o) {
     w.width = o.width;
     w.height = o.height;
     target = engine::RenderTarget::CreateWindow(w);
-    if (!target) {
-      std::fprintf(stderr, "pourfall: no window could be opened; try --headless\n");
-      return 1;
+    if (!target || DrawsNowhere(*target)) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n",
+                   driver ? driver : "none");
+      return kExitNoDisplay;
     }
     game.SetScreenSize(target->width(), target->height());
     engine::Log::Info("drawing with " + target->driverName());
   } else if (!o.screenshot.empty()) {
     target = engine::RenderTarget::CreateOffscreen(o.width, o.height);
-    if (!target) return 1;
+    if (!target) return kExitNoDisplay;
   }
 
   if (o.demo) {
@@ -131,7 +161,7 @@ int RunGame(const Options& o) {
     s.attempts = o.attempts.value_or(1);
     s.summary = o.attempts.has_value();
     s.seed = engineOptions.seed;
-    s.level = o.level;
+    s.level = level;
     s.script = std::move(script);
     s.record = !o.recordFile.empty();
     session = std::make_unique<PlaySession>(game, std::move(s), [](const std::string& line) {
@@ -154,6 +184,10 @@ int RunGame(const Options& o) {
   Uint64 previous = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = lastFrame != 0;
+  // A replay whose board never settles would otherwise run for ever.
+  std::optional<long> replayCap;
+  if (!o.inputFile.empty() && !o.frames) replayCap = o.replayFrameCap;
+  bool replayCut = false;
   while (running) {
     double dt = o.dt;
     if (!o.headless) {
@@ -177,6 +211,14 @@ int RunGame(const Options& o) {
       if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000));
     }
     if (lastFrame >= 0 && frame >= lastFrame) running = false;
+    if (running && replayCap && frame >= *replayCap) {
+      replayCut = true;
+      running = false;
+    }
+  }
+  if (replayCut) {
+    std::fprintf(stderr, "pourfall: the replay had not ended after %ld frames, so it was stopped; --frames N plays it longer\n",
+                 *replayCap);
   }
 
   if (session) session->EndRun();
@@ -195,7 +237,7 @@ int RunGame(const Options& o) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
     return kExitOutput;
   }
-  return kExitOk;
+  return replayCut ? kExitReplayCut : kExitOk;
 }
 
 }  // namespace pourfall

@@ -172,6 +172,39 @@ TEST_F(PlayedRunTest, BotAndReplayRunsLeaveThePlayersDataAlone) {
   EXPECT_TRUE(fs::exists(players / "player.db"));
 }
 
+// A copy of the shipped assets whose play order starts 012, 001, 005.
+fs::path ReorderedAssets(const fs::path& dir) {
+  fs::path assets = dir / "assets";
+  fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels.json") << R"({"initialLevels": ["012", "001"], "mainRotation": ["005"]})";
+  return assets;
+}
+
+TEST_F(PlayedRunTest, LevelIdPlaysThatFileWhereverItStandsInThePlayOrder) {
+  std::string assets = ReorderedAssets(dir).string();
+  auto dump = [&](std::vector<std::string> args) {
+    fs::path file = dir / ("dump" + std::to_string(runs) + ".json");
+    args.insert(args.end(), {"--assets", assets, "--seed", "5", "--frames", "2", "--dump", file.string()});
+    Run(args);
+    return ReadFile(file);
+  };
+  std::string second = dump({"--level", "2"});
+  EXPECT_EQ(dump({"--level-id", "001"}), second);
+  EXPECT_NE(dump({"--level-id", "012"}), second);
+  EXPECT_EQ(dump({"--level-id", "012"}), dump({"--level", "1"}));
+  EXPECT_EQ(dump({"--level-id", "005"}), dump({"--level", "3"}));
+}
+
+TEST_F(PlayedRunTest, LevelIdOutsideThePlayOrderIsExitCodeTwo) {
+  std::string assets = ReorderedAssets(dir).string();
+  for (const std::string id : {"003", "999", "../levels"}) {
+    ::testing::internal::CaptureStderr();
+    Run({"--assets", assets, "--level-id", id}, kExitUsage);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"" + id + "\""), std::string::npos) << err;
+  }
+}
+
 struct BadScriptCase {
   std::string name;
   std::string text;

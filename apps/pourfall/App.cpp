@@ -50,11 +50,15 @@ std::optional<int> PlayOrderPosition(const LevelsData& levels, const std::string
   return std::nullopt;
 }
 
-// SDL falls back to drivers that draw nowhere when there is no display; a
-// window there would run unseen until killed.
-bool DrawsNowhere(const engine::RenderTarget& target) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return target.offscreen() || !driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+// SDL falls back to video drivers that draw nowhere when there is no display;
+// a window there would run unseen until killed. Asked before any window exists.
+std::optional<std::string> DriverThatDrawsNowhere() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("none");
+  const char* name = SDL_GetCurrentVideoDriver();
+  std::string driver = name ? name : "none";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver == "offscreen" || driver == "dummy" || driver == "none") return driver;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -73,6 +77,12 @@ int RunGame(const Options& o) {
   if (o.checkAssets) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
     return kExitOk;
+  }
+  if (!o.headless) {
+    if (std::optional<std::string> driver = DriverThatDrawsNowhere()) {
+      std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n", driver->c_str());
+      return kExitNoDisplay;
+    }
   }
   std::optional<int> level = o.level;
   if (!o.levelId.empty()) {
@@ -133,10 +143,8 @@ int RunGame(const Options& o) {
     w.width = o.width;
     w.height = o.height;
     target = engine::RenderTarget::CreateWindow(w);
-    if (!target || DrawsNowhere(*target)) {
-      const char* driver = SDL_GetCurrentVideoDriver();
-      std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n",
-                   driver ? driver : "none");
+    if (!target) {
+      std::fprintf(stderr, "pourfall: no window could be opened; run with --headless\n");
       return kExitNoDisplay;
     }
     game.SetScreenSize(target->width(), target->height());

@@ -18,6 +18,7 @@
 #include "app/StateDump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlEvents.h"
@@ -38,6 +39,29 @@ std::filesystem::path AssetsDir(const Options& o) {
   return o.assetsDir.empty() ? std::filesystem::path(POURFALL_ASSETS_DIR) : std::filesystem::path(o.assetsDir);
 }
 
+// Where a level file stands in the play order, zero-based: the progress that plays it.
+std::optional<int> PlayOrderPosition(const LevelsData& levels, const std::string& id) {
+  int position = 0;
+  for (const auto* list : {&levels.initialLevels, &levels.mainRotation}) {
+    for (const LevelData* level : *list) {
+      if (level && level->id == id) return position;
+      ++position;
+    }
+  }
+  return std::nullopt;
+}
+
+// SDL falls back to video drivers that draw nowhere when there is no display;
+// a window there would run unseen until killed. Asked before any window exists.
+std::optional<std::string> DriverThatDrawsNowhere() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("none");
+  const char* name = SDL_GetCurrentVideoDriver();
+  std::string driver = name ? name : "none";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver == "offscreen" || driver == "dummy" || driver == "none") return driver;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -54,6 +78,28 @@ int RunGame(const Options& o) {
   if (o.checkAssets) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
     return kExitOk;
+  }
+  if (!o.headless) {
+    if (std::optional<std::string> driver = DriverThatDrawsNowhere()) {
+      std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n", driver->c_str());
+      return kExitNoDisplay;
+    }
+  }
+  std::optional<int> level = o.level;
+  if (!o.levelId.empty()) {
+    std::optional<int> position = PlayOrderPosition(loaded.assets.levels, o.levelId);
+    if (!position) {
+      std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n", o.levelId.c_str());
+      return kExitUsage;
+    }
+    level = *position + 1;
+  }
+  std::string error;
+  for (const std::string* file : o.outputs()) {
+    if (!file->empty() && !engine::CanWriteFile(*file, error)) {
+      std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+      return kExitOutput;
+    }
   }
   std::optional<std::vector<TimedTap>> script;
   if (!o.inputFile.empty()) {
@@ -72,10 +118,17 @@ int RunGame(const Options& o) {
   engine::Engine game(engineOptions);
   engine::Log::Info("seed " + std::to_string(engineOptions.seed));
 
-  std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
-  game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(dataDir)));
+  if (!o.dataDir.empty()) {
+    game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(o.dataDir)));
+  } else if (o.autoplay || script) {
+    // The bot's and a replay's winnings are not the player's.
+    engine::Log::Info("bot and replay runs keep player data in memory; --data-dir keeps it");
+    game.SetStore(std::make_unique<engine::MemoryStore>());
+  } else {
+    game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(engine::DefaultDataDir())));
+  }
   for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
-  if (o.level) GameData::SetProgressOverride(*o.level - 1);
+  if (level) GameData::SetProgressOverride(*level - 1);
 
   // Headless runs keep a silent mixer that still knows what plays.
   engine::AudioOptions audioOptions;
@@ -97,14 +150,14 @@ int RunGame(const Options& o) {
     w.height = o.height;
     target = engine::RenderTarget::CreateWindow(w);
     if (!target) {
-      std::fprintf(stderr, "pourfall: no window could be opened; try --headless\n");
-      return 1;
+      std::fprintf(stderr, "pourfall: no window could be opened; run with --headless\n");
+      return kExitNoDisplay;
     }
     game.SetScreenSize(target->width(), target->height());
     engine::Log::Info("drawing with " + target->driverName());
   } else if (!o.screenshot.empty()) {
     target = engine::RenderTarget::CreateOffscreen(o.width, o.height);
-    if (!target) return 1;
+    if (!target) return kExitNoDisplay;
   }
 
   if (o.demo) {
@@ -122,7 +175,7 @@ int RunGame(const Options& o) {
     s.attempts = o.attempts.value_or(1);
     s.summary = o.attempts.has_value();
     s.seed = engineOptions.seed;
-    s.level = o.level;
+    s.level = level;
     s.script = std::move(script);
     s.record = !o.recordFile.empty();
     session = std::make_unique<PlaySession>(game, std::move(s), [](const std::string& line) {
@@ -132,6 +185,7 @@ int RunGame(const Options& o) {
   }
 
   long frame = 0;
+  bool outputFailed = false;
   // The bot and scripts play headless runs to the end of their attempts.
   bool playedToTheEnd = o.headless && session && session->drivesTheRun();
   long lastFrame = o.frames ? *o.frames : (o.headless && !playedToTheEnd ? 1 : -1);
@@ -144,6 +198,10 @@ int RunGame(const Options& o) {
   Uint64 previous = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = lastFrame != 0;
+  // A replay whose board never settles would otherwise run for ever.
+  std::optional<long> replayCap;
+  if (!o.inputFile.empty() && !o.frames) replayCap = o.replayFrameCap;
+  bool replayCut = false;
   while (running) {
     double dt = o.dt;
     if (!o.headless) {
@@ -159,7 +217,7 @@ int RunGame(const Options& o) {
     bool budgetRules = o.frames.has_value() && !o.autoplay;
     if (session && !session->AfterFrame() && !budgetRules) running = false;
     if (!o.headless) {
-      if (!o.screenshot.empty() && frame == lastFrame) target->SavePng(o.screenshot);
+      if (!o.screenshot.empty() && frame == lastFrame && !target->SavePng(o.screenshot)) outputFailed = true;
       target->Present();
       if (game.input().keyDown(engine::keys::kEscape)) running = false;
       // Without vsync, don't spin faster than the frame target.
@@ -167,30 +225,38 @@ int RunGame(const Options& o) {
       if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000));
     }
     if (lastFrame >= 0 && frame >= lastFrame) running = false;
+    if (running && replayCap && frame >= *replayCap) {
+      replayCut = true;
+      running = false;
+    }
+  }
+  if (replayCut) {
+    std::fprintf(stderr, "pourfall: the replay had not ended after %ld frames, so it was stopped; --frames N plays it longer\n",
+                 *replayCap);
   }
 
   if (session) session->EndRun();
   if (audio.recording() && playedToTheEnd) PlayOutResultSound(game, audio, o.dt);
   if (audio.recording() && !audio.FinishRecording()) {
     std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
-    return 1;
+    return kExitOutput;
   }
+  if (outputFailed) return kExitOutput;
 
   if (o.headless && target && !o.screenshot.empty()) {
     // A run of unknown length draws its last frame now.
     if (lastFrame < 0 || frame < lastFrame) world.DrawFrame(*target);
-    if (!target->SavePng(o.screenshot)) return 1;
+    if (!target->SavePng(o.screenshot)) return kExitOutput;
   }
-  std::string error;
   if (session && !o.recordFile.empty() && !SaveInputScript(o.recordFile, session->recorded(), error)) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
-    return 1;
+    return kExitOutput;
   }
   if (!o.dumpFile.empty() && !WriteStateDump(o.dumpFile, DumpState(PlaySession::currencyEarned()), error)) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
-    return 1;
+    return kExitOutput;
   }
-  return kExitOk;
+  return replayCut ? kExitReplayCut : kExitOk;
 }
 
 }  // namespace pourfall

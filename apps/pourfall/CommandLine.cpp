@@ -1,152 +1,155 @@
 #include "CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "ExitCodes.h"
 #include "level/GameData.h"
 
 namespace pourfall {
 namespace {
 
-bool ParseLong(const std::string& text, long& out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
+// Values read into plain variables first, for the options whose absence means something.
+struct Raw {
+  long frames = 0;
+  int level = 0;
+  int attempts = 1;
+  std::string size = "720x1280";
+  std::string autoplay;
+  std::vector<std::string> sets;
+};
+
+const CLI::Validator kSize(
+    [](std::string& text) -> std::string {
+      int w = 0, h = 0;
+      char rest = 0;
+      if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return "wants WIDTHxHEIGHT in pixels (16 to 8192), not \"" + text + "\"";
+      }
+      return "";
+    },
+    "");
+
+const CLI::Validator kStrategy(
+    [](std::string& text) -> std::string {
+      return ParseAutoPlayStrategy(text) ? "" : "wants random or greedy, not \"" + text + "\"";
+    },
+    "");
+
+const CLI::Validator kStoreSetting(
+    [](std::string& text) -> std::string {
+      auto eq = text.find('=');
+      if (eq == std::string::npos) return "wants KEY=VALUE, not \"" + text + "\"";
+      auto info = GameData::FindKey(text.substr(0, eq));
+      if (!info) return "no player-data key \"" + text.substr(0, eq) + "\"";
+      if (!info->Parse(text.substr(eq + 1))) return "\"" + text.substr(eq + 1) + "\" is not a value for " + std::string(info->key);
+      return "";
+    },
+    "");
+
+const CLI::Validator kNotEmpty([](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
+
+std::string ExitCodeFooter() {
+  std::string text = "Exit codes:\n";
+  for (const ExitCode& e : kExitCodes) text += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
+  return text;
 }
 
-bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
+// Range checks that keep the help to the option's own words.
+CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
+
+// The whole command line: one line per option, writing into `o` and `raw`.
+std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
+  auto app = std::make_unique<CLI::App>("Pourfall: pour the bottles into the glasses before the moves run out.", "pourfall");
+  app->footer(ExitCodeFooter());
+  app->set_help_flag("-h,--help", "print this help and exit");
+  app->add_flag("--version", o.version, "print the version and exit");
+
+  const char* run = "Running";
+  app->add_flag("--headless", o.headless, "no window and no sound device; frames advance by --dt (default: off)")->group(run);
+  app->add_option("--frames", raw.frames, "stop after N frames (default: run on; headless: 1, or to the bot's or replay's end)")
+      ->check(InRange(0, 1e12))->type_name("N")->group(run);
+  app->add_option("--dt", o.dt, "seconds per headless frame, 0.001 to 1 (default: 1/60)")->check(InRange(kShortestDt, kLongestDt))->type_name("SECONDS")->group(run);
+  app->add_option("--seed", o.seed, "seed of the random generator (default: from the clock, logged)")->check(InRange(0, 1.8e19))->type_name("N")->group(run);
+  app->add_option("--size", raw.size, "screen size in pixels (default: 720x1280)")->check(kSize)->type_name("WxH")->group(run);
+  app->add_option("--data-dir", o.dataDir, "player data folder (default: the player's; in memory for --autoplay and --input)")
+      ->check(kNotEmpty)->type_name("DIR")->group(run);
+  app->add_option("--assets", o.assetsDir, "assets folder (default: the shipped assets)")->check(kNotEmpty)->type_name("DIR")->group(run);
+  app->add_flag("--check-assets", o.checkAssets, "validate the assets, list every problem, and exit (default: off)")->group(run);
+  app->add_flag("--demo", o.demo, "the presentation demo instead of the game (default: off)")->group(run);
+
+  const char* levels = "Levels and player data";
+  auto* level = app->add_option("--level", raw.level, "play the Nth level of the play order this run, progress untouched (default: the player's next)")
+                    ->check(InRange(1, 1000000))->type_name("N")->group(levels);
+  app->add_option("--level-id", o.levelId, "play levels/ID.json, listed in levels.json, this run; progress untouched (default: none)")
+      ->type_name("ID")->excludes(level)->group(levels);
+  app->add_option("--set", raw.sets, "write player data before the game starts; repeatable (default: none)")
+      ->check(kStoreSetting)->type_name("KEY=VALUE")->allow_extra_args(false)->group(levels);
+
+  const char* bot = "Bot, replays and outputs";
+  auto* autoplay = app->add_option("--autoplay", raw.autoplay, "the bot plays, random or greedy, until the level is won or lost (default: you play)")->check(kStrategy)->type_name("BOT")->group(bot);
+  app->add_option("--attempts", raw.attempts, "bot attempts, with seeds seed, seed + 1, ... (default: 1)")
+      ->check(InRange(1, 1000000))->type_name("K")->needs(autoplay)->group(bot);
+  app->add_option("--input", o.inputFile, "replay the timed taps in FILE (stops at " + std::to_string(kReplayFrameCap) +
+                                              " frames without --frames; default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--record", o.recordFile, "write this run's taps to FILE, for --input (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--dump", o.dumpFile, "write the board's state at the end to FILE as JSON (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--record-audio", o.recordAudioFile, "write the run's mixed sound to FILE as WAV, paced by the frames (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
+  return app;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-  auto x = text.find('x');
-  if (x == std::string::npos) return false;
-  long lw = 0, lh = 0;
-  if (!ParseLong(text.substr(0, x), lw) || !ParseLong(text.substr(x + 1), lh)) return false;
-  if (lw < 16 || lh < 16 || lw > 8192 || lh > 8192) return false;
-  w = static_cast<int>(lw);
-  h = static_cast<int>(lh);
-  return true;
+// Combinations that cannot mean one run.
+std::string Contradiction(const Options& o) {
+  bool scripted = !o.inputFile.empty();
+  if (scripted && o.autoplay) return "--input and --autoplay both want to play; choose one";
+  if (o.attempts.value_or(1) > 1 && (!o.recordFile.empty() || scripted)) return "--record and --input cover one attempt; drop --attempts";
+  if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
+    return "--demo has no level to play, record or dump";
+  }
+  return "";
 }
 
 }  // namespace
 
-const char* Usage() {
-  return "usage: pourfall [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
-         "                [--assets DIR] [--size WxH] [--screenshot FILE] [--help] [--version]\n"
-         "                [--check-assets] [--level N] [--set KEY=VALUE]... [--demo]\n"
-         "                [--autoplay random|greedy] [--attempts K] [--input FILE] [--record FILE]\n"
-         "                [--dump FILE] [--record-audio FILE]\n";
-}
-
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        r.error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--frames") {
-      long n = 0;
-      if (!value(v)) return r;
-      if (!ParseLong(v, n) || n < 0) return {o, "--frames wants a whole number of frames, not \"" + v + "\""};
-      o.frames = n;
-    } else if (a == "--dt") {
-      double d = 0;
-      if (!value(v)) return r;
-      if (!ParseDouble(v, d) || !(d > 0 && d <= 1)) return {o, "--dt wants seconds in (0, 1], not \"" + v + "\""};
-      o.dt = d;
-    } else if (a == "--seed") {
-      long n = 0;
-      if (!value(v)) return r;
-      if (!ParseLong(v, n) || n < 0) return {o, "--seed wants a non-negative whole number, not \"" + v + "\""};
-      o.seed = static_cast<uint64_t>(n);
-      o.seedGiven = true;
-    } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return r;
-      if (o.dataDir.empty()) return {o, "--data-dir wants a folder"};
-    } else if (a == "--assets") {
-      if (!value(o.assetsDir)) return r;
-      if (o.assetsDir.empty()) return {o, "--assets wants a folder"};
-    } else if (a == "--size") {
-      if (!value(v)) return r;
-      if (!ParseSize(v, o.width, o.height)) return {o, "--size wants WIDTHxHEIGHT in pixels (16 to 8192), not \"" + v + "\""};
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return r;
-      if (o.screenshot.empty()) return {o, "--screenshot wants a file name"};
-    } else if (a == "--check-assets") {
-      o.checkAssets = true;
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--level") {
-      long n = 0;
-      if (!value(v)) return r;
-      if (!ParseLong(v, n) || n < 1 || n > 1000000) return {o, "--level wants a level number from 1, not \"" + v + "\""};
-      o.level = static_cast<int>(n);
-    } else if (a == "--set") {
-      if (!value(v)) return r;
-      auto eq = v.find('=');
-      if (eq == std::string::npos) return {o, "--set wants KEY=VALUE, not \"" + v + "\""};
-      std::string key = v.substr(0, eq);
-      auto info = GameData::FindKey(key);
-      if (!info) return {o, "--set: no player-data key \"" + key + "\""};
-      auto stored = info->Parse(v.substr(eq + 1));
-      if (!stored) return {o, "--set: \"" + v.substr(eq + 1) + "\" is not a value for " + key};
-      o.sets.emplace_back(std::string(info->key), *stored);
-    } else if (a == "--autoplay") {
-      if (!value(v)) return r;
-      o.autoplay = ParseAutoPlayStrategy(v);
-      if (!o.autoplay) return {o, "--autoplay wants random or greedy, not \"" + v + "\""};
-    } else if (a == "--attempts") {
-      long n = 0;
-      if (!value(v)) return r;
-      if (!ParseLong(v, n) || n < 1 || n > 1000000) return {o, "--attempts wants a number of attempts from 1, not \"" + v + "\""};
-      o.attempts = static_cast<int>(n);
-    } else if (a == "--input" || a == "--record" || a == "--dump") {
-      std::string& file = a == "--input" ? o.inputFile : (a == "--record" ? o.recordFile : o.dumpFile);
-      if (!value(file)) return r;
-      if (file.empty()) return {o, a + " wants a file name"};
-    } else if (a == "--record-audio") {
-      if (!value(o.recordAudioFile)) return r;
-      if (o.recordAudioFile.empty()) return {o, a + " wants a file name"};
-    } else {
-      return {o, "unknown option \"" + a + "\""};
-    }
+  Raw raw;
+  auto app = Describe(o, raw);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app->parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+    return r;
+  } catch (const CLI::ParseError& e) {
+    r.error = e.what();
+    return r;
   }
-  // Combinations that cannot mean one run.
-  bool scripted = !o.inputFile.empty();
-  if (o.attempts && !o.autoplay) return {o, "--attempts needs --autoplay"};
-  if (scripted && o.autoplay) return {o, "--input and --autoplay both want to play; choose one"};
-  if (o.attempts.value_or(1) > 1 && (!o.recordFile.empty() || scripted)) {
-    return {o, "--record and --input cover one attempt; drop --attempts"};
+  auto given = [&](const char* name) { return app->count(name) > 0; };
+  if (given("--frames")) o.frames = raw.frames;
+  o.seedGiven = given("--seed");
+  if (given("--level")) o.level = raw.level;
+  if (given("--attempts")) o.attempts = raw.attempts;
+  if (given("--autoplay")) o.autoplay = ParseAutoPlayStrategy(raw.autoplay);
+  std::sscanf(raw.size.c_str(), "%dx%d", &o.width, &o.height);
+  for (const std::string& set : raw.sets) {
+    auto eq = set.find('=');
+    auto info = GameData::FindKey(set.substr(0, eq));
+    o.sets.emplace_back(std::string(info->key), *info->Parse(set.substr(eq + 1)));
   }
-  if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
-    return {o, "--demo has no level to play, record or dump"};
-  }
+  r.error = Contradiction(o);
   return r;
+}
+
+std::string Help() {
+  Options o;
+  Raw raw;
+  return Describe(o, raw)->help();
 }
 
 }  // namespace pourfall

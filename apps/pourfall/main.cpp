@@ -9,11 +9,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   pourfall::ParseResult parsed = pourfall::ParseCommandLine(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "pourfall: %s\n%s", parsed.error.c_str(), pourfall::Usage());
+    std::fprintf(stderr, "pourfall: %s\nRun with --help for more information.\n", parsed.error.c_str());
     return pourfall::kExitUsage;
   }
   if (parsed.options.help) {
-    std::fputs(pourfall::Usage(), stdout);
+    std::fputs(pourfall::Help().c_str(), stdout);
     return pourfall::kExitOk;
   }
   if (parsed.options.version) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -183,8 +184,18 @@ bool RenderTarget::SavePng(const std::string& path) const {
 }
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
-  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-    Log::Error("cannot write " + path);
+  // Encoded in memory so the file write can be checked through to the close.
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::string error;
+  if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+    Log::Error("cannot encode " + path);
+    return false;
+  }
+  if (!WriteWholeFile(path, png, error)) {
+    Log::Error(error);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/input/Input.h"
 #include "util/FileText.h"
 #include "util/JsonText.h"
@@ -91,13 +92,7 @@ InputScriptResult LoadInputScript(const std::filesystem::path& file) {
 bool SaveInputScript(const std::filesystem::path& file, const std::vector<TimedTap>& taps, std::string& error) {
   json doc = json::array();
   for (const TimedTap& tap : taps) doc.push_back({{"t", tap.t}, {"tap", {tap.tap.x, tap.tap.y}}});
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << doc.dump(1) << '\n';
-  if (!out) {
-    error = file.string() + ": cannot be written";
-    return false;
-  }
-  return true;
+  return engine::WriteWholeFile(file, doc.dump(1) + '\n', error);
 }
 
 int InputScriptPlayer::QueueDue(engine::Engine& engine, double nextFrameTime) {

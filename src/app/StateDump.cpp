@@ -3,13 +3,13 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Object.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
@@ -84,13 +84,7 @@ json DumpState(int64_t currencyEarned) {
 }
 
 bool WriteStateDump(const std::filesystem::path& file, const json& dump, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << dump.dump(1) << '\n';
-  if (!out) {
-    error = file.string() + ": cannot be written";
-    return false;
-  }
-  return true;
+  return engine::WriteWholeFile(file, dump.dump(1) + '\n', error);
 }
 
 }  // namespace pourfall

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -151,6 +153,84 @@ TEST_F(PlayedRunTest, ScriptTapsAtTheirTimeAndAnEmptyScriptChangesNothing) {
   nlohmann::json dump = nlohmann::json::parse(ReadFile(quiet));
   EXPECT_EQ(dump["RemainingMoves"], 12);
   EXPECT_EQ(dump["tiles"].size(), 25u);
+}
+
+// The player's own data folder, pointed into the test's folder for one test.
+class PlayerDataFolder {
+ public:
+  explicit PlayerDataFolder(const fs::path& xdg) {
+    if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  }
+  ~PlayerDataFolder() {
+    if (old_) {
+      setenv("XDG_DATA_HOME", old_->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST_F(PlayedRunTest, BotAndReplayRunsLeaveThePlayersDataAlone) {
+  PlayerDataFolder xdg(dir / "xdg");
+  const fs::path players = dir / "xdg" / "pourfall";
+  fs::path record = dir / "run.json";
+  auto runWithoutDataDir = [](std::vector<std::string> args) {
+    args.push_back("--headless");
+    ParseResult parsed = ParseCommandLine(args);
+    EXPECT_EQ(parsed.error, "");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(parsed.options), kExitOk);
+    return ::testing::internal::GetCapturedStdout();
+  };
+  std::string bot = runWithoutDataDir({"--level", "1", "--autoplay", "greedy", "--seed", "7", "--record", record.string()});
+  EXPECT_NE(bot.find("currency_earned="), std::string::npos) << bot;
+  EXPECT_EQ(bot.find("currency_earned=0 "), std::string::npos) << "the bot earned something to store: " << bot;
+  EXPECT_FALSE(fs::exists(players)) << "the bot's run kept its data in memory";
+  runWithoutDataDir({"--level", "1", "--seed", "7", "--input", record.string()});
+  EXPECT_FALSE(fs::exists(players)) << "the replay kept its data in memory";
+
+  // A folder given on the command line is used, bot or not; a person's run uses the player's data.
+  Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"});
+  EXPECT_TRUE(fs::exists(dir / "data0" / "player.db"));
+  runWithoutDataDir({"--frames", "1"});
+  EXPECT_TRUE(fs::exists(players / "player.db"));
+}
+
+// A copy of the shipped assets whose play order starts 012, 001, 005.
+fs::path ReorderedAssets(const fs::path& dir) {
+  fs::path assets = dir / "assets";
+  fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels.json") << R"({"initialLevels": ["012", "001"], "mainRotation": ["005"]})";
+  return assets;
+}
+
+TEST_F(PlayedRunTest, LevelIdPlaysThatFileWhereverItStandsInThePlayOrder) {
+  std::string assets = ReorderedAssets(dir).string();
+  auto dump = [&](std::vector<std::string> args) {
+    fs::path file = dir / ("dump" + std::to_string(runs) + ".json");
+    args.insert(args.end(), {"--assets", assets, "--seed", "5", "--frames", "2", "--dump", file.string()});
+    Run(args);
+    return ReadFile(file);
+  };
+  std::string second = dump({"--level", "2"});
+  EXPECT_EQ(dump({"--level-id", "001"}), second);
+  EXPECT_NE(dump({"--level-id", "012"}), second);
+  EXPECT_EQ(dump({"--level-id", "012"}), dump({"--level", "1"}));
+  EXPECT_EQ(dump({"--level-id", "005"}), dump({"--level", "3"}));
+}
+
+TEST_F(PlayedRunTest, LevelIdOutsideThePlayOrderIsExitCodeTwo) {
+  std::string assets = ReorderedAssets(dir).string();
+  for (const std::string id : {"003", "999", "../levels"}) {
+    ::testing::internal::CaptureStderr();
+    Run({"--assets", assets, "--level-id", id}, kExitUsage);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"" + id + "\""), std::string::npos) << err;
+  }
 }
 
 struct BadScriptCase {

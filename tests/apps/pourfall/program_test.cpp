@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,23 +49,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandLineCase{{}, ""},
                       CommandLineCase{{"--headless", "--frames", "3", "--dt", "0.02", "--seed", "7"}, ""},
                       CommandLineCase{{"--size", "1080x1920", "--screenshot", "a.png"}, ""},
-                      CommandLineCase{{"--frames"}, "--frames needs a value"},
-                      CommandLineCase{{"--frames", "-1"}, "whole number"},
-                      CommandLineCase{{"--frames", "3x"}, "whole number"},
-                      CommandLineCase{{"--dt", "0"}, "(0, 1]"},
+                      CommandLineCase{{"--frames"}, "--frames: 1 required N missing"},
+                      CommandLineCase{{"--frames", "-1"}, "--frames: Value -1 not in range"},
+                      CommandLineCase{{"--frames", "3x"}, "--frames"},
+                      CommandLineCase{{"--dt", "0"}, "--dt: Value 0 not in range 0.001"},
+                      CommandLineCase{{"--dt", "1e-300"}, "--dt: Value 1e-300 not in range 0.001"},
+                      CommandLineCase{{"--dt", "1.5"}, "--dt"},
+                      CommandLineCase{{"--seed", "-1"}, "--seed"},
                       CommandLineCase{{"--seed", "abc"}, "--seed"},
-                      CommandLineCase{{"--size", "720"}, "WIDTHxHEIGHT"},
+                      CommandLineCase{{"--size", "720"}, "--size: wants WIDTHxHEIGHT"},
                       CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"},
-                      CommandLineCase{{"--bogus"}, "unknown option \"--bogus\""},
+                      CommandLineCase{{"--size", "720x1280x"}, "WIDTHxHEIGHT"},
+                      CommandLineCase{{"--bogus"}, "not expected: --bogus"},
                       CommandLineCase{{"--autoplay", "greedy", "--attempts", "3", "--dump", "d.json"}, ""},
                       CommandLineCase{{"--input", "in.json", "--record", "out.json"}, ""},
-                      CommandLineCase{{"--autoplay", "smart"}, "random or greedy"},
-                      CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "from 1"},
-                      CommandLineCase{{"--attempts", "2"}, "--attempts needs --autoplay"},
+                      CommandLineCase{{"--autoplay", "smart"}, "--autoplay: wants random or greedy"},
+                      CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "--attempts"},
+                      CommandLineCase{{"--attempts", "2"}, "--attempts requires --autoplay"},
+                      CommandLineCase{{"--level", "2", "--level-id", "002"}, "--level excludes --level-id"},
+                      CommandLineCase{{"--level-id", "013"}, ""},
+                      CommandLineCase{{"--data-dir", ""}, "--data-dir"},
                       CommandLineCase{{"--input", "a.json", "--autoplay", "random"}, "choose one"},
                       CommandLineCase{{"--autoplay", "random", "--attempts", "2", "--record", "r.json"}, "one attempt"},
                       CommandLineCase{{"--demo", "--dump", "d.json"}, "--demo"},
-                      CommandLineCase{{"--record"}, "--record needs a value"}));
+                      CommandLineCase{{"--record"}, "--record: 1 required FILE missing"}));
 
 TEST(CommandLineValues, AreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "12", "--seed", "42", "--size", "360x640"});
@@ -74,6 +83,19 @@ TEST(CommandLineValues, AreRead) {
   EXPECT_EQ(r.options.seed, 42u);
   EXPECT_EQ(r.options.width, 360);
   EXPECT_EQ(r.options.height, 640);
+}
+
+TEST(CommandLineHelp, DescribesEveryOptionAndExitCode) {
+  ParseResult r = ParseCommandLine({"--help"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.help);
+  std::string help = Help();
+  for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--size", "--data-dir", "--assets", "--check-assets",
+                             "--demo", "--level", "--level-id", "--set", "--autoplay", "--attempts", "--input", "--record",
+                             "--dump", "--screenshot", "--version", "--help"}) {
+    EXPECT_NE(help.find(std::string(option) + " "), std::string::npos) << option;
+  }
+  for (const ExitCode& e : kExitCodes) EXPECT_NE(help.find(std::to_string(e.code) + "  " + e.meaning), std::string::npos);
 }
 
 class ProgramTest : public ::testing::Test {
@@ -151,6 +173,57 @@ TEST_F(ProgramTest, CheckAssetsPassesOnTheShippedAssetsAndFailsOnBrokenOnes) {
   std::ofstream(dir / "assets" / "levels" / "003.json") << "{ \"Moves\": ";
   options.assetsDir = (dir / "assets").string();
   EXPECT_EQ(RunGame(options), kExitAssets);
+}
+
+// Outputs that cannot be written fail the run, whether the disk fills up at
+// the end or the path was never writable.
+TEST_F(ProgramTest, FailedOutputWritesAreTheOutputExitCode) {
+  options.frames = 2;
+  const std::vector<std::pair<std::string, std::string Options::*>> outputs = {
+      {"--screenshot", &Options::screenshot}, {"--record", &Options::recordFile}, {"--dump", &Options::dumpFile}};
+  for (const auto& [name, field] : outputs) {
+    for (const std::string& path : {std::string("/dev/full"), (dir / "no-such-folder" / "out").string(), dir.string()}) {
+      Options o = options;
+      o.*field = path;
+      bool refusedUpFront = path != "/dev/full";
+      if (refusedUpFront) o.dataDir = (dir / "untouched").string();
+      EXPECT_EQ(RunGame(o), kExitOutput) << name << ' ' << path;
+      if (refusedUpFront) {
+        EXPECT_FALSE(fs::exists(dir / "untouched")) << name << ": refused before the run started";
+      }
+    }
+  }
+}
+
+TEST_F(ProgramTest, WindowWithoutADisplayIsRefused) {
+  std::optional<std::string> display, wayland;
+  if (const char* d = std::getenv("DISPLAY")) display = d;
+  if (const char* w = std::getenv("WAYLAND_DISPLAY")) wayland = w;
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  options.headless = false;
+  options.frames = 2;
+  ::testing::internal::CaptureStderr();
+  int code = RunGame(options);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  if (display) setenv("DISPLAY", display->c_str(), 1);
+  if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+  EXPECT_EQ(code, kExitNoDisplay);
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+TEST_F(ProgramTest, ReplayThatNeverEndsStopsAtItsCap) {
+  // A last tap far ahead keeps the replay waiting for it.
+  options.inputFile = (dir / "late.json").string();
+  std::ofstream(options.inputFile) << R"([{"t": 30, "tap": [0, 0]}])";
+  options.replayFrameCap = 90;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options), kExitReplayCut);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("had not ended after 90 frames"), std::string::npos) << err;
+
+  options.frames = 90;  // a frame budget is the caller's own cap
+  EXPECT_EQ(RunGame(options), kExitOk);
 }
 
 TEST_F(ProgramTest, MissingAssetsFolderIsExitCodeThree) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+namespace pourfall {
+
+// What the program's exit status means; --help and README list this table.
+constexpr int kExitOk = 0;
+constexpr int kExitOutput = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitAssets = 3;
+constexpr int kExitNoDisplay = 4;
+constexpr int kExitReplayCut = 5;
+
+struct ExitCode {
+  int code;
+  const char* meaning;
+};
+
+inline constexpr std::array kExitCodes = {
+    ExitCode{kExitOk, "the run ended as asked (window closed, frames played, bot or replay done)"},
+    ExitCode{kExitOutput, "a --screenshot, --record, --dump or --record-audio file cannot be written"},
+    ExitCode{kExitUsage, "the command line, the --input file or the --level-id is wrong"},
+    ExitCode{kExitAssets, "the assets folder is missing or has problems"},
+    ExitCode{kExitNoDisplay, "no display to open a window on (use --headless)"},
+    ExitCode{kExitReplayCut, "a replay without --frames was stopped at its frame cap"},
+};
+
+}  // namespace pourfall

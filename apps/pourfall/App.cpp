@@ -62,9 +62,25 @@ std::optional<std::string> DriverThatDrawsNowhere() {
   return std::nullopt;
 }
 
-}  // namespace
+// What the run reads before the engine starts: the assets, the level to play
+// and the replay script.
+struct RunInputs {
+  LoadResult loaded;
+  std::optional<int> level;  // one-based position in the play order
+  std::optional<std::vector<TimedTap>> script;
+};
 
-int RunGame(const Options& o) {
+// How the frame loop ended.
+struct LoopResult {
+  long frames = 0;
+  bool outputFailed = false;  // a window screenshot could not be written
+  bool replayCut = false;     // a replay ran into its frame cap
+};
+
+// Steps that can end the run early give the exit code to end it with.
+using Early = std::optional<int>;
+
+Early LoadGameAssets(const Options& o, LoadResult& loaded) {
   std::filesystem::path assets = AssetsDir(o);
   std::error_code ec;
   if (!std::filesystem::is_directory(assets, ec)) {
@@ -72,28 +88,38 @@ int RunGame(const Options& o) {
     return kExitAssets;
   }
   RegisterTemplates();
-  LoadResult loaded = LoadAssets(assets);
+  loaded = LoadAssets(assets);
   for (const std::string& error : loaded.errors) std::fprintf(stderr, "pourfall: %s\n", error.c_str());
   if (!loaded.ok()) return kExitAssets;
   if (o.checkAssets) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
     return kExitOk;
   }
-  if (!o.headless) {
-    if (std::optional<std::string> driver = DriverThatDrawsNowhere()) {
-      std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n", driver->c_str());
-      return kExitNoDisplay;
-    }
+  return std::nullopt;
+}
+
+Early CheckDisplay(const Options& o) {
+  if (o.headless) return std::nullopt;
+  if (std::optional<std::string> driver = DriverThatDrawsNowhere()) {
+    std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n", driver->c_str());
+    return kExitNoDisplay;
   }
-  std::optional<int> level = o.level;
-  if (!o.levelId.empty()) {
-    std::optional<int> position = PlayOrderPosition(loaded.assets.levels, o.levelId);
-    if (!position) {
-      std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n", o.levelId.c_str());
-      return kExitUsage;
-    }
-    level = *position + 1;
+  return std::nullopt;
+}
+
+Early ResolveLevel(const Options& o, const LevelsData& levels, std::optional<int>& level) {
+  level = o.level;
+  if (o.levelId.empty()) return std::nullopt;
+  std::optional<int> position = PlayOrderPosition(levels, o.levelId);
+  if (!position) {
+    std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n", o.levelId.c_str());
+    return kExitUsage;
   }
+  level = *position + 1;
+  return std::nullopt;
+}
+
+Early CheckOutputsWritable(const Options& o) {
   std::string error;
   for (const std::string* file : o.outputs()) {
     if (!file->empty() && !engine::CanWriteFile(*file, error)) {
@@ -101,49 +127,42 @@ int RunGame(const Options& o) {
       return kExitOutput;
     }
   }
-  std::optional<std::vector<TimedTap>> script;
-  if (!o.inputFile.empty()) {
-    InputScriptResult read = LoadInputScript(o.inputFile);
-    if (!read.error.empty()) {
-      std::fprintf(stderr, "pourfall: %s\n", read.error.c_str());
-      return kExitUsage;
-    }
-    script = std::move(read.taps);
+  return std::nullopt;
+}
+
+Early ReadScript(const Options& o, std::optional<std::vector<TimedTap>>& script) {
+  if (o.inputFile.empty()) return std::nullopt;
+  InputScriptResult read = LoadInputScript(o.inputFile);
+  if (!read.error.empty()) {
+    std::fprintf(stderr, "pourfall: %s\n", read.error.c_str());
+    return kExitUsage;
   }
+  script = std::move(read.taps);
+  return std::nullopt;
+}
 
-  engine::EngineOptions engineOptions;
-  engineOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
-  engineOptions.screenWidth = o.width;
-  engineOptions.screenHeight = o.height;
-  engine::Engine game(engineOptions);
-  engine::Log::Info("seed " + std::to_string(engineOptions.seed));
+// Everything checked before the engine starts, in the order a user would fix it.
+Early PrepareRun(const Options& o, RunInputs& in) {
+  if (Early e = LoadGameAssets(o, in.loaded)) return e;
+  if (Early e = CheckDisplay(o)) return e;
+  if (Early e = ResolveLevel(o, in.loaded.assets.levels, in.level)) return e;
+  if (Early e = CheckOutputsWritable(o)) return e;
+  return ReadScript(o, in.script);
+}
 
-  if (!o.dataDir.empty()) {
-    game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(o.dataDir)));
-  } else if (o.autoplay || script) {
+std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o, bool scripted) {
+  if (!o.dataDir.empty()) return std::make_unique<engine::SqliteStore>(engine::StorePath(o.dataDir));
+  if (o.autoplay || scripted) {
     // The bot's and a replay's winnings are not the player's.
     engine::Log::Info("bot and replay runs keep player data in memory; --data-dir keeps it");
-    game.SetStore(std::make_unique<engine::MemoryStore>());
-  } else {
-    game.SetStore(std::make_unique<engine::SqliteStore>(engine::StorePath(engine::DefaultDataDir())));
+    return std::make_unique<engine::MemoryStore>();
   }
-  for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
-  if (level) GameData::SetProgressOverride(*level - 1);
+  return std::make_unique<engine::SqliteStore>(engine::StorePath(engine::DefaultDataDir()));
+}
 
-  // Headless runs keep a silent mixer that still knows what plays.
-  engine::AudioOptions audioOptions;
-  audioOptions.useDevice = !o.headless;
-  audioOptions.recordTo = o.recordAudioFile;
-  engine::AudioSystem audio(audioOptions);
-  if (!audio.recordingError().empty()) {
-    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
-    return 1;
-  }
-  engine::AudioSystem::Install(&audio);
-  audio.AttachTo(game);
-
-  // Headless runs draw only when a screenshot is wanted, and then offscreen.
-  std::unique_ptr<engine::RenderTarget> target;
+// A window, or headless an offscreen target when a screenshot is wanted, or
+// nothing. False when the one asked for cannot be made.
+bool OpenTarget(const Options& o, engine::Engine& game, std::unique_ptr<engine::RenderTarget>& target) {
   if (!o.headless) {
     engine::RenderTarget::WindowOptions w;
     w.width = o.width;
@@ -151,48 +170,43 @@ int RunGame(const Options& o) {
     target = engine::RenderTarget::CreateWindow(w);
     if (!target) {
       std::fprintf(stderr, "pourfall: no window could be opened; run with --headless\n");
-      return kExitNoDisplay;
+      return false;
     }
     game.SetScreenSize(target->width(), target->height());
     engine::Log::Info("drawing with " + target->driverName());
   } else if (!o.screenshot.empty()) {
     target = engine::RenderTarget::CreateOffscreen(o.width, o.height);
-    if (!target) return kExitNoDisplay;
+    if (!target) return false;
   }
+  return true;
+}
 
-  if (o.demo) {
-    game.RegisterScene("Demo", BuildDemoScene);
-    game.LoadSceneNow("Demo");
-  } else {
-    RegisterScenes(game, loaded.assets);
-    game.LoadSceneNow("Start");
-  }
+std::unique_ptr<PlaySession> StartSession(const Options& o, engine::Engine& game, RunInputs& in, uint64_t seed) {
+  if (o.demo) return nullptr;
+  PlaySessionOptions s;
+  s.autoplay = o.autoplay;
+  s.attempts = o.attempts.value_or(1);
+  s.summary = o.attempts.has_value();
+  s.seed = seed;
+  s.level = in.level;
+  s.script = std::move(in.script);
+  s.record = !o.recordFile.empty();
+  return std::make_unique<PlaySession>(game, std::move(s), [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+}
 
-  std::unique_ptr<PlaySession> session;
-  if (!o.demo) {
-    PlaySessionOptions s;
-    s.autoplay = o.autoplay;
-    s.attempts = o.attempts.value_or(1);
-    s.summary = o.attempts.has_value();
-    s.seed = engineOptions.seed;
-    s.level = level;
-    s.script = std::move(script);
-    s.record = !o.recordFile.empty();
-    session = std::make_unique<PlaySession>(game, std::move(s), [](const std::string& line) {
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);
-    });
-  }
-
-  long frame = 0;
-  bool outputFailed = false;
-  // The bot and scripts play headless runs to the end of their attempts.
-  bool playedToTheEnd = o.headless && session && session->drivesTheRun();
-  long lastFrame = o.frames ? *o.frames : (o.headless && !playedToTheEnd ? 1 : -1);
+// Runs frames until the window closes, the frame budget ends, or the bot's or
+// replay's run is over. Headless, frames are --dt apart; in a window, the real
+// clock's, capped so a stall does not jump the game ahead.
+LoopResult RunFrames(const Options& o, engine::Engine& game, engine::RenderTarget* target, PlaySession* session,
+                     long lastFrame) {
+  LoopResult r;
   bool drawEveryFrame = !o.headless;
   engine::RenderWorld& world = game.Service<engine::RenderWorld>();
-  game.AddRenderHook([&] {
-    if (target && (drawEveryFrame || frame + 1 == lastFrame)) world.DrawFrame(*target);
+  int hook = game.AddRenderHook([&] {
+    if (target && (drawEveryFrame || r.frames + 1 == lastFrame)) world.DrawFrame(*target);
   });
 
   Uint64 previous = SDL_GetPerformanceCounter();
@@ -201,7 +215,8 @@ int RunGame(const Options& o) {
   // A replay whose board never settles would otherwise run for ever.
   std::optional<long> replayCap;
   if (!o.inputFile.empty() && !o.frames) replayCap = o.replayFrameCap;
-  bool replayCut = false;
+  // A replayed script given a frame budget plays it out, to see what follows the end.
+  const bool budgetRules = o.frames.has_value() && !o.autoplay;
   while (running) {
     double dt = o.dt;
     if (!o.headless) {
@@ -212,42 +227,40 @@ int RunGame(const Options& o) {
     }
     if (session) session->BeforeFrame(dt);
     game.RunFrame(dt);
-    ++frame;
-    // A replayed script given a frame budget plays it out, to see what follows the end.
-    bool budgetRules = o.frames.has_value() && !o.autoplay;
+    ++r.frames;
     if (session && !session->AfterFrame() && !budgetRules) running = false;
     if (!o.headless) {
-      if (!o.screenshot.empty() && frame == lastFrame && !target->SavePng(o.screenshot)) outputFailed = true;
+      if (!o.screenshot.empty() && r.frames == lastFrame && !target->SavePng(o.screenshot)) r.outputFailed = true;
       target->Present();
       if (game.input().keyDown(engine::keys::kEscape)) running = false;
       // Without vsync, don't spin faster than the frame target.
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - previous) / ticksPerSecond;
       if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000));
     }
-    if (lastFrame >= 0 && frame >= lastFrame) running = false;
-    if (running && replayCap && frame >= *replayCap) {
-      replayCut = true;
+    if (lastFrame >= 0 && r.frames >= lastFrame) running = false;
+    if (running && replayCap && r.frames >= *replayCap) {
+      r.replayCut = true;
       running = false;
     }
   }
-  if (replayCut) {
+  game.RemoveRenderHook(hook);
+  if (r.replayCut) {
     std::fprintf(stderr, "pourfall: the replay had not ended after %ld frames, so it was stopped; --frames N plays it longer\n",
                  *replayCap);
   }
+  return r;
+}
 
-  if (session) session->EndRun();
-  if (audio.recording() && playedToTheEnd) PlayOutResultSound(game, audio, o.dt);
-  if (audio.recording() && !audio.FinishRecording()) {
-    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
-    return kExitOutput;
-  }
-  if (outputFailed) return kExitOutput;
-
+// The files the run was asked for, once its frames are over.
+int WriteOutputs(const Options& o, engine::Engine& game, engine::RenderTarget* target, const PlaySession* session,
+                 const LoopResult& loop, long lastFrame) {
+  if (loop.outputFailed) return kExitOutput;
   if (o.headless && target && !o.screenshot.empty()) {
     // A run of unknown length draws its last frame now.
-    if (lastFrame < 0 || frame < lastFrame) world.DrawFrame(*target);
+    if (lastFrame < 0 || loop.frames < lastFrame) game.Service<engine::RenderWorld>().DrawFrame(*target);
     if (!target->SavePng(o.screenshot)) return kExitOutput;
   }
+  std::string error;
   if (session && !o.recordFile.empty() && !SaveInputScript(o.recordFile, session->recorded(), error)) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
     return kExitOutput;
@@ -256,7 +269,62 @@ int RunGame(const Options& o) {
     std::fprintf(stderr, "pourfall: %s\n", error.c_str());
     return kExitOutput;
   }
-  return replayCut ? kExitReplayCut : kExitOk;
+  return loop.replayCut ? kExitReplayCut : kExitOk;
+}
+
+}  // namespace
+
+int RunGame(const Options& o) {
+  RunInputs in;
+  if (Early e = PrepareRun(o, in)) return *e;
+
+  engine::EngineOptions engineOptions;
+  engineOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+  engineOptions.screenWidth = o.width;
+  engineOptions.screenHeight = o.height;
+  engine::Engine game(engineOptions);
+  engine::Log::Info("seed " + std::to_string(engineOptions.seed));
+
+  game.SetStore(OpenStore(o, in.script.has_value()));
+  for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
+  if (in.level) GameData::SetProgressOverride(*in.level - 1);
+
+  // Headless runs keep a silent mixer that still knows what plays.
+  engine::AudioOptions audioOptions;
+  audioOptions.useDevice = !o.headless;
+  audioOptions.recordTo = o.recordAudioFile;
+  engine::AudioSystem audio(audioOptions);
+  if (!audio.recordingError().empty()) {
+    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
+    return kExitOutput;
+  }
+  engine::AudioSystem::Install(&audio);
+  audio.AttachTo(game);
+
+  std::unique_ptr<engine::RenderTarget> target;
+  if (!OpenTarget(o, game, target)) return kExitNoDisplay;
+
+  if (o.demo) {
+    game.RegisterScene("Demo", BuildDemoScene);
+    game.LoadSceneNow("Demo");
+  } else {
+    RegisterScenes(game, in.loaded.assets);
+    game.LoadSceneNow("Start");
+  }
+  std::unique_ptr<PlaySession> session = StartSession(o, game, in, engineOptions.seed);
+
+  // The bot and scripts play headless runs to the end of their attempts.
+  const bool playedToTheEnd = o.headless && session && session->drivesTheRun();
+  const long lastFrame = o.frames ? *o.frames : (o.headless && !playedToTheEnd ? 1 : -1);
+  LoopResult loop = RunFrames(o, game, target.get(), session.get(), lastFrame);
+
+  if (session) session->EndRun();
+  if (audio.recording() && playedToTheEnd) PlayOutResultSound(game, audio, o.dt);
+  if (audio.recording() && !audio.FinishRecording()) {
+    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
+    return kExitOutput;
+  }
+  return WriteOutputs(o, game, target.get(), session.get(), loop, lastFrame);
 }
 
 }  // namespace pourfall

@@ -38,7 +38,7 @@ inline int PrepareBottleBoard(pourfall::Assets& assets, int side) {
   for (int y = side - 1; y >= 0; --y) {
     for (int x = 0; x < side; ++x) {
       pourfall::TilePlacement p;
-      p.templateName = p.className = "NormalTile";
+      p.templateName = "NormalTile";
       p.position = board.CellCentre(x, y);
       board.tiles.push_back(p);
     }

@@ -52,7 +52,6 @@ struct Board {
       for (int x = 0; x < kSide; ++x) {
         TilePlacement p;
         p.templateName = "NormalTile";
-        p.className = "NormalTile";
         p.position = level->FormationPrefab.CellCentre(x, y);
         level->FormationPrefab.tiles.push_back(p);
       }

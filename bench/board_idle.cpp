@@ -49,7 +49,6 @@ std::unique_ptr<Assets> BoardAssets() {
     for (int x = 0; x < kSide; ++x) {
       pourfall::TilePlacement p;
       p.templateName = "NormalTile";
-      p.className = "NormalTile";
       p.position = {static_cast<float>(x - kSide / 2), static_cast<float>(y - kSide / 2)};
       level->FormationPrefab.tiles.push_back(p);
     }

@@ -55,6 +55,7 @@ class NormalTile : public PlayerTile {
   // Detaches the bottle from its slot and plays "Collect", whose end calls TakeDamageForAnimator.
   void Collect();
   void TakeDamage() override;
+  std::optional<TileKindId> KindId() const override { return TileKindId::NormalTile; }
   void TakeDamageForAnimator() { TakeDamage(); }
   void SelfDestroy();
   void DestroyAnimation();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
 #include "engine/physics/Collider2D.h"
 #include "level/assets/PrefabReference.h"
+#include "level/assets/TileKindId.h"
 
 namespace pourfall {
 
@@ -37,6 +40,11 @@ class PlayerTile : public engine::Component {
 
   // What a hit does to the tile; every kind decides.
   virtual void TakeDamage() = 0;
+  // Which listed class the tile is: a goal counter finds the tile it shows
+  // by it (kGoalKinds). None for a class not listed. A class with a goal
+  // returns its own id; a subclass that does not override it passes for its
+  // base.
+  virtual std::optional<TileKindId> KindId() const { return std::nullopt; }
 
  protected:
   void OnCreate() override;

@@ -1,7 +1,5 @@
 #include "ui/GameCanvas.h"
 
-#include <array>
-#include <string>
 #include <typeinfo>
 
 #include "board/NormalTile.h"
@@ -13,9 +11,9 @@
 #include "engine/ui/Canvas.h"
 #include "level/GameManager.h"
 #include "level/TimeManager.h"
+#include "level/assets/GoalKinds.h"
 #include "ui/CanvasPoints.h"
 #include "ui/UIGoal.h"
-#include "util/TypeName.h"
 
 namespace pourfall {
 namespace {
@@ -23,37 +21,14 @@ namespace {
 // Below this time scale the game counts as paused.
 constexpr float kPausedTimeScale = 0.01f;
 
-// The special goals after the colour goals, in counter order: the tile class
-// they count, the authored amount and whether the board holds such tiles.
-// Classes are matched by name, so a goal starts counting as its tile lands.
-struct SpecialGoal {
-  const char* className;
-  int LevelData::*amount;
-  bool (LevelData::*present)() const;
-};
-constexpr std::array<SpecialGoal, 12> kSpecialGoals{{
-    {"pourfall::CameraTile", &LevelData::RequiredCameraPhotos, &LevelData::hasCameras},
-    {"pourfall::BirdhouseTile", &LevelData::RequiredBirdhouseBirds, &LevelData::hasBirdhouses},
-    {"pourfall::BoxTile", &LevelData::RequiredBoxes, &LevelData::hasBoxes},
-    {"pourfall::WardrobeTile", &LevelData::RequiredWardrobes, &LevelData::hasWardrobes},
-    {"pourfall::GiftTile", &LevelData::RequiredGifts, &LevelData::hasGifts},
-    {"pourfall::EggTile", &LevelData::RequiredEggs, &LevelData::hasEggs},
-    {"pourfall::BrickTile", &LevelData::RequiredBricks, &LevelData::hasBricks},
-    {"pourfall::JarTile", &LevelData::RequiredJars, &LevelData::hasJars},
-    {"pourfall::HeliumTankTile", &LevelData::RequiredHeliumTanks, &LevelData::hasHeliumTanks},
-    {"pourfall::SafeTile", &LevelData::RequiredSafes, &LevelData::hasSafes},
-    {"pourfall::MultiColorTile", &LevelData::RequiredMultiColors, &LevelData::hasMultiColors},
-    {"pourfall::GlassTile", &LevelData::RequiredBigGlasses, &LevelData::hasBigGlasses},
-}};
-
-// The first active tile of exactly that class, depth first under `o`.
-PlayerTile* FirstTileNamed(const engine::Object& o, const std::string& className) {
+// The first active tile of that class, depth first under `o`.
+PlayerTile* FirstTileOfKind(const engine::Object& o, TileKindId kind) {
   for (engine::Object* child : o.children()) {
     if (!child->activeInHierarchy()) continue;
     for (PlayerTile* t : child->GetComponents<PlayerTile>()) {
-      if (TypeName(typeid(*t)) == className) return t;
+      if (t->KindId() == kind) return t;
     }
-    if (PlayerTile* t = FirstTileNamed(*child, className)) return t;
+    if (PlayerTile* t = FirstTileOfKind(*child, kind)) return t;
   }
   return nullptr;
 }
@@ -88,10 +63,10 @@ void GameCanvas::StartLevel(GameManager* gameManager) {
     if (amount == 0 || !bottle || i >= level.FinalDistinctDatas.size()) continue;
     SpawnUIGoal(bottle, static_cast<int32_t>(amount), level.FinalDistinctDatas[i]);
   }
-  for (const SpecialGoal& goal : kSpecialGoals) {
+  for (const GoalKind& goal : kGoalKinds) {
     int amount = level.*goal.amount;
-    if (amount <= 0 || !(level.*goal.present)()) continue;
-    if (PlayerTile* tile = FirstTileNamed(gameManager->Formation->object(), goal.className)) {
+    if (amount <= 0 || level.CountOf(goal.tile) == 0) continue;
+    if (PlayerTile* tile = FirstTileOfKind(gameManager->Formation->object(), goal.tile)) {
       SpawnUIGoal(tile, amount, nullptr);
     }
   }

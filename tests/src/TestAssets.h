@@ -33,7 +33,6 @@ inline TileData& AddColor(Assets& assets, const char* id) {
 inline TilePlacement Bottle(float x, float y = 0, const TileData* forced = nullptr) {
   TilePlacement p;
   p.templateName = "NormalTile";
-  p.className = "NormalTile";
   p.position = {x, y};
   p.forcedColor = forced;
   return p;

@@ -49,7 +49,7 @@ TileFields ReadTileFields(ObjectReader& r, const Assets& assets, bool requireReg
     f.forcedColor = assets.FindColor(colorId);
     if (f.forcedColor == nullptr) {
       problems.Add(r.At("forcedColor"), "unknown colour " + Quote(colorId));
-    } else if (f.kind != nullptr && f.kind->className != "NormalTile") {
+    } else if (f.kind != nullptr && f.kind->id != TileKindId::NormalTile) {
       problems.Add(r.At("forcedColor"), "only bottles (NormalTile) take a forced colour");
     }
   }
@@ -73,7 +73,7 @@ TileFields ReadTileFields(ObjectReader& r, const Assets& assets, bool requireReg
 TilePlacement MakePlacement(const TileFields& f, engine::Vec2 position, int width, int height) {
   TilePlacement t;
   t.templateName = f.kind->templateName;
-  t.className = f.kind->className;
+  t.kind = f.kind->id;
   t.position = position;
   t.width = width;
   t.height = height;

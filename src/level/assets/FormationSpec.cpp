@@ -8,10 +8,10 @@ engine::Vec2 FormationSpec::CellCentre(int x, int y) const {
   return {static_cast<float>(x) - (columns - 1) * 0.5f, static_cast<float>(y) - (rows - 1) * 0.5f};
 }
 
-int FormationSpec::CountOf(std::string_view className) const {
+int FormationSpec::CountOf(TileKindId kind) const {
   int n = 0;
   for (const TilePlacement& t : tiles) {
-    if (t.className == className) ++n;
+    if (t.kind == kind) ++n;
   }
   return n;
 }

@@ -1,20 +1,20 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 #include "level/assets/TileData.h"
+#include "level/assets/TileKindId.h"
 
 namespace pourfall {
 
 // One tile of a level's board, as authored.
 struct TilePlacement {
   std::string templateName;
-  std::string className;
+  TileKindId kind = TileKindId::NormalTile;  // the tile class it builds
   engine::Vec2 position;  // centre, in board units (1 per cell), the tiles' span centred on x = 0
   int width = 1;          // footprint in cells
   int height = 1;
@@ -34,8 +34,8 @@ struct FormationSpec {
   // Centre of cell (x, y) of the grid centred on the origin, x counted from the
   // left and y from the bottom (before the tiles' span is centred).
   engine::Vec2 CellCentre(int x, int y) const;
-  // Number of tiles whose class is exactly className.
-  int CountOf(std::string_view className) const;
+  // Number of tiles whose class is exactly `kind`.
+  int CountOf(TileKindId kind) const;
   // Columns spanned from the leftmost tile's left edge to the rightmost tile's
   // right edge; 0 for a board without tiles.
   int ColumnCount() const;

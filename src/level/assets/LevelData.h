@@ -9,6 +9,7 @@
 #include "level/assets/OrderedSet.h"
 #include "level/assets/RequiredColor.h"
 #include "level/assets/TileData.h"
+#include "level/assets/TileKindId.h"
 
 namespace pourfall {
 
@@ -21,10 +22,12 @@ struct LevelData {
   uint32_t RequiredAnyColor = 0;  // bottles of any colour to collect; 0: no such goal
   // The colours in play, 2 to 5 after validation, each with an optional goal.
   std::vector<RequiredColor> RequiredColors;
-  // Authored goals of the counting tiles, used only when the board has such tiles.
+  // The special tiles' goals; kGoalKinds (GoalKinds.h) reads, counts and
+  // validates them. Authored goals of the counting tiles, used only when the
+  // board has such tiles:
   int RequiredCameraPhotos = 0;
   int RequiredBirdhouseBirds = 0;
-  // Goals of the other special tiles; validation sets them to the board's counts.
+  // Goals of the other special tiles, which validation sets to the board's counts:
   int RequiredBoxes = 0;
   int RequiredWardrobes = 0;
   int RequiredGifts = 0;
@@ -48,18 +51,20 @@ struct LevelData {
   void ValidateEverything();
   int GetColumnCount() const;
 
-  int camerasCount() const;
-  int birdhousesCount() const;
-  int boxesCount() const;
-  int wardrobesCount() const;
-  int giftsCount() const;
-  int eggsCount() const;
-  int bricksCount() const;
-  int jarsCount() const;
-  int heliumTanksCount() const;
-  int safesCount() const;
-  int multiColorsCount() const;
-  int bigGlassesCount() const;
+  // Tiles of exactly that class on the board.
+  int CountOf(TileKindId tile) const { return FormationPrefab.CountOf(tile); }
+  int camerasCount() const { return CountOf(TileKindId::CameraTile); }
+  int birdhousesCount() const { return CountOf(TileKindId::BirdhouseTile); }
+  int boxesCount() const { return CountOf(TileKindId::BoxTile); }
+  int wardrobesCount() const { return CountOf(TileKindId::WardrobeTile); }
+  int giftsCount() const { return CountOf(TileKindId::GiftTile); }
+  int eggsCount() const { return CountOf(TileKindId::EggTile); }
+  int bricksCount() const { return CountOf(TileKindId::BrickTile); }
+  int jarsCount() const { return CountOf(TileKindId::JarTile); }
+  int heliumTanksCount() const { return CountOf(TileKindId::HeliumTankTile); }
+  int safesCount() const { return CountOf(TileKindId::SafeTile); }
+  int multiColorsCount() const { return CountOf(TileKindId::MultiColorTile); }
+  int bigGlassesCount() const { return CountOf(TileKindId::GlassTile); }
 
   bool hasCameras() const { return camerasCount() > 0; }
   bool hasBirdhouses() const { return birdhousesCount() > 0; }

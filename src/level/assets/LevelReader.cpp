@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/assets/FormationReader.h"
+#include "level/assets/GoalKinds.h"
 
 namespace pourfall {
 namespace {
@@ -99,21 +100,7 @@ LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, co
       level.RequiredColors.push_back(ReadRequiredColor((*list)[i], r.At("RequiredColors") / i, problems, assets));
     }
   }
-  const std::pair<std::string_view, int LevelData::*> goals[] = {
-      {"RequiredCameraPhotos", &LevelData::RequiredCameraPhotos},
-      {"RequiredBirdhouseBirds", &LevelData::RequiredBirdhouseBirds},
-      {"RequiredBoxes", &LevelData::RequiredBoxes},
-      {"RequiredWardrobes", &LevelData::RequiredWardrobes},
-      {"RequiredGifts", &LevelData::RequiredGifts},
-      {"RequiredEggs", &LevelData::RequiredEggs},
-      {"RequiredBricks", &LevelData::RequiredBricks},
-      {"RequiredJars", &LevelData::RequiredJars},
-      {"RequiredHeliumTanks", &LevelData::RequiredHeliumTanks},
-      {"RequiredSafes", &LevelData::RequiredSafes},
-      {"RequiredMultiColors", &LevelData::RequiredMultiColors},
-      {"RequiredBigGlasses", &LevelData::RequiredBigGlasses},
-  };
-  for (const auto& [key, member] : goals) r.Whole(key, level.*member, Need::Optional, 0);
+  for (const GoalKind& goal : kGoalKinds) r.Whole(goal.key, level.*goal.amount, Need::Optional, 0);
   if (const Json* list = r.Take("ForcedFromTop"); list != nullptr && CheckArray(*list, r.At("ForcedFromTop"), problems)) {
     for (size_t i = 0; i < list->size(); ++i) {
       level.ForcedFromTop.push_back(ReadForcedQueue((*list)[i], r.At("ForcedFromTop") / i, problems, assets));

@@ -7,7 +7,7 @@ namespace {
 
 std::map<std::string, TileKind, std::less<>>& Kinds() {
   static std::map<std::string, TileKind, std::less<>> kinds = {
-      {"NormalTile", TileKind{"NormalTile", "NormalTile", 1, 1, false, {}}},
+      {"NormalTile", TileKind{"NormalTile", TileKindId::NormalTile, 1, 1, false, {}}},
   };
   return kinds;
 }

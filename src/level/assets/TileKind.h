@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "level/assets/TileKindId.h"
+
 namespace pourfall {
 
 // What the game knows about a tile template that boards may place: the tile
@@ -11,7 +13,7 @@ namespace pourfall {
 // goal counts and column counts go by class.
 struct TileKind {
   std::string templateName;
-  std::string className;
+  TileKindId id = TileKindId::NormalTile;  // the class it builds
   int width = 1;
   int height = 1;
   bool isStatic = false;  // default for placements that do not say

@@ -85,12 +85,11 @@ class FormationTest : public ::testing::Test {
 
   LevelData& level() { return *assets.allLevels[0]; }
 
-  void Bottle(float x, float y) { Place("FormationTestBottle", "NormalTile", x, y, 1); }
-  void Block(float x, float y) { Place("FormationTestBlock", "BlockTile", x, y, 2); }
-  void Place(const char* templateName, const char* className, float x, float y, int size) {
+  void Bottle(float x, float y) { Place("FormationTestBottle", x, y, 1); }
+  void Block(float x, float y) { Place("FormationTestBlock", x, y, 2); }
+  void Place(const char* templateName, float x, float y, int size) {
     TilePlacement p;
     p.templateName = templateName;
-    p.className = className;
     p.position = {x, y};
     p.width = p.height = size;
     level().FormationPrefab.tiles.push_back(p);

@@ -96,10 +96,10 @@ inline void FillWithSoundAssets(AssetFolder& f) {
 
 // The tile kinds the sound set's boards may use beyond the bottle.
 inline void RegisterTestKinds() {
-  RegisterTileKind(TileKind{"TestCrate", "BoxTile", 2, 2, true, {"layers"}});
-  RegisterTileKind(TileKind{"TestEgg", "EggTile", 1, 1, false, {"startingHealth"}});
+  RegisterTileKind(TileKind{"TestCrate", TileKindId::BoxTile, 2, 2, true, {"layers"}});
+  RegisterTileKind(TileKind{"TestEgg", TileKindId::EggTile, 1, 1, false, {"startingHealth"}});
   // A kind whose template is not built.
-  RegisterTileKind(TileKind{"TestUnbuilt", "JarTile", 1, 1, false, {}});
+  RegisterTileKind(TileKind{"TestUnbuilt", TileKindId::JarTile, 1, 1, false, {}});
 }
 
 // Stand-ins for every template the sound set names.

@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/testing/TestHost.h"
 #include "level/assets/AssetLoader.h"
+#include "level/assets/GoalKinds.h"
 
 namespace pourfall {
 namespace {
@@ -104,6 +105,16 @@ TEST_F(AssetLoaderTest, MapsEveryConfigKeyToItsField) {
   EXPECT_TRUE(c.DisableLiquidSpread);
 }
 
+TEST_F(AssetLoaderTest, ReadsEveryGoalKeyIntoItsMember) {
+  for (size_t i = 0; i < kGoalKinds.size(); ++i) Level(folder_)[std::string(kGoalKinds[i].key)] = i + 1;
+  LoadResult result = LoadAssets(folder_.Write());
+  ASSERT_THAT(result.errors, IsEmpty());
+  const LevelData& level = *result.assets.FindLevel("001");
+  for (size_t i = 0; i < kGoalKinds.size(); ++i) {
+    EXPECT_EQ(level.*kGoalKinds[i].amount, static_cast<int>(i + 1)) << kGoalKinds[i].key;
+  }
+}
+
 TEST_F(AssetLoaderTest, UnwrittenConfigKeysKeepTheirDefaults) {
   LoadResult result = LoadAssets(folder_.Write());  // the config sets only TilesFallSpeed
   ASSERT_THAT(result.errors, IsEmpty());
@@ -187,7 +198,7 @@ TEST_F(AssetLoaderTest, PlacesBoardTilesOnCellCentres) {
 
   struct Expected {
     const char* templateName;
-    const char* className;
+    TileKindId kind;
     float x, y;
     int width, height;
     bool isStatic;
@@ -195,17 +206,20 @@ TEST_F(AssetLoaderTest, PlacesBoardTilesOnCellCentres) {
   // Grid cells in reading order, then the listed tiles. A 4 x 3 board has
   // columns at x = -1.5..1.5 and rows at y = 1 (top) to -1.
   const Expected expected[] = {
-      {"NormalTile", "NormalTile", -1.5f, 1, 1, 1, false}, {"NormalTile", "NormalTile", -0.5f, 1, 1, 1, true},
-      {"NormalTile", "NormalTile", -1.5f, 0, 1, 1, false}, {"TestEgg", "EggTile", 0.5f, -1, 1, 1, false},
-      {"TestEgg", "EggTile", 1.5f, -1, 1, 1, false},       {"TestCrate", "BoxTile", 1, 0.5f, 2, 2, true},
-      {"NormalTile", "NormalTile", -1.5f, -1, 1, 1, false},
+      {"NormalTile", TileKindId::NormalTile, -1.5f, 1, 1, 1, false},
+      {"NormalTile", TileKindId::NormalTile, -0.5f, 1, 1, 1, true},
+      {"NormalTile", TileKindId::NormalTile, -1.5f, 0, 1, 1, false},
+      {"TestEgg", TileKindId::EggTile, 0.5f, -1, 1, 1, false},
+      {"TestEgg", TileKindId::EggTile, 1.5f, -1, 1, 1, false},
+      {"TestCrate", TileKindId::BoxTile, 1, 0.5f, 2, 2, true},
+      {"NormalTile", TileKindId::NormalTile, -1.5f, -1, 1, 1, false},
   };
   ASSERT_EQ(board.tiles.size(), std::size(expected));
   for (size_t i = 0; i < board.tiles.size(); ++i) {
     const TilePlacement& t = board.tiles[i];
     const Expected& e = expected[i];
     EXPECT_EQ(t.templateName, e.templateName) << i;
-    EXPECT_EQ(t.className, e.className) << i;
+    EXPECT_EQ(t.kind, e.kind) << i;
     EXPECT_EQ(t.position, engine::Vec2(e.x, e.y)) << i;
     EXPECT_EQ(t.width, e.width) << i;
     EXPECT_EQ(t.height, e.height) << i;

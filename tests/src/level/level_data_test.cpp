@@ -1,18 +1,21 @@
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "level/assets/GoalKinds.h"
 #include "level/assets/LevelData.h"
 
 namespace pourfall {
 namespace {
 
-TilePlacement Tile(float x, std::string className = "NormalTile", int width = 1, float y = 0) {
+TilePlacement Tile(float x, TileKindId kind = TileKindId::NormalTile, int width = 1, float y = 0) {
   TilePlacement t;
-  t.templateName = className;
-  t.className = std::move(className);
+  t.templateName = "TestTile";
+  t.kind = kind;
   t.position = {x, y};
   t.width = width;
   return t;
@@ -71,8 +74,8 @@ TEST(LevelValidationTest, BringsRequiredColorsToTwoToFive) {
 
 TEST(LevelValidationTest, BoardCountsOverwriteSpecialGoalsAndLeaveTheRest) {
   LevelData level;
-  level.FormationPrefab.tiles = {Tile(0, "BoxTile"), Tile(1, "EggTile"), Tile(2, "BoxTile"), Tile(3),
-                                 Tile(4, "CameraTile"), Tile(5, "BoxTileCover")};
+  level.FormationPrefab.tiles = {Tile(0, TileKindId::BoxTile), Tile(1, TileKindId::EggTile),
+                                 Tile(2, TileKindId::BoxTile), Tile(3), Tile(4, TileKindId::CameraTile)};
   level.Moves = 12;
   level.RequiredAnyColor = 30;
   level.RequiredBoxes = 9;
@@ -83,7 +86,7 @@ TEST(LevelValidationTest, BoardCountsOverwriteSpecialGoalsAndLeaveTheRest) {
 
   level.ValidateEverything();
 
-  EXPECT_EQ(level.RequiredBoxes, 2);  // by exact class: "BoxTileCover" is not a box
+  EXPECT_EQ(level.RequiredBoxes, 2);
   EXPECT_EQ(level.RequiredEggs, 1);
   EXPECT_EQ(level.RequiredGifts, 0);
   EXPECT_EQ(level.RequiredCameraPhotos, 6);
@@ -97,30 +100,44 @@ TEST(LevelValidationTest, BoardCountsOverwriteSpecialGoalsAndLeaveTheRest) {
   EXPECT_FALSE(level.hasGifts());
 }
 
-TEST(LevelValidationTest, CountsEveryKindByItsClass) {
-  const std::pair<const char*, int (LevelData::*)() const> kinds[] = {
-      {"CameraTile", &LevelData::camerasCount},         {"BirdhouseTile", &LevelData::birdhousesCount},
-      {"BoxTile", &LevelData::boxesCount},              {"WardrobeTile", &LevelData::wardrobesCount},
-      {"GiftTile", &LevelData::giftsCount},             {"EggTile", &LevelData::eggsCount},
-      {"BrickTile", &LevelData::bricksCount},           {"JarTile", &LevelData::jarsCount},
-      {"HeliumTankTile", &LevelData::heliumTanksCount}, {"SafeTile", &LevelData::safesCount},
-      {"MultiColorTile", &LevelData::multiColorsCount}, {"GlassTile", &LevelData::bigGlassesCount},
-  };
+TEST(LevelValidationTest, EveryGoalKindCountsItsOwnTilesAndOnlyBoardCountsAreReplaced) {
+  // Goal row i gets i + 1 tiles, so a goal reading another row's tiles shows.
   LevelData level;
   float x = 0;
-  for (const auto& [className, count] : kinds) level.FormationPrefab.tiles.push_back(Tile(x++, className));
-  level.FormationPrefab.tiles.push_back(Tile(x++, "GlassTile"));
-  for (const auto& [className, count] : kinds) {
-    EXPECT_EQ((level.*count)(), std::string(className) == "GlassTile" ? 2 : 1) << className;
+  for (size_t i = 0; i < kGoalKinds.size(); ++i) {
+    for (size_t n = 0; n <= i; ++n) level.FormationPrefab.tiles.push_back(Tile(x++, kGoalKinds[i].tile));
   }
+  for (const GoalKind& goal : kGoalKinds) level.*goal.amount = 100;
   level.ValidateEverything();
-  const int LevelData::*goals[] = {&LevelData::RequiredBoxes,       &LevelData::RequiredWardrobes,
-                                   &LevelData::RequiredGifts,       &LevelData::RequiredEggs,
-                                   &LevelData::RequiredBricks,      &LevelData::RequiredJars,
-                                   &LevelData::RequiredHeliumTanks, &LevelData::RequiredSafes,
-                                   &LevelData::RequiredMultiColors};
-  for (auto goal : goals) EXPECT_EQ(level.*goal, 1);
-  EXPECT_EQ(level.RequiredBigGlasses, 2);
+  for (size_t i = 0; i < kGoalKinds.size(); ++i) {
+    const GoalKind& goal = kGoalKinds[i];
+    EXPECT_EQ(level.CountOf(goal.tile), static_cast<int>(i + 1)) << goal.key;
+    EXPECT_EQ(level.*goal.amount, goal.source == GoalAmount::Authored ? 100 : static_cast<int>(i + 1)) << goal.key;
+  }
+  EXPECT_EQ(kGoalKinds[0].source, GoalAmount::Authored) << "camera photos are authored";
+  EXPECT_EQ(kGoalKinds[1].source, GoalAmount::Authored) << "birdhouse birds are authored";
+
+  // The named queries, each against its goal's tiles.
+  const std::pair<int (LevelData::*)() const, int LevelData::*> named[] = {
+      {&LevelData::camerasCount, &LevelData::RequiredCameraPhotos},
+      {&LevelData::birdhousesCount, &LevelData::RequiredBirdhouseBirds},
+      {&LevelData::boxesCount, &LevelData::RequiredBoxes},
+      {&LevelData::wardrobesCount, &LevelData::RequiredWardrobes},
+      {&LevelData::giftsCount, &LevelData::RequiredGifts},
+      {&LevelData::eggsCount, &LevelData::RequiredEggs},
+      {&LevelData::bricksCount, &LevelData::RequiredBricks},
+      {&LevelData::jarsCount, &LevelData::RequiredJars},
+      {&LevelData::heliumTanksCount, &LevelData::RequiredHeliumTanks},
+      {&LevelData::safesCount, &LevelData::RequiredSafes},
+      {&LevelData::multiColorsCount, &LevelData::RequiredMultiColors},
+      {&LevelData::bigGlassesCount, &LevelData::RequiredBigGlasses},
+  };
+  ASSERT_EQ(std::size(named), kGoalKinds.size());
+  for (const auto& [count, amount] : named) {
+    auto row = std::find_if(kGoalKinds.begin(), kGoalKinds.end(), [&](const GoalKind& g) { return g.amount == amount; });
+    ASSERT_NE(row, kGoalKinds.end());
+    EXPECT_EQ((level.*count)(), level.CountOf(row->tile)) << row->key;
+  }
 }
 
 TEST(LevelValidationTest, ForcedFromTopMovesOneQueuePerValidation) {
@@ -175,11 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, ColumnCountTest,
     ::testing::Values(ColumnCase{"SevenSingleCells", Row(-3, 3), 7},
                       // A 2-wide tile centred at 3.5 covers 2.5..4.5: one cell more than a bottle at 3.
-                      ColumnCase{"TwoCellTileAtRightEdge", With(Row(-3, 2), Tile(3.5f, "GlassTile", 2)), 8},
-                      ColumnCase{"TwoCellTileAtLeftEdge", With(Row(-2, 3), Tile(-3.5f, "GlassTile", 2)), 8},
-                      ColumnCase{"OnlyATwoCellTile", {Tile(0.5f, "GlassTile", 2)}, 2},
+                      ColumnCase{"TwoCellTileAtRightEdge", With(Row(-3, 2), Tile(3.5f, TileKindId::GlassTile, 2)), 8},
+                      ColumnCase{"TwoCellTileAtLeftEdge", With(Row(-2, 3), Tile(-3.5f, TileKindId::GlassTile, 2)), 8},
+                      ColumnCase{"OnlyATwoCellTile", {Tile(0.5f, TileKindId::GlassTile, 2)}, 2},
                       ColumnCase{"OneTile", {Tile(2)}, 1},
-                      ColumnCase{"GapInTheMiddleCounts", {Tile(-3), Tile(3, "NormalTile", 1, 2)}, 7},
+                      ColumnCase{"GapInTheMiddleCounts", {Tile(-3), Tile(3, TileKindId::NormalTile, 1, 2)}, 7},
                       ColumnCase{"NoTiles", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelSceneFixture.h"
@@ -19,6 +21,7 @@ namespace {
 class TestBoxTile : public SpecialTile {
  public:
   void TakeDamage() override {}
+  std::optional<TileKindId> KindId() const override { return TileKindId::BoxTile; }
 };
 class TestBigBoxTile : public TestBoxTile {};
 
@@ -155,6 +158,34 @@ TEST_F(GameCanvasTest, ThreeBoxesCollectedFiveTimesCountDownToTheCheckMark) {
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "done", "done", "done"}));
   EXPECT_EQ(goal->RemainingCount, 0u);
   EXPECT_TRUE(canvas().AreAllGoalsCompleted());
+}
+
+TEST_F(GameCanvasTest, SpecialGoalTakesTheFirstActiveTileOfItsClassAndNeedsSuchTilesOnTheBoard) {
+  // Each box names its own icon, to tell which one the counter took.
+  auto box = [](const char* icon, bool active) {
+    return [icon, active](engine::Object& o) {
+      o.AddComponent<engine::BoxCollider2D>();
+      o.AddComponent<TestBoxTile>()->GoalPrefab.value = icon;
+      o.SetActive(active);
+    };
+  };
+  engine::Templates::Register({"TestHiddenBox", box("TestHiddenIcon", false)});
+  engine::Templates::Register({"TestBox", box("TestBoxIcon", true)});
+  for (const char* icon : {"TestHiddenIcon", "TestBoxIcon"}) engine::Templates::Register({icon, [](engine::Object&) {}});
+  // Replaces two bottles of the row; validation counts both boxes.
+  auto& tiles = level().FormationPrefab.tiles;
+  for (auto [index, name] : {std::pair{0, "TestHiddenBox"}, std::pair{1, "TestBox"}}) {
+    tiles[static_cast<size_t>(index)].templateName = name;
+    tiles[static_cast<size_t>(index)].kind = TileKindId::BoxTile;
+  }
+  level().RequiredBoxes = 7;
+  level().RequiredCameraPhotos = 4;  // no camera on the board: no counter
+  StartLevel();
+  const auto& goals = canvas().uiGoals();
+  ASSERT_EQ(goals.size(), 1u);
+  EXPECT_EQ(goals[0]->GoalType, typeid(TestBoxTile));
+  EXPECT_EQ(goals[0]->Prefab, engine::Templates::Find("TestBoxIcon")) << "the inactive box is passed over";
+  EXPECT_EQ(goals[0]->InitialCount, 2) << "the board's count, whatever was authored";
 }
 
 TEST_F(GameCanvasTest, DisplayCopyIsInertAndScaledToOneHundredCanvasUnits) {

@@ -1,8 +1,12 @@
 #include "level/assets/AssetLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
+#include <type_traits>
+#include <variant>
 
 #include "engine/core/Template.h"
 #include "level/assets/JsonReader.h"
@@ -11,6 +15,27 @@
 namespace pourfall {
 namespace fs = std::filesystem;
 namespace {
+
+Need NeedOf(const ConfigData::Field& field) { return field.required ? Need::Required : Need::Optional; }
+
+void ReadSetting(ObjectReader& r, const ConfigData::Field& field, float& out) {
+  r.Float(field.key, out, FloatLimits{field.range.min, field.range.minOpen, field.range.max}, NeedOf(field));
+}
+
+void ReadSetting(ObjectReader& r, const ConfigData::Field& field, bool& out) { r.Bool(field.key, out, NeedOf(field)); }
+
+// The range narrowed to the whole numbers of T that the game can count.
+template <class T>
+void ReadSetting(ObjectReader& r, const ConfigData::Field& field, T& out) {
+  static_assert(std::is_integral_v<T>);
+  const ConfigData::Range& range = field.range;
+  auto lowest = static_cast<long long>(std::numeric_limits<T>::min());
+  auto highest = std::min(static_cast<long long>(std::numeric_limits<T>::max()), kLargestWhole);
+  double floor = std::floor(range.min);
+  long long min = std::max(lowest, static_cast<long long>(range.minOpen || floor < range.min ? floor + 1 : floor));
+  long long max = range.max >= static_cast<double>(highest) ? highest : static_cast<long long>(std::floor(range.max));
+  r.Whole(field.key, out, NeedOf(field), min, max);
+}
 
 class Loader {
  public:
@@ -84,24 +109,9 @@ class Loader {
     if (!json) return;
     ConfigData& c = assets_.config;
     ObjectReader r(*json, JsonPointer(), problems);
-    r.Float("LiquidTravelDuration", c.LiquidTravelDuration, kNonNegative);
-    r.Float("DelayAfterCollection", c.DelayAfterCollection, kNonNegative);
-    r.Float("ConsideredFull", c.ConsideredFull, FloatLimits{0, true, 1});
-    r.Float("LiquidFillSpeed", c.LiquidFillSpeed, kNonNegative);
-    r.Float("DelayAfterWin", c.DelayAfterWin, kNonNegative);
-    r.Float("DelayAfterLose", c.DelayAfterLose, kNonNegative);
-    r.Float("TilesFallSpeed", c.TilesFallSpeed, kNonNegative, Need::Required);
-    r.Float("TilesBetweenFallsDelay", c.TilesBetweenFallsDelay, kNonNegative);
-    r.Float("BombsMergeDuration", c.BombsMergeDuration, kNonNegative);
-    r.Whole("CurrencyForNormalTile", c.CurrencyForNormalTile);
-    r.Whole("CurrencyForLevelTile", c.CurrencyForLevelTile);
-    r.Whole("CurrencyForInfinityTile", c.CurrencyForInfinityTile);
-    r.Whole("CurrencyForBringToBottomTile", c.CurrencyForBringToBottomTile);
-    r.Whole("BuyExtraMovesPrice", c.BuyExtraMovesPrice);
-    r.Whole("BuyExtraMovesAmount", c.BuyExtraMovesAmount);
-    r.Whole("ChangeBackgroundEvery", c.ChangeBackgroundEvery);
-    r.Bool("RefillDisabled", c.RefillDisabled);
-    r.Bool("DisableLiquidSpread", c.DisableLiquidSpread);
+    for (const ConfigData::Field& field : ConfigData::Fields()) {
+      std::visit([&](auto member) { ReadSetting(r, field, c.*member); }, field.member);
+    }
     r.Finish();
   }
 

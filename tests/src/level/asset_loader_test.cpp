@@ -4,7 +4,11 @@
 #include <functional>
 #include <stdexcept>
 #include <ostream>
+#include <iterator>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,6 +66,15 @@ TEST(ShippedAssetsTest, LoadWithoutErrorsAndGiveAPlayableLevel) {
   EXPECT_EQ(CheckAssets(ShippedAssets()), result.errors);
 }
 
+TEST(ShippedAssetsTest, TheReadmeDocumentsEveryConfigKey) {
+  std::ifstream in(ShippedAssets() / "README.md");
+  std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(readme.empty());
+  for (const ConfigData::Field& field : ConfigData::Fields()) {
+    EXPECT_NE(readme.find("`" + std::string(field.key) + "`"), std::string::npos) << field.key;
+  }
+}
+
 class AssetLoaderTest : public ::testing::Test {
  protected:
   AssetLoaderTest() {
@@ -73,36 +86,58 @@ class AssetLoaderTest : public ::testing::Test {
   AssetFolder folder_;
 };
 
+// A value for each config key, in its range and unlike any other key's, so a
+// key read into the wrong field shows.
+json SampleValue(const ConfigData::Field& field, size_t index) {
+  return std::visit(
+      [&](auto member) -> json {
+        using T = std::remove_reference_t<decltype(ConfigData{}.*member)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return index % 2 == 0;
+        } else if constexpr (std::is_floating_point_v<T>) {
+          double v = static_cast<double>(index) + 1.5;
+          return v <= field.range.max ? v : field.range.max / (static_cast<double>(index) + 2);
+        } else {
+          return index + 11;
+        }
+      },
+      field.member);
+}
+
 TEST_F(AssetLoaderTest, MapsEveryConfigKeyToItsField) {
-  folder_.json["config.json"] = {
-      {"LiquidTravelDuration", 1.5},  {"DelayAfterCollection", 2.5},      {"ConsideredFull", 0.5},
-      {"LiquidFillSpeed", 3.5},       {"DelayAfterWin", 4.5},             {"DelayAfterLose", 5.5},
-      {"TilesFallSpeed", 6.5},        {"TilesBetweenFallsDelay", 7.5},    {"BombsMergeDuration", 8.5},
-      {"CurrencyForNormalTile", 11},  {"CurrencyForLevelTile", 12},       {"CurrencyForInfinityTile", 13},
-      {"CurrencyForBringToBottomTile", 14}, {"BuyExtraMovesPrice", 15},   {"BuyExtraMovesAmount", 16},
-      {"ChangeBackgroundEvery", 17},  {"RefillDisabled", true},           {"DisableLiquidSpread", true},
-  };
+  const auto& fields = ConfigData::Fields();
+  folder_.json["config.json"] = json::object();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    folder_.json["config.json"][std::string(fields[i].key)] = SampleValue(fields[i], i);
+  }
   LoadResult result = LoadAssets(folder_.Write());
   ASSERT_THAT(result.errors, IsEmpty());
-  const ConfigData& c = result.assets.config;
-  EXPECT_FLOAT_EQ(c.LiquidTravelDuration, 1.5f);
-  EXPECT_FLOAT_EQ(c.DelayAfterCollection, 2.5f);
-  EXPECT_FLOAT_EQ(c.ConsideredFull, 0.5f);
-  EXPECT_FLOAT_EQ(c.LiquidFillSpeed, 3.5f);
-  EXPECT_FLOAT_EQ(c.DelayAfterWin, 4.5f);
-  EXPECT_FLOAT_EQ(c.DelayAfterLose, 5.5f);
-  EXPECT_FLOAT_EQ(c.TilesFallSpeed, 6.5f);
-  EXPECT_FLOAT_EQ(c.TilesBetweenFallsDelay, 7.5f);
-  EXPECT_FLOAT_EQ(c.BombsMergeDuration, 8.5f);
-  EXPECT_EQ(c.CurrencyForNormalTile, 11u);
-  EXPECT_EQ(c.CurrencyForLevelTile, 12u);
-  EXPECT_EQ(c.CurrencyForInfinityTile, 13u);
-  EXPECT_EQ(c.CurrencyForBringToBottomTile, 14u);
-  EXPECT_EQ(c.BuyExtraMovesPrice, 15u);
-  EXPECT_EQ(c.BuyExtraMovesAmount, 16u);
-  EXPECT_EQ(c.ChangeBackgroundEvery, 17u);
-  EXPECT_TRUE(c.RefillDisabled);
-  EXPECT_TRUE(c.DisableLiquidSpread);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::visit(
+        [&](auto member) {
+          EXPECT_EQ(json(result.assets.config.*member), SampleValue(fields[i], i)) << fields[i].key;
+        },
+        fields[i].member);
+  }
+}
+
+TEST_F(AssetLoaderTest, EveryConfigKeyRefusesAValueBelowItsRangeOrOfAnotherType) {
+  const auto& fields = ConfigData::Fields();
+  for (const ConfigData::Field& field : fields) {
+    const std::string key(field.key);
+    const bool isFlag = std::holds_alternative<bool ConfigData::*>(field.member);
+    const bool isWhole = !isFlag && !std::holds_alternative<float ConfigData::*>(field.member);
+    std::vector<json> wrong = {"1"};
+    if (!isFlag) wrong.push_back(field.range.minOpen ? field.range.min : field.range.min - 1);
+    if (isWhole) wrong.push_back(2.5);
+    for (const json& value : wrong) {
+      AssetFolder folder;
+      FillWithSoundAssets(folder);
+      folder.json["config.json"][key] = value;
+      EXPECT_THAT(CheckAssets(folder.Write()), ElementsAre(StartsWith("assets/config.json: /" + key + ": ")))
+          << key << " = " << value.dump();
+    }
+  }
 }
 
 TEST_F(AssetLoaderTest, ReadsEveryGoalKeyIntoItsMember) {

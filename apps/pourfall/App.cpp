@@ -26,6 +26,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "level/assets/AssetLoader.h"
 
@@ -293,13 +294,11 @@ int RunGame(const Options& o) {
   engine::AudioOptions audioOptions;
   audioOptions.useDevice = !o.headless;
   audioOptions.recordTo = o.recordAudioFile;
-  engine::AudioSystem audio(audioOptions);
+  engine::AudioSystem& audio = game.AddService(std::make_unique<engine::AudioSystem>(audioOptions));
   if (!audio.recordingError().empty()) {
     std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
     return kExitOutput;
   }
-  engine::AudioSystem::Install(&audio);
-  audio.AttachTo(game);
 
   std::unique_ptr<engine::RenderTarget> target;
   if (!OpenTarget(o, game, target)) return kExitNoDisplay;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/EngineService.h"
+
 namespace engine {
 
 class Animator;
@@ -10,13 +12,14 @@ class Animator;
 // Advances every enabled animator of one engine, once per frame, in the order
 // they were enabled, so a run is reproducible. The engine passes the frame's
 // game time: a time scale of 0 freezes every animator.
-class Animation {
+class Animation : public EngineService {
  public:
   Animation() = default;
   Animation(const Animation&) = delete;
   Animation& operator=(const Animation&) = delete;
 
   void Advance(float dt);
+  void OnAnimate(float dt) override { Advance(dt); }
   size_t animatorCount() const;
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -27,7 +28,7 @@ void AudioSource::Play() {
     return;
   }
   Stop();
-  AudioSystem* s = AudioSystem::Current();
+  AudioSystem* s = engine().FindService<AudioSystem>();
   if (!s || !clip) return;
   system_ = s;
   voice_ = s->Play(clip, params_);

@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-AudioSystem* g_installed = nullptr;
-
 const std::string kNoError;
 
 }  // namespace
@@ -28,29 +26,19 @@ AudioSystem::AudioSystem(AudioOptions options) : mixer_(options.sampleRate, opti
 }
 
 AudioSystem::~AudioSystem() {
-  if (g_installed == this) g_installed = nullptr;
   device_.reset();
 }
 
-AudioSystem* AudioSystem::Install(AudioSystem* system) { return std::exchange(g_installed, system); }
+void AudioSystem::OnRegistered(Engine& engine) {
+  engine_ = &engine;
+  attachedClock_ = engine.time().unscaledTimeExact();
+}
 
-AudioSystem* AudioSystem::Current() { return g_installed; }
-
-void AudioSystem::AttachTo(Engine& engine) {
-  if (attached_ == &engine) return;
-  attached_ = &engine;
-  // The hook outlives this system when the engine does; the Ref then reads empty.
-  Ref<AudioSystem> self(this);
-  Engine* e = &engine;
+void AudioSystem::OnRender() {
   // The float per-frame delta would lose a little every frame; the exact
   // clock's steps add up to the run's length.
-  attachedClock_ = e->time().unscaledTimeExact();
-  engine.AddRenderHook([self, e] {
-    if (AudioSystem* audio = self.get()) {
-      const double now = e->time().unscaledTimeExact();
-      audio->Update(now - std::exchange(audio->attachedClock_, now));
-    }
-  });
+  const double now = engine_->time().unscaledTimeExact();
+  Update(now - std::exchange(attachedClock_, now));
 }
 
 void AudioSystem::Update(double seconds) {

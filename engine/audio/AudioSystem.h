@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -28,35 +29,27 @@ struct AudioOptions {
 };
 
 // The game's sound: a mixer, the device it plays through, and a record of the
-// clips started. The program makes one, installs it, and attaches it to its
-// engine:
-//   AudioSystem audio;
-//   AudioSystem::Install(&audio);
-//   audio.AttachTo(engine);
-// AudioSource components reach it through Current(). It is safe for either
-// the system or the engine to go first.
+// clips started. The program makes one and hands it to its engine:
+//   AudioSystem& audio = engine.AddService(std::make_unique<AudioSystem>(options));
+// AudioSource components find it through their engine; without one they stay
+// quiet. Tools may also drive one alone, calling Update themselves.
 class RecordingAudioDevice;
 
-class AudioSystem : public Tracked {
+class AudioSystem : public EngineService, public Tracked {
  public:
   // How many started clip names the record keeps (the newest).
   static constexpr size_t kStartedHistory = 512;
 
   explicit AudioSystem(AudioOptions options = {});
-  ~AudioSystem();
+  ~AudioSystem() override;
 
-  // Makes `system` (or none) the one AudioSources use; returns the one before.
-  // A system uninstalls itself when destroyed.
-  static AudioSystem* Install(AudioSystem* system);
-  // Null when none is installed; AudioSources then stay quiet.
-  static AudioSystem* Current();
-
-  // Calls Update with the real seconds of each of the engine's frames, from
-  // its render phase, taken from the engine's exact clock so that a recording
-  // keeps step with it. Attach to one engine only.
-  void AttachTo(Engine& engine);
-  // Once per game frame when not attached: the silent device moves voices on
-  // by `seconds`; either device lets go of clips of finished voices.
+  // In an engine: Update with the real seconds of each of its frames, from
+  // its render phase, taken from its exact clock so that a recording keeps
+  // step with it.
+  void OnRegistered(Engine& engine) override;
+  void OnRender() override;
+  // Once per game frame when alone: the silent device moves voices on by
+  // `seconds`; either device lets go of clips of finished voices.
   void Update(double seconds);
 
   // Starts a sound and notes the clip's name in the record.
@@ -91,7 +84,7 @@ class AudioSystem : public Tracked {
   std::unique_ptr<AudioDevice> device_;
   RecordingAudioDevice* recorder_ = nullptr;  // device_, when recording
   std::deque<std::string> started_;
-  Engine* attached_ = nullptr;
+  Engine* engine_ = nullptr;
   double attachedClock_ = 0;  // its exact unscaled time at the last Update
   bool paused_ = false;
 };

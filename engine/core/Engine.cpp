@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 namespace {
@@ -23,12 +18,7 @@ void CollectSubtree(Object& o, std::vector<Object*>& out) {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : options_(options),
-      random_(options.seed),
-      input_(std::make_unique<Input>(*this)),
-      physics_(std::make_unique<Physics2D>()),
-      animation_(std::make_unique<Animation>()),
-      store_(std::make_unique<MemoryStore>()) {
+    : options_(options), random_(options.seed) {
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
   persistent_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
@@ -44,6 +34,18 @@ Engine::~Engine() {
     if (!o->parent()) roots.push_back(o.get());
   }
   DestroyNow(std::move(roots));
+  // Newest first; one made by another's destructor goes too.
+  while (!serviceOrder_.empty()) {
+    std::unique_ptr<EngineService> service = std::move(serviceOrder_.back());
+    serviceOrder_.pop_back();
+    for (auto it = services_.begin(); it != services_.end(); ++it) {
+      if (it->second == service.get()) {
+        services_.erase(it);
+        break;
+      }
+    }
+    service.reset();
+  }
   if (g_current == this) g_current = previous_;
 }
 
@@ -54,17 +56,24 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return g_current; }
 
-void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
-  store_ = store ? std::move(store) : std::make_unique<MemoryStore>();
+void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
+  EngineService* added = service.get();
+  auto [it, fresh] = services_.try_emplace(type, added);
+  if (fresh) {
+    serviceOrder_.push_back(std::move(service));
+  } else {
+    for (auto& slot : serviceOrder_) {
+      if (slot.get() == it->second) slot = std::move(service);
+    }
+    it->second = added;
+  }
+  added->OnRegistered(*this);
 }
 
 void Engine::SetScreenSize(int width, int height) {
   options_.screenWidth = std::max(1, width);
   options_.screenHeight = std::max(1, height);
 }
-
-Camera* Engine::mainCamera() const { return mainCamera_.get(); }
-void Engine::SetMainCamera(Camera* camera) { mainCamera_ = camera; }
 
 // --- Objects -------------------------------------------------------------------
 
@@ -270,7 +279,7 @@ void Engine::LoadPendingScene() {
                                [old](const std::unique_ptr<Scene>& s) { return s.get() == old; }),
                 scenes_.end());
   BuildScene(index);
-  store_->SceneLoaded();
+  StepServices([](EngineService& s) { s.OnSceneLoaded(); });
 }
 
 void Engine::BuildScene(int index) {
@@ -304,7 +313,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   // First starts come before input, so a press never finds a component that
   // has not started (a level's goals exist before its first tap is heard).
   RunStarts();
-  input_->BeginFrame();
+  StepServices([](EngineService& s) { s.OnInput(); });
   RunFixedSteps();
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
@@ -313,18 +322,20 @@ void Engine::RunFrame(double realDeltaSeconds) {
   }
 
   scheduler_.ResumeDue();
-  animation_->Advance(time_.deltaTime());
+  const float dt = time_.deltaTime();
+  StepServices([dt](EngineService& s) { s.OnAnimate(dt); });
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
     if (c && !c->skipLateUpdate_ && c->started_ && c->notifiedEnabled_) c->OnLateUpdate();
   }
 
+  StepServices([](EngineService& s) { s.OnRender(); });
   auto hooks = renderHooks_;
   for (auto& h : hooks) h.hook();
 
   EndOfFrame();
-  store_->FrameEnded();
+  StepServices([](EngineService& s) { s.OnFrameEnd(); });
   insideFrame_ = false;
 }
 
@@ -366,7 +377,7 @@ void Engine::RunFixedSteps() {
       Component* c = components_[i];
       if (c && !c->skipFixedStep_ && c->started_ && c->notifiedEnabled_) c->OnFixedStep();
     }
-    physics_->Step(step);
+    StepServices([step](EngineService& s) { s.OnPhysicsStep(step); });
     fixedAccumulator_ -= step;
     ++steps;
   }

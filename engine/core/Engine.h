@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -20,20 +22,14 @@
 
 namespace engine {
 
+// The modules an engine hosts, named here and included only where used.
 class Animation;
+class Camera;
 class Input;
 class KeyValueStore;
 class Physics2D;
-class Camera;
-
-// A per-engine singleton that a module keeps its state in (the drawing list,
-// the interface roots): made on first use, destroyed after every object and
-// after the input, physics and animation systems, so a service's destructor
-// must not reach for those.
-class EngineService {
- public:
-  virtual ~EngineService() = default;
-};
+class RenderWorld;
+class StoreService;
 
 struct EngineOptions {
   uint64_t seed = 1;
@@ -58,6 +54,7 @@ struct EngineOptions {
 //   8. late update OnLateUpdate
 //   9. render      frame hooks (drawing)
 //  10. end         due destructions and component removals, then a requested scene load
+// Modules plug in as services (EngineService), stepped at the points above.
 // The host calls RunFrame in its own loop (real clock in a window, a fixed step
 // headless), so a browser can drive it too. The newest live Engine is current.
 class Engine {
@@ -73,33 +70,58 @@ class Engine {
   Time& time() { return time_; }
   Random& random() { return random_; }
   Scheduler& scheduler() { return scheduler_; }
-  Input& input() { return *input_; }
-  Physics2D& physics() { return *physics_; }
-  Animation& animation() { return *animation_; }
-  KeyValueStore& store() { return *store_; }
-  // Replaces the store (the default keeps values in memory).
-  void SetStore(std::unique_ptr<KeyValueStore> store);
 
-  // The engine's instance of a service, made on first use. T must derive from
-  // EngineService and be constructible from Engine&.
+  // --- Services --------------------------------------------------------------
+  // The engine's instance of a service, made on first use, from Engine& when
+  // T can be made from one.
   template <class T>
   T& Service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) it = services_.emplace(typeid(T), std::make_unique<T>(*this)).first;
-    return static_cast<T&>(*it->second);
+    static_assert(std::is_base_of_v<EngineService, T>);
+    if (T* found = FindService<T>()) return *found;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+      return AddService(std::make_unique<T>(*this));
+    } else {
+      return AddService(std::make_unique<T>());
+    }
   }
+  // Null until the service is made or added.
   template <class T>
   T* FindService() const {
     auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Hands the engine a service made elsewhere (the program's sound), in place
+  // of any of the same type, which is destroyed.
+  template <class T>
+  T& AddService(std::unique_ptr<T> service) {
+    static_assert(std::is_base_of_v<EngineService, T>);
+    T& added = *service;
+    AddService(typeid(T), std::move(service));
+    return added;
+  }
+
+  // The hosted modules by their usual names. Templates only so that core can
+  // name them without including them: the caller includes the module it uses.
+  template <class T = Input>
+  T& input() { return Service<T>(); }
+  template <class T = Physics2D>
+  T& physics() { return Service<T>(); }
+  template <class T = Animation>
+  T& animation() { return Service<T>(); }
+  template <class T = StoreService>
+  KeyValueStore& store() { return Service<T>().store(); }
+  // Replaces the store (the default keeps values in memory).
+  template <class T = StoreService>
+  void SetStore(std::unique_ptr<KeyValueStore> store) { Service<T>().Replace(std::move(store)); }
+  // The camera that maps the screen to the world; null when there is none.
+  template <class T = RenderWorld>
+  Camera* mainCamera() { return Service<T>().mainCamera(); }
+  template <class T = RenderWorld>
+  void SetMainCamera(Camera* camera) { Service<T>().SetMainCamera(camera); }
 
   int screenWidth() const { return options_.screenWidth; }
   int screenHeight() const { return options_.screenHeight; }
   void SetScreenSize(int width, int height);
-  // The camera that maps the screen to the world; null when there is none.
-  Camera* mainCamera() const;
-  void SetMainCamera(Camera* camera);
 
   // --- Objects ---------------------------------------------------------------
   // An empty, active object; under `parent` or at the root of the active scene.
@@ -196,17 +218,20 @@ class Engine {
   void LoadPendingScene();
   void BuildScene(int index);
   void SetSceneRecursive(Object& o, Scene* scene);
+  void AddService(std::type_index type, std::unique_ptr<EngineService> service);
+  // Calls `step` on every service, in the order they were registered; one
+  // made meanwhile is stepped too.
+  template <class Step>
+  void StepServices(Step step) {
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) step(*serviceOrder_[i]);
+  }
 
   EngineOptions options_;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<std::unique_ptr<EngineService>> serviceOrder_;  // registration order
+  std::unordered_map<std::type_index, EngineService*> services_;
   Time time_;
   Random random_;
   Scheduler scheduler_;
-  std::unique_ptr<Input> input_;
-  std::unique_ptr<Physics2D> physics_;
-  std::unique_ptr<Animation> animation_;
-  std::unique_ptr<KeyValueStore> store_;
-  Ref<Camera> mainCamera_;
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 

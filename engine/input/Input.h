@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ constexpr int kBackspace = 8;
 // and tests queue events; they take effect early in the next frame, after its
 // first starts, when a press also reaches the started components of the object
 // whose collider is under the pointer.
-class Input {
+class Input : public EngineService {
  public:
   explicit Input(Engine& engine) : engine_(engine) {}
 
@@ -64,6 +65,7 @@ class Input {
 
   // Called by the engine at the start of each frame.
   void BeginFrame();
+  void OnInput() override { BeginFrame(); }
 
  private:
   enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };

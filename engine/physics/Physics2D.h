@@ -11,6 +11,7 @@
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -66,7 +67,7 @@ struct StaticBody {
 // is enabled on an active object, on a layer in the mask. Triggers count, and
 // touching counts as overlapping. The simulation advances in Step, which the
 // engine runs once per fixed step.
-class Physics2D {
+class Physics2D : public EngineService {
  public:
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
@@ -79,6 +80,7 @@ class Physics2D {
   // Brings bodies to moved transforms, steps the world by dt seconds and
   // writes moving bodies back to their transforms.
   void Step(float dt);
+  void OnPhysicsStep(float dt) override { Step(dt); }
 
   // Metres per second squared; (0, -9.81) unless set.
   Vec2 gravity() const;

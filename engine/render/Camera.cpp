@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -18,6 +20,10 @@ class RenderWorld : public EngineService {
   explicit RenderWorld(Engine& engine) : engine_(engine) {}
 
   Color background = Color::FromHex(0x1E1E2A);
+
+  // The camera that maps the screen to the world; null when there is none.
+  Camera* mainCamera() const { return mainCamera_.get(); }
+  void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
 
   void Add(Drawable* d);
   void Remove(Drawable* d);
@@ -40,6 +46,7 @@ class RenderWorld : public EngineService {
     OverlayPass pass;
   };
   Engine& engine_;
+  Ref<Camera> mainCamera_;
   struct SortKey {
     int queue;
     float z;

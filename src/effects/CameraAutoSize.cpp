@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "level/GameManager.h"
 
 namespace pourfall {

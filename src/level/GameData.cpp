@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "level/Platform.h"
 
 namespace pourfall {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 #include "level/GameManager.h"
 #include "level/TimeManager.h"

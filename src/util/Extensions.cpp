@@ -1,6 +1,7 @@
 #include "util/Extensions.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
 
 namespace pourfall {

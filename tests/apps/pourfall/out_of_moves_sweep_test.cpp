@@ -7,6 +7,7 @@
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
 #include "level/assets/AssetLoader.h"

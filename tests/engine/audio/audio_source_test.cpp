@@ -14,11 +14,6 @@ using testing::TestHost;
 
 class AudioSourceTest : public ::testing::Test {
  protected:
-  AudioSourceTest() {
-    AudioSystem::Install(&audio);
-    audio.AttachTo(host.engine());
-  }
-
   // Level of the next mixed frame.
   float NextLevel() {
     float frame[2];
@@ -27,7 +22,7 @@ class AudioSourceTest : public ::testing::Test {
   }
 
   TestHost host;
-  AudioSystem audio{{.useDevice = false}};
+  AudioSystem& audio = host.engine().AddService(std::make_unique<AudioSystem>(AudioOptions{.useDevice = false}));
   // Half a second at a level of 0.5.
   std::shared_ptr<const AudioClip> clip = AudioClip::Create("splash", std::vector<float>(24000, 0.5f));
 };
@@ -124,8 +119,9 @@ TEST_F(AudioSourceTest, ShortLivedSoundObjectsCleanUpAfterThemselves) {
   EXPECT_EQ(host.log().Count(LogLevel::Warning), 0);
 }
 
-TEST_F(AudioSourceTest, WithoutAnInstalledSystemSourcesStayQuiet) {
-  AudioSystem::Install(nullptr);
+TEST(AudioSourceAloneTest, WithoutASystemInItsEngineASourceStaysQuiet) {
+  TestHost host;
+  auto clip = AudioClip::Create("splash", std::vector<float>(24000, 0.5f));
   auto* source = host.Create("o")->AddComponent<AudioSource>(clip, PlayParams{}, true);
   EXPECT_FALSE(source->isPlaying());
   source->Stop();

@@ -90,22 +90,16 @@ TEST(AudioSystemTest, StartedRecordKeepsTheNewestNames) {
   EXPECT_EQ(audio.startedClips().back(), "n" + std::to_string(AudioSystem::kStartedHistory + extra - 1));
 }
 
-TEST(AudioSystemTest, InstallReturnsThePreviousAndDestructionUninstalls) {
-  AudioSystem first(Silent());
-  EXPECT_EQ(AudioSystem::Install(&first), nullptr);
-  {
-    AudioSystem second(Silent());
-    EXPECT_EQ(AudioSystem::Install(&second), &first);
-    EXPECT_EQ(AudioSystem::Current(), &second);
-  }
-  EXPECT_EQ(AudioSystem::Current(), nullptr);
+TEST(AudioSystemTest, TheEngineFindsTheSystemItWasGiven) {
+  TestHost host;
+  EXPECT_EQ(host.engine().FindService<AudioSystem>(), nullptr);
+  AudioSystem& audio = host.engine().AddService(std::make_unique<AudioSystem>(Silent()));
+  EXPECT_EQ(host.engine().FindService<AudioSystem>(), &audio);
 }
 
-TEST(AudioSystemTest, AttachedEngineAdvancesItByRealFrameTime) {
+TEST(AudioSystemTest, ItsEngineAdvancesItByRealFrameTime) {
   TestHost host;
-  AudioSystem audio(Silent());
-  audio.AttachTo(host.engine());
-  audio.AttachTo(host.engine());  // once is enough; twice must not double the speed
+  AudioSystem& audio = host.engine().AddService(std::make_unique<AudioSystem>(Silent()));
   VoiceHandle pop = audio.Play(Clip("pop", 0.25));
   host.Seconds(0.2);
   EXPECT_TRUE(audio.IsPlaying(pop));
@@ -115,34 +109,27 @@ TEST(AudioSystemTest, AttachedEngineAdvancesItByRealFrameTime) {
   EXPECT_FALSE(audio.IsPlaying(pop));
 }
 
-TEST(AudioSystemTest, SystemMayGoBeforeTheEngine) {
+TEST(AudioSystemTest, ASystemReplacedWhileSourcesPlayLeavesThemQuiet) {
   TestHost host;
-  auto audio = std::make_unique<AudioSystem>(Silent());
-  AudioSystem::Install(audio.get());
-  audio->AttachTo(host.engine());
+  host.engine().AddService(std::make_unique<AudioSystem>(Silent()));
   Object* o = host.Create("pop");
   auto* source = o->AddComponent<AudioSource>(Clip("pop", 1), PlayParams{}, true);
   ASSERT_TRUE(source->isPlaying());
 
-  audio.reset();
-  EXPECT_EQ(AudioSystem::Current(), nullptr);
+  AudioSystem& next = host.engine().AddService(std::make_unique<AudioSystem>(Silent()));
   EXPECT_FALSE(source->isPlaying());
-  host.Frames(2);  // the engine's hook finds no system
+  host.Frames(2);
   host.engine().Destroy(o);
-  host.Frames(1);  // and the source's OnDestroy finds none to stop
+  host.Frames(1);  // the source's OnDestroy finds no old system to stop
+  EXPECT_EQ(next.mixer().playingCount(), 0);
 }
 
-TEST(AudioSystemTest, EngineMayGoBeforeTheSystem) {
-  AudioSystem audio(Silent());
-  AudioSystem::Install(&audio);
-  {
-    TestHost host;
-    audio.AttachTo(host.engine());
-    host.Create("music")->AddComponent<AudioSource>(Clip("music", 1), PlayParams{.loop = true}, true);
-    EXPECT_EQ(audio.mixer().playingCount(), 1);
-  }
-  EXPECT_EQ(audio.mixer().playingCount(), 0) << "the engine's teardown stopped its sources";
-  audio.Update(0.1);
+TEST(AudioSystemTest, TheEngineStopsItsSourcesBeforeItsSystemGoes) {
+  auto host = std::make_unique<TestHost>();
+  AudioSystem& audio = host->engine().AddService(std::make_unique<AudioSystem>(Silent()));
+  host->Create("music")->AddComponent<AudioSource>(Clip("music", 1), PlayParams{.loop = true}, true);
+  EXPECT_EQ(audio.mixer().playingCount(), 1);
+  host.reset();  // sources stop in the objects' teardown, then the system goes
 }
 
 class AudioStartupTest : public ::testing::TestWithParam<const char*> {};

@@ -97,10 +97,9 @@ TEST_P(RecordingLengthTest, FileIsAsLongAsTheFramesPlayedWithTheSoundWhereItStar
   double total = 0, startedAt = 0;
   {
     TestHost host;
-    AudioSystem audio({.recordTo = file});
+    AudioSystem& audio = host.engine().AddService(std::make_unique<AudioSystem>(AudioOptions{.recordTo = file}));
     ASSERT_EQ(audio.recordingError(), "");
     EXPECT_TRUE(audio.silent());
-    audio.AttachTo(host.engine());
     const auto clip = AudioClip::Create("beep", std::vector<float>(4800, 0.5f));  // 0.1 s
     for (int i = 0; i < c.frames; ++i) {
       if (i == 10) {
@@ -138,8 +137,7 @@ TEST_F(RecordingTest, ASoundRecordedOverUnevenFramesHasNoGaps) {
   const fs::path file = dir / "mix.wav";
   {
     TestHost host;
-    AudioSystem audio({.recordTo = file});
-    audio.AttachTo(host.engine());
+    AudioSystem& audio = host.engine().AddService(std::make_unique<AudioSystem>(AudioOptions{.recordTo = file}));
     Tone hum;
     hum.frequency = 330;
     hum.seconds = 2;
@@ -179,8 +177,7 @@ TEST_P(RecordingFailureTest, WriteErrorsReachTheCallerThroughTheClose) {
   const fs::path file = fs::path(c.path).is_absolute() ? fs::path(c.path) : dir / c.path;
   if (file == "/dev/full" && !fs::exists(file)) GTEST_SKIP() << "no /dev/full here";
   TestHost host;
-  AudioSystem audio({.recordTo = file});
-  audio.AttachTo(host.engine());
+  AudioSystem& audio = host.engine().AddService(std::make_unique<AudioSystem>(AudioOptions{.recordTo = file}));
   EXPECT_EQ(audio.recordingError().empty(), !c.failsAtOnce);
   audio.Play(AudioClip::Create("beep", std::vector<float>(4800, 0.5f)));
   host.Frames(30);

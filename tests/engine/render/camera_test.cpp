@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/testing/TestHost.h"
 
 namespace engine {

@@ -24,6 +24,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreService.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <grp.h>

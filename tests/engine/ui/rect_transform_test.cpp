@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"

@@ -14,6 +14,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include "../ui/LevelSceneFixture.h"
+#include "engine/store/StoreService.h"
 
 namespace pourfall {
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"

@@ -24,9 +24,7 @@ class AudioManagerTest : public ::testing::Test {
   AudioManagerTest() {
     engine::AudioOptions options;
     options.useDevice = false;
-    audio = std::make_unique<engine::AudioSystem>(options);
-    engine::AudioSystem::Install(audio.get());
-    audio->AttachTo(host.engine());
+    audio = &host.engine().AddService(std::make_unique<engine::AudioSystem>(options));
     scene = host.engine().RegisterScene("Level", [this](engine::Engine& e) {
       manager = e.CreateObject("AudioManager")->AddComponent<AudioManager>();
       manager->UseGameSounds();
@@ -36,8 +34,8 @@ class AudioManagerTest : public ::testing::Test {
 
   std::vector<engine::AudioSource*> Sources() { return host.engine().FindObjectsOfType<engine::AudioSource>(); }
 
-  std::unique_ptr<engine::AudioSystem> audio;
   engine::testing::TestHost host;
+  engine::AudioSystem* audio = nullptr;
   AudioManager* manager = nullptr;
   int scene = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreService.h"
 #include "level/GameData.h"
 
 namespace pourfall {

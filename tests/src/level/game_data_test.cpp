@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameData.h"
 #include "level/Platform.h"

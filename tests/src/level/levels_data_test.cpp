@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameData.h"
 #include "level/assets/LevelsData.h"

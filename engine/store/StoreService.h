@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/EngineService.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+// The engine's persistent store: values in memory until the program gives it
+// a real one, told when each frame ends and each scene has loaded.
+class StoreService : public EngineService {
+ public:
+  KeyValueStore& store() { return *store_; }
+  // Null puts back a store in memory.
+  void Replace(std::unique_ptr<KeyValueStore> store) {
+    store_ = store ? std::move(store) : std::make_unique<MemoryStore>();
+  }
+
+  void OnFrameEnd() override { store_->FrameEnded(); }
+  void OnSceneLoaded() override { store_->SceneLoaded(); }
+
+ private:
+  std::unique_ptr<KeyValueStore> store_ = std::make_unique<MemoryStore>();
+};
+
+}  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -38,12 +39,7 @@ Engine::~Engine() {
   while (!serviceOrder_.empty()) {
     std::unique_ptr<EngineService> service = std::move(serviceOrder_.back());
     serviceOrder_.pop_back();
-    for (auto it = services_.begin(); it != services_.end(); ++it) {
-      if (it->second == service.get()) {
-        services_.erase(it);
-        break;
-      }
-    }
+    std::replace(services_.begin(), services_.end(), service.get(), static_cast<EngineService*>(nullptr));
     service.reset();
   }
   if (g_current == this) g_current = previous_;
@@ -56,16 +52,22 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return g_current; }
 
-void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Engine::AddService(size_t slot, std::unique_ptr<EngineService> service) {
   EngineService* added = service.get();
-  auto [it, fresh] = services_.try_emplace(type, added);
-  if (fresh) {
-    serviceOrder_.push_back(std::move(service));
-  } else {
-    for (auto& slot : serviceOrder_) {
-      if (slot.get() == it->second) slot = std::move(service);
+  if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+  EngineService* old = std::exchange(services_[slot], added);
+  if (old) {
+    // In its place in the stepping order; the old one goes now.
+    for (auto& owned : serviceOrder_) {
+      if (owned.get() == old) owned = std::move(service);
     }
-    it->second = added;
+  } else {
+    serviceOrder_.push_back(std::move(service));
   }
   added->OnRegistered(*this);
 }

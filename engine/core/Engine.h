@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -87,8 +85,8 @@ class Engine {
   // Null until the service is made or added.
   template <class T>
   T* FindService() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
   // Hands the engine a service made elsewhere (the program's sound), in place
   // of any of the same type, which is destroyed.
@@ -96,7 +94,7 @@ class Engine {
   T& AddService(std::unique_ptr<T> service) {
     static_assert(std::is_base_of_v<EngineService, T>);
     T& added = *service;
-    AddService(typeid(T), std::move(service));
+    AddService(ServiceSlot<T>(), std::move(service));
     return added;
   }
 
@@ -218,7 +216,15 @@ class Engine {
   void LoadPendingScene();
   void BuildScene(int index);
   void SetSceneRecursive(Object& o, Scene* scene);
-  void AddService(std::type_index type, std::unique_ptr<EngineService> service);
+  // Each service type's index in services_, the same in every engine: found
+  // without hashing, as modules are asked for often.
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  void AddService(size_t slot, std::unique_ptr<EngineService> service);
   // Calls `step` on every service, in the order they were registered; one
   // made meanwhile is stepped too.
   template <class Step>
@@ -228,7 +234,7 @@ class Engine {
 
   EngineOptions options_;
   std::vector<std::unique_ptr<EngineService>> serviceOrder_;  // registration order
-  std::unordered_map<std::type_index, EngineService*> services_;
+  std::vector<EngineService*> services_;  // by ServiceSlot; null where absent
   Time time_;
   Random random_;
   Scheduler scheduler_;

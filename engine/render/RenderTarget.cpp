@@ -113,6 +113,13 @@ void RenderTarget::Clear(Color c) {
   SDL_RenderClear(renderer_);
 }
 
+void RenderTarget::DrawTexture(SDL_Texture* texture, Vec2 topLeft, Vec2 size, Color tint) {
+  SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+  SDL_FRect dst{topLeft.x, topLeft.y, size.x, size.y};
+  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
 void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>* indices) {
   if (vertices.empty()) return;
   // SDL wants separate position and colour arrays; reuse buffers across calls.

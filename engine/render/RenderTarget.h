@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -49,6 +50,9 @@ class RenderTarget : public Tracked {
   void Clear(Color color);
   // `indices` picks triangles out of `vertices`; without it every three vertices are one.
   void FillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>* indices = nullptr);
+  // Copies a texture of this target's renderer (text) to the pixel rect at
+  // `topLeft`, its colours and alpha multiplied by `tint`.
+  void DrawTexture(SDL_Texture* texture, Vec2 topLeft, Vec2 size, Color tint);
   void Present();
 
   // The frame as drawn so far, RGB, 3 bytes a pixel, top row first.

@@ -145,17 +145,13 @@ void TextLabel::Paint(UiPainter& painter, const UiFrame& frame, float alpha) {
   if (pieces_.empty()) return;
 
   painter.Flush();  // shapes drawn before this label stay under it
-  SDL_Renderer* renderer = painter.target().sdlRenderer();
+  RenderTarget& target = painter.target();
   Vec2 origin = painter.ToTarget(frame.ToCanvas({frame.local.x, frame.local.y + frame.local.height}));
   float sx = std::fabs(frame.scale.x), sy = std::fabs(frame.scale.y);
   auto blit = [&](const TextTexture& t, float x, float y, Color c) {
     if (c.a <= 0) return;
-    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetTextureColorMod(t.texture, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t.texture, byte(c.a));
-    SDL_FRect dst{origin.x + x * sx, origin.y + y * sy, static_cast<float>(t.width) * sx,
-                  static_cast<float>(t.height) * sy};
-    SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
+    target.DrawTexture(t.texture, {origin.x + x * sx, origin.y + y * sy},
+                       {static_cast<float>(t.width) * sx, static_cast<float>(t.height) * sy}, c);
   };
   Color outlineTint = PaintColor(outlineColor, alpha);
   for (const Piece& p : pieces_) {

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/ui/FontLibrary.h"
 
 namespace engine {
@@ -38,7 +39,8 @@ void TextTextureCache::Clear() {
   Forget();
 }
 
-void TextTextureCache::BeginPass(SDL_Renderer* renderer, uint64_t frame) {
+void TextTextureCache::BeginPass(RenderTarget& target, uint64_t frame) {
+  SDL_Renderer* renderer = target.sdlRenderer();
   frame_ = frame;
   SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
   uint32_t windowId = window ? SDL_GetWindowID(window) : 0;

@@ -12,6 +12,7 @@ struct SDL_Texture;
 namespace engine {
 
 class FontLibrary;
+class RenderTarget;
 
 // One rasterised piece of text, white on clear: labels tint it with SDL's
 // colour and alpha modulation, so a colour change or a fade costs nothing.
@@ -38,7 +39,7 @@ class TextTextureCache {
   TextTextureCache(const TextTextureCache&) = delete;
   TextTextureCache& operator=(const TextTextureCache&) = delete;
 
-  void BeginPass(SDL_Renderer* renderer, uint64_t frame);
+  void BeginPass(RenderTarget& target, uint64_t frame);
   // Changes whenever held textures become invalid; holders compare it before releasing.
   uint64_t generation() const { return generation_; }
 

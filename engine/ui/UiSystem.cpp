@@ -58,7 +58,7 @@ void UiSystem::Resort() {
 
 void UiSystem::DrawCanvas(Canvas& canvas, RenderTarget& target) {
   if (!target.sdlRenderer()) return;
-  textCache_.BeginPass(target.sdlRenderer(), engine_.time().frameCount());
+  textCache_.BeginPass(target, engine_.time().frameCount());
   painter_.Begin(target, *this, canvas.scaleFactor(), engine_.screenWidth(), engine_.screenHeight());
   DrawObject(canvas.object(), canvas.frame(), EffectiveAlpha(canvas.object()), true);
   painter_.Flush();

@@ -1,7 +1,5 @@
 #include "effects/BottleLabel.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -33,8 +31,7 @@ void BottleLabel::Release() {
 }
 
 void BottleLabel::Draw(engine::DrawContext& ctx) {
-  SDL_Renderer* renderer = ctx.target().sdlRenderer();
-  if (text_.empty() || !renderer) return;
+  if (text_.empty() || !ctx.target().sdlRenderer()) return;
   float alpha = engine::EffectiveAlpha(object());
   if (alpha <= 0) return;
 
@@ -45,7 +42,7 @@ void BottleLabel::Draw(engine::DrawContext& ctx) {
   engine::UiSystem& ui = engine().Service<engine::UiSystem>();
   engine::TextTextureCache& cache = ui.textCache();
   // The world pass comes before the interface's; the cache must know the renderer.
-  cache.BeginPass(renderer, engine().time().frameCount());
+  cache.BeginPass(ctx.target(), engine().time().frameCount());
   if (cache.generation() != generation_ || drawnText_ != text_ || drawnPixels_ != pixels) {
     Release();
     generation_ = cache.generation();
@@ -59,12 +56,9 @@ void BottleLabel::Draw(engine::DrawContext& ctx) {
 
   engine::Vec2 centre = ctx.ToPixel(transform().position());
   auto blit = [&](const engine::TextTexture& t, engine::Color c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetTextureColorMod(t.texture, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t.texture, byte(c.a * alpha));
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
+    c.a *= alpha;
+    ctx.target().DrawTexture(t.texture, {centre.x - w / 2, centre.y - h / 2}, {w, h}, c);
   };
   if (outline_) blit(*outline_, outlineColor);
   blit(*fill_, color);

@@ -7,9 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/physics/B2Convert.h"
+#include "engine/physics/private/B2Convert.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/private/ColliderShape.h"
 
 namespace engine {
 namespace {
@@ -51,25 +52,29 @@ void Collider2D::SetTrigger(bool trigger) {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return Rigidbody2D::NearestTo(object()); }
 
+Collider2D::Collider2D() : world_(std::make_unique<WorldCache>()) {}
+
+Collider2D::~Collider2D() = default;
+
 const b2Shape* Collider2D::WorldShape() const {
-  uint8_t changes = world_.stamp.Refresh(object());
-  if (changes == 0 && world_.version == version_) return world_.shape;
-  world_.version = version_;
+  uint8_t changes = world_->stamp.Refresh(object());
+  if (changes == 0 && world_->version == version_) return world_->shape;
+  world_->version = version_;
   ShapePose pose = WorldPose(object());
-  world_.shape = MakeShape(pose, world_.buffer);
-  if (world_.shape) {
+  world_->shape = MakeShape(pose, world_->buffer);
+  if (world_->shape) {
     // Queries test the exact outline: no skin around polygons.
-    if (world_.shape == &world_.buffer.polygon) world_.buffer.polygon.m_radius = 0;
-    world_.shape->ComputeAABB(&world_.aabb, IdentityTransform(), 0);
+    if (world_->shape == &world_->buffer.polygon) world_->buffer.polygon.m_radius = 0;
+    world_->shape->ComputeAABB(&world_->aabb, IdentityTransform(), 0);
   } else {
-    world_.aabb.lowerBound = world_.aabb.upperBound = ToB2(pose.position);
+    world_->aabb.lowerBound = world_->aabb.upperBound = ToB2(pose.position);
   }
-  return world_.shape;
+  return world_->shape;
 }
 
 Bounds2D Collider2D::bounds() const {
   WorldShape();
-  return {ToVec2(world_.aabb.lowerBound), ToVec2(world_.aabb.upperBound)};
+  return {ToVec2(world_->aabb.lowerBound), ToVec2(world_->aabb.upperBound)};
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstdint>
-
-#include <box2d/b2_circle_shape.h>
-#include <box2d/b2_collision.h>
-#include <box2d/b2_polygon_shape.h>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PoseStamp.h"
 
 class b2Fixture;
+class b2Shape;
+struct b2AABB;
 
 namespace engine {
 
@@ -44,11 +43,8 @@ ShapePose WorldPose(const Object& object);
 // the scale stays the object's lossy scale, which the shape bakes in).
 ShapePose RelativePose(const Object& object, const Object& frame);
 
-// Room for the Box2D shape a collider builds; each collider uses one of them.
-struct ShapeBuffer {
-  b2PolygonShape polygon;
-  b2CircleShape circle;
-};
+// Room for the shape a collider builds (engine/physics/private).
+struct ShapeBuffer;
 
 // A 2D shape on an object, for queries and, when enabled on an active object,
 // for the simulation. It follows its object's world position, z rotation and
@@ -57,6 +53,9 @@ struct ShapeBuffer {
 // static and follows its transform at each physics step.
 class Collider2D : public Component {
  public:
+  Collider2D();
+  ~Collider2D() override;
+
   // Centre of the shape in the object's local space, before its scale.
   Vec2 offset() const { return offset_; }
   void SetOffset(Vec2 offset);
@@ -96,17 +95,11 @@ class Collider2D : public Component {
   // The shape in world coordinates at the current transform, rebuilt only
   // when the transform chain or the shape changed; null when it has no area.
   const b2Shape* WorldShape() const;
-  const b2AABB& worldAabb() const { return world_.aabb; }
+  const b2AABB& worldAabb() const;
 
   // Query side: the world shape at the transform last seen.
-  struct WorldCache {
-    PoseStamp stamp;
-    uint32_t version = ~0u;
-    ShapeBuffer buffer;
-    const b2Shape* shape = nullptr;
-    b2AABB aabb{};
-  };
-  mutable WorldCache world_;
+  struct WorldCache;
+  const std::unique_ptr<WorldCache> world_;
 
   // Simulation side, managed by Physics2D.
   Physics2D* physics_ = nullptr;

@@ -11,7 +11,9 @@
 #include <box2d/b2_timer.h>
 
 #include "engine/core/Object.h"
-#include "engine/physics/B2Convert.h"
+#include "engine/physics/private/B2Convert.h"
+#include "engine/physics/private/ColliderShape.h"
+#include "engine/physics/private/PhysicsWorld.h"
 
 // Box2D times every island of every step for a profile we never read. A board
 // of bottles on springs is one island per bottle, so that is hundreds of clock
@@ -87,18 +89,18 @@ CastHit2D StartHit(Collider2D& collider, const b2Shape& shape, Vec2 origin, Vec2
 
 // --- Box2D callbacks ------------------------------------------------------------
 
-bool Physics2D::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+bool Physics2D::World::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   auto* ca = reinterpret_cast<const Collider2D*>(a->GetUserData().pointer);
   auto* cb = reinterpret_cast<const Collider2D*>(b->GetUserData().pointer);
   if (!ca || !cb) return true;
   return physics_.LayersCollide(ca->object().layer(), cb->object().layer());
 }
 
-void Physics2D::Goodbyes::SayGoodbye(b2Joint* joint) {
+void Physics2D::World::Goodbyes::SayGoodbye(b2Joint* joint) {
   if (auto* spring = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) spring->Lost();
 }
 
-void Physics2D::Goodbyes::SayGoodbye(b2Fixture* fixture) {
+void Physics2D::World::Goodbyes::SayGoodbye(b2Fixture* fixture) {
   auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
   if (!c) return;
   // Its body is going: it belongs to whatever body is left above it.
@@ -108,7 +110,7 @@ void Physics2D::Goodbyes::SayGoodbye(b2Fixture* fixture) {
   if (c->isActiveAndEnabled()) c->physics_->QueueAttach(*c);
 }
 
-void Physics2D::ContactLog::BeginContact(b2Contact* contact) {
+void Physics2D::World::ContactLog::BeginContact(b2Contact* contact) {
   b2Fixture* a = contact->GetFixtureA();
   b2Fixture* b = contact->GetFixtureB();
   if (a->IsSensor() || b->IsSensor()) return;
@@ -125,19 +127,17 @@ void Physics2D::WakeAround(b2Body& body) {
 
 // --- World ---------------------------------------------------------------------
 
-Physics2D::Physics2D() : world_(b2Vec2(0, -9.81f)) {
-  collisionMatrix_.fill(Layers::kAll);
-  world_.SetContactFilter(&filter_);
-  world_.SetDestructionListener(&goodbyes_);
-  world_.SetContactListener(&contacts_);
-}
+Physics2D::Physics2D() : world_(std::make_unique<World>(*this)) { collisionMatrix_.fill(Layers::kAll); }
 
 Physics2D::~Physics2D() = default;
 
-Vec2 Physics2D::gravity() const { return ToVec2(world_.GetGravity()); }
+b2World& Physics2D::world() { return world_->world; }
+const b2World& Physics2D::world() const { return world_->world; }
+
+Vec2 Physics2D::gravity() const { return ToVec2(world_->world.GetGravity()); }
 
 void Physics2D::SetGravity(Vec2 gravity) {
-  world_.SetGravity(ToB2(gravity));
+  world_->world.SetGravity(ToB2(gravity));
   for (Rigidbody2D* rb : bodies_) rb->WakeUp();
 }
 
@@ -165,7 +165,7 @@ bool Physics2D::LayersCollide(int layerA, int layerB) const {
 b2Body* Physics2D::GroundBody() {
   if (!ground_) {
     b2BodyDef def;
-    ground_ = world_.CreateBody(&def);
+    ground_ = world_->world.CreateBody(&def);
   }
   return ground_;
 }
@@ -181,7 +181,7 @@ void Physics2D::Register(Collider2D& c) {
 void Physics2D::Unregister(Collider2D& c) {
   Detach(c);
   EraseOne(colliders_, &c);
-  if (c.queryProxy_ >= 0) queryTree_.DestroyProxy(c.queryProxy_);
+  if (c.queryProxy_ >= 0) world_->queryTree.DestroyProxy(c.queryProxy_);
   c.queryProxy_ = -1;
   if (c.queryUnbounded_) --unbounded_;
   c.queryUnbounded_ = false;
@@ -234,8 +234,8 @@ void Physics2D::QueueCollidersUnder(Object& object, const Rigidbody2D& rb) {
 void Physics2D::Unregister(Rigidbody2D& rb) {
   EraseOne(bodies_, &rb);
   if (rb.body_) {
-    // Box2D takes its fixtures and joints with it and tells goodbyes_.
-    world_.DestroyBody(rb.body_);
+    // Box2D takes its fixtures and joints with it and tells its goodbyes.
+    world_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
   }
 }
@@ -273,7 +273,7 @@ detail::StaticBody& Physics2D::AcquireStatic(Object& object) {
   def.position = ToB2(pose.position);
   def.angle = pose.angle;
   s->object = &object;
-  s->body = world_.CreateBody(&def);
+  s->body = world_->world.CreateBody(&def);
   s->users = 1;
   s->stamp.Refresh(object);
   statics_.push_back(std::move(s));
@@ -282,7 +282,7 @@ detail::StaticBody& Physics2D::AcquireStatic(Object& object) {
 
 void Physics2D::ReleaseStatic(detail::StaticBody& s) {
   if (--s.users > 0) return;
-  world_.DestroyBody(s.body);
+  world_->world.DestroyBody(s.body);
   auto it = std::find_if(statics_.begin(), statics_.end(), [&](const auto& p) { return p.get() == &s; });
   std::swap(*it, statics_.back());
   statics_.pop_back();
@@ -299,7 +299,7 @@ void Physics2D::Step(float dt) {
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->BeforeStep(dt);
   }
-  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  world_->world.Step(dt, kVelocityIterations, kPositionIterations);
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->AfterStep();
   }
@@ -324,9 +324,9 @@ void TellCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
 }  // namespace
 
 void Physics2D::DeliverContacts() {
-  if (contacts_.begun.empty()) return;
-  auto begun = std::move(contacts_.begun);
-  contacts_.begun.clear();
+  if (world_->contacts.begun.empty()) return;
+  auto begun = std::move(world_->contacts.begun);
+  world_->contacts.begun.clear();
   for (auto& [a, b] : begun) {
     TellCollision(a, b);
     TellCollision(b, a);
@@ -486,12 +486,12 @@ void Physics2D::SyncQueryTree() const {
     c->queryUnbounded_ = !bounded;
     if (!bounded) {
       // Not a number or endless: no tree can place it, so every query looks at it.
-      if (c->queryProxy_ >= 0) queryTree_.DestroyProxy(c->queryProxy_);
+      if (c->queryProxy_ >= 0) world_->queryTree.DestroyProxy(c->queryProxy_);
       c->queryProxy_ = -1;
     } else if (c->queryProxy_ < 0) {
-      c->queryProxy_ = queryTree_.CreateProxy(box, c);
+      c->queryProxy_ = world_->queryTree.CreateProxy(box, c);
     } else {
-      queryTree_.MoveProxy(c->queryProxy_, box, b2Vec2_zero);
+      world_->queryTree.MoveProxy(c->queryProxy_, box, b2Vec2_zero);
     }
   }
   querySynced_ = now;
@@ -507,8 +507,8 @@ void Physics2D::ForEachCandidate(LayerMask mask, const b2AABB& region, Visit&& v
       found.push_back(static_cast<Collider2D*>(tree.GetUserData(proxy)));
       return true;
     }
-  } gather{queryTree_, {}};
-  queryTree_.Query(&gather, region);
+  } gather{world_->queryTree, {}};
+  world_->queryTree.Query(&gather, region);
   if (unbounded_ > 0) {
     for (Collider2D* c : colliders_) {
       if (c->queryUnbounded_) gather.found.push_back(c);

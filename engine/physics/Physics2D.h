@@ -7,10 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <box2d/b2_dynamic_tree.h>
-#include <box2d/b2_world.h>
-#include <box2d/b2_world_callbacks.h>
-
 #include "engine/core/EngineService.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -19,6 +15,11 @@
 #include "engine/physics/PoseStamp.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
+
+struct b2AABB;
+class b2Body;
+class b2Shape;
+class b2World;
 
 namespace engine {
 
@@ -122,36 +123,16 @@ class Physics2D : public EngineService {
 
   // The Box2D world, for debug drawing and diagnostics. Bodies, fixtures and
   // joints in it belong to the components; don't create or destroy them here.
-  b2World& world() { return world_; }
-  const b2World& world() const { return world_; }
+  b2World& world();
+  const b2World& world() const;
 
  private:
   friend class Collider2D;
   friend class Rigidbody2D;
   friend class SpringJoint2D;
 
-  class LayerFilter : public b2ContactFilter {
-   public:
-    explicit LayerFilter(const Physics2D& physics) : physics_(physics) {}
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-
-   private:
-    const Physics2D& physics_;
-  };
-  // Hears of fixtures and joints Box2D destroys along with a body.
-  class Goodbyes : public b2DestructionListener {
-   public:
-    void SayGoodbye(b2Joint* joint) override;
-    void SayGoodbye(b2Fixture* fixture) override;
-  };
-
-  // Collects contacts that begin during a world step; Box2D is locked then,
-  // so they are delivered once the step is over.
-  class ContactLog : public b2ContactListener {
-   public:
-    void BeginContact(b2Contact* contact) override;
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> begun;
-  };
+  // The Box2D world, its listeners and the query tree (engine/physics/private).
+  struct World;
   void DeliverContacts();
 
   // Component hooks.
@@ -193,11 +174,7 @@ class Physics2D : public EngineService {
   size_t OverlapShape(const b2Shape& probe, std::vector<Collider2D*>* results, Collider2D** first,
                       LayerMask mask) const;
 
-  // Declared before the world, which must not outlive them.
-  LayerFilter filter_{*this};
-  Goodbyes goodbyes_;
-  ContactLog contacts_;
-  b2World world_;
+  const std::unique_ptr<World> world_;
   std::array<LayerMask, Layers::kCount> collisionMatrix_;
 
   std::vector<Collider2D*> colliders_;  // in registration order: query results follow it
@@ -209,10 +186,6 @@ class Physics2D : public EngineService {
   b2Body* ground_ = nullptr;  // the far end of springs connected to the world
   bool retuneJoints_ = false;
 
-  // Queries find their candidates in a Box2D dynamic tree of their own: the
-  // world's broadphase holds the poses of the last step, and queries must
-  // see the transforms as they are now.
-  mutable b2DynamicTree queryTree_;
   uint64_t nextColliderOrder_ = 0;
   uint64_t collidersChanged_ = 0;
   mutable int unbounded_ = 0;  // colliders whose bounds no tree can hold

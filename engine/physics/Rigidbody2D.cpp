@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/physics/B2Convert.h"
+#include "engine/physics/private/B2Convert.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
@@ -29,8 +30,11 @@ Rigidbody2D* Rigidbody2D::NearestTo(const Object& object) {
   return nullptr;
 }
 
-b2BodyType Rigidbody2D::SimulatedType() const {
-  switch (type_) {
+namespace {
+
+// A body frozen in place is kinematic to Box2D: nothing pushes it.
+b2BodyType SimulatedType(BodyType type, bool frozenInPlace) {
+  switch (type) {
     case BodyType::Static:
       return b2_staticBody;
     case BodyType::Kinematic:
@@ -38,10 +42,8 @@ b2BodyType Rigidbody2D::SimulatedType() const {
     case BodyType::Dynamic:
       break;
   }
-  return frozenInPlace() ? b2_kinematicBody : b2_dynamicBody;
+  return frozenInPlace ? b2_kinematicBody : b2_dynamicBody;
 }
-
-namespace {
 
 b2Vec2 Masked(b2Vec2 v, Freeze constraints) {
   if (Has(constraints, Freeze::PositionX)) v.x = 0;
@@ -63,7 +65,7 @@ void Rigidbody2D::SetConstraints(Freeze constraints) {
 
 void Rigidbody2D::ApplyType() {
   if (!body_) return;
-  b2BodyType type = SimulatedType();
+  b2BodyType type = SimulatedType(type_, frozenInPlace());
   if (body_->GetType() != type) body_->SetType(type);
   body_->SetFixedRotation(Has(constraints_, Freeze::Rotation));
   body_->SetLinearVelocity(Masked(body_->GetLinearVelocity(), constraints_));
@@ -190,7 +192,7 @@ void Rigidbody2D::OnCreate() {
   physics_ = &engine().physics();
   Vec3 p = transform().position();
   b2BodyDef def;
-  def.type = SimulatedType();
+  def.type = SimulatedType(type_, frozenInPlace());
   def.position.Set(p.x, p.y);
   def.angle = transform().rotation() * kDegToRad;
   def.linearVelocity = frozenInPlace() ? b2Vec2_zero : Masked(ToB2(initialVelocity_), constraints_);
@@ -202,7 +204,7 @@ void Rigidbody2D::OnCreate() {
   def.enabled = false;  // OnEnable turns it on
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = physics_->world().CreateBody(&def);
-  syncedPosition_ = def.position;
+  syncedPosition_ = ToVec2(def.position);
   syncedAngle_ = def.angle;
   changes_ = stamp_.Refresh(object());
   ApplyMass();
@@ -235,7 +237,7 @@ void Rigidbody2D::FollowTransform(bool force) {
   bool same = std::abs(position.x - syncedPosition_.x) < kSamePose &&
               std::abs(position.y - syncedPosition_.y) < kSamePose && std::abs(angle - syncedAngle_) < kSamePose;
   if (same && !force) return;
-  syncedPosition_ = position;
+  syncedPosition_ = ToVec2(position);
   syncedAngle_ = angle;
   if (position != body_->GetPosition() || angle != body_->GetAngle()) {
     body_->SetTransform(position, angle);
@@ -246,13 +248,13 @@ void Rigidbody2D::FollowTransform(bool force) {
 
 void Rigidbody2D::BeforeStep(float dt) {
   if (moving_) {
-    velocityBeforeMove_ = body_->GetLinearVelocity();
+    velocityBeforeMove_ = ToVec2(body_->GetLinearVelocity());
     b2Vec2 v = (1.0f / dt) * (ToB2(moveTarget_) - body_->GetPosition());
     if (!frozenInPlace()) body_->SetLinearVelocity(Masked(v, constraints_));
     body_->SetAwake(true);
   }
   if (Has(constraints_, Freeze::PositionX) != Has(constraints_, Freeze::PositionY)) {
-    heldPosition_ = body_->GetPosition();
+    heldPosition_ = ToVec2(body_->GetPosition());
     body_->SetLinearVelocity(Masked(body_->GetLinearVelocity(), constraints_));
   }
 }
@@ -260,7 +262,7 @@ void Rigidbody2D::BeforeStep(float dt) {
 void Rigidbody2D::AfterStep() {
   if (moving_) {
     moving_ = false;
-    body_->SetLinearVelocity(Masked(velocityBeforeMove_, constraints_));
+    body_->SetLinearVelocity(Masked(ToB2(velocityBeforeMove_), constraints_));
     // Box2D caps a step's travel (2 m); arrive anyway, and exactly.
     b2Vec2 p = body_->GetPosition();
     b2Vec2 target = ToB2(moveTarget_);
@@ -283,7 +285,7 @@ void Rigidbody2D::AfterStep() {
 void Rigidbody2D::WriteBack() {
   b2Vec2 p = body_->GetPosition();
   float angle = body_->GetAngle();
-  if (p == syncedPosition_ && angle == syncedAngle_) return;
+  if (ToVec2(p) == syncedPosition_ && angle == syncedAngle_) return;
   Transform& t = transform();
   if (!object().parent()) {
     t.SetLocalPosition({p.x, p.y, t.localPosition().z});
@@ -295,7 +297,7 @@ void Rigidbody2D::WriteBack() {
     t.SetLocalPosition(parent.Inverse().Apply({p.x, p.y, z}));
     if (angle != syncedAngle_) t.SetRotation(angle * kRadToDeg);
   }
-  syncedPosition_ = p;
+  syncedPosition_ = ToVec2(p);
   syncedAngle_ = angle;
   changes_ |= stamp_.Refresh(object());
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <box2d/b2_body.h>
+class b2Body;
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -110,7 +110,6 @@ class Rigidbody2D : public Component {
   friend class Physics2D;
   friend class SpringJoint2D;
 
-  b2BodyType SimulatedType() const;
   bool frozenInPlace() const { return type_ == BodyType::Dynamic && Has(constraints_, Freeze::Position); }
   // Whether a step can move it; bodies that cannot are skipped around steps.
   bool movable() const { return type_ != BodyType::Static && !Has(constraints_, Freeze::All); }
@@ -129,12 +128,12 @@ class Rigidbody2D : public Component {
   bool massDirty_ = true;
   PoseStamp stamp_;          // the transform chain as last matched with the body
   uint8_t changes_ = 0;      // PoseStamp changes since its colliders were last checked
-  b2Vec2 syncedPosition_{0, 0};
+  Vec2 syncedPosition_{0, 0};
   float syncedAngle_ = 0;
-  b2Vec2 heldPosition_{0, 0};  // where a single frozen axis is held during a step
+  Vec2 heldPosition_{0, 0};  // where a single frozen axis is held during a step
   bool moving_ = false;        // MovePosition target pending for the next step
   Vec2 moveTarget_;
-  b2Vec2 velocityBeforeMove_{0, 0};
+  Vec2 velocityBeforeMove_{0, 0};
 
   BodyType type_ = BodyType::Dynamic;
   float mass_ = 1;

@@ -1,12 +1,13 @@
 #include "engine/physics/SpringJoint2D.h"
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_distance_joint.h>
 #include <box2d/b2_world.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/physics/B2Convert.h"
+#include "engine/physics/private/B2Convert.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <box2d/b2_world.h>
+
 #include "engine/physics/Physics2D.h"
 #include "engine/testing/TestHost.h"
 

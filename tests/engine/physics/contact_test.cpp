@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/b2_world.h>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/testing/TestHost.h"

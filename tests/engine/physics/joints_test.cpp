@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <box2d/b2_world.h>
+
 #include "engine/physics/Physics2D.h"
 #include "engine/testing/TestHost.h"
 

@@ -1,7 +1,5 @@
 #include "App.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RealClock.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderWorld.h"
@@ -49,17 +48,6 @@ std::optional<int> PlayOrderPosition(const LevelsData& levels, const std::string
       ++position;
     }
   }
-  return std::nullopt;
-}
-
-// SDL falls back to video drivers that draw nowhere when there is no display;
-// a window there would run unseen until killed. Asked before any window exists.
-std::optional<std::string> DriverThatDrawsNowhere() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("none");
-  const char* name = SDL_GetCurrentVideoDriver();
-  std::string driver = name ? name : "none";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (driver == "offscreen" || driver == "dummy" || driver == "none") return driver;
   return std::nullopt;
 }
 
@@ -101,7 +89,7 @@ Early LoadGameAssets(const Options& o, LoadResult& loaded) {
 
 Early CheckDisplay(const Options& o) {
   if (o.headless) return std::nullopt;
-  if (std::optional<std::string> driver = DriverThatDrawsNowhere()) {
+  if (std::optional<std::string> driver = engine::DriverThatDrawsNowhere()) {
     std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n", driver->c_str());
     return kExitNoDisplay;
   }
@@ -210,8 +198,7 @@ LoopResult RunFrames(const Options& o, engine::Engine& game, engine::RenderTarge
     if (target && (drawEveryFrame || r.frames + 1 == lastFrame)) world.DrawFrame(*target);
   });
 
-  Uint64 previous = SDL_GetPerformanceCounter();
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  double previous = engine::RealSeconds();
   bool running = lastFrame != 0;
   // A replay whose board never settles would otherwise run for ever.
   std::optional<long> replayCap;
@@ -222,8 +209,8 @@ LoopResult RunFrames(const Options& o, engine::Engine& game, engine::RenderTarge
     double dt = o.dt;
     if (!o.headless) {
       if (!engine::PumpSdlEvents(game, *target)) break;
-      Uint64 now = SDL_GetPerformanceCounter();
-      dt = std::min(kLongestFrame, static_cast<double>(now - previous) / ticksPerSecond);
+      double now = engine::RealSeconds();
+      dt = std::min(kLongestFrame, now - previous);
       previous = now;
     }
     if (session) session->BeforeFrame(dt);
@@ -235,8 +222,8 @@ LoopResult RunFrames(const Options& o, engine::Engine& game, engine::RenderTarge
       target->Present();
       if (game.input().keyDown(engine::keys::kEscape)) running = false;
       // Without vsync, don't spin faster than the frame target.
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - previous) / ticksPerSecond;
-      if (spent < kTargetFrame) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000));
+      double spent = engine::RealSeconds() - previous;
+      if (spent < kTargetFrame) engine::SleepFor(kTargetFrame - spent);
     }
     if (lastFrame >= 0 && r.frames >= lastFrame) running = false;
     if (running && replayCap && r.frames >= *replayCap) {
@@ -280,7 +267,7 @@ int RunGame(const Options& o) {
   if (Early e = PrepareRun(o, in)) return *e;
 
   engine::EngineOptions engineOptions;
-  engineOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter());
+  engineOptions.seed = o.seedGiven ? o.seed : engine::RealClockTicks();
   engineOptions.screenWidth = o.width;
   engineOptions.screenHeight = o.height;
   engine::Engine game(engineOptions);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,7 @@ class Engine {
   template <class T>
   T& AddService(std::unique_ptr<T> service) {
     static_assert(std::is_base_of_v<EngineService, T>);
+    assert(service && "AddService needs a service");
     T& added = *service;
     AddService(ServiceSlot<T>(), std::move(service));
     return added;

@@ -92,11 +92,7 @@ class Object : public Tracked {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (auto* child : children_) {
-      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    return FindBelow<T>(includeInactive);
   }
 
   template <class T>
@@ -127,10 +123,28 @@ class Object : public Tracked {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
+    CollectBelow(out, includeInactive);
+  }
+  // The walks below an object already known to count: a child under it is
+  // active in the hierarchy exactly when it is active itself, so no walk
+  // climbs back to the root for each object.
+  template <class T>
+  T* FindBelow(bool includeInactive) const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_) {
+      if (!includeInactive && !child->activeSelf_) continue;
+      if (auto* t = child->FindBelow<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
     for (auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (auto* child : children_) child->CollectInChildren(out, includeInactive);
+    for (auto* child : children_) {
+      if (includeInactive || child->activeSelf_) child->CollectBelow(out, includeInactive);
+    }
   }
 
   Engine* engine_;

@@ -75,6 +75,7 @@ RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
   state->scheduler = this;
   state->id = nextId_++;
   live_.push_back(state);
+  if (owner) ++ownedCounts_[owner];
   Resume(state);  // the first step runs at once
   return RoutineHandle(state);
 }
@@ -135,6 +136,7 @@ void Scheduler::Stop(const std::shared_ptr<RoutineState>& state) {
 }
 
 void Scheduler::StopAllOf(Component* owner) {
+  if (!ownedCounts_.contains(owner)) return;
   std::vector<std::shared_ptr<RoutineState>> mine;
   for (auto& s : live_) {
     if (s->owner == owner) mine.push_back(s);
@@ -147,6 +149,9 @@ void Scheduler::Finish(const std::shared_ptr<RoutineState>& state, bool complete
   if (state->handle) state->handle.destroy();
   state->handle = nullptr;
   live_.erase(std::remove(live_.begin(), live_.end(), state), live_.end());
+  if (auto owned = ownedCounts_.find(state->owner); owned != ownedCounts_.end() && --owned->second == 0) {
+    ownedCounts_.erase(owned);
+  }
 
   auto waiters = std::move(state->waiters);
   for (auto& weak : waiters) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -136,6 +137,9 @@ class Scheduler {
   uint64_t frame_ = 0;
   uint64_t nextId_ = 1;
   std::vector<std::shared_ptr<RoutineState>> live_;    // every unfinished routine
+  // How many of live_ each owner has: most destroyed components own none, and
+  // need not scan the list.
+  std::unordered_map<const Component*, size_t> ownedCounts_;
   std::vector<std::shared_ptr<RoutineState>> parked_;  // suspended on a timed or frame wait, in order
 };
 

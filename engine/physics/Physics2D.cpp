@@ -466,13 +466,17 @@ void Physics2D::MakeQueuedJoints() {
 
 // --- Queries -------------------------------------------------------------------
 
-void Physics2D::SyncQueryTree() const {
-  QuerySync now{Transform::lastVersion(), Collider2D::shapeChanges_, collidersChanged_};
-  if (now.poses == querySynced_.poses && now.shapes == querySynced_.shapes &&
-      now.colliders == querySynced_.colliders) {
-    return;
-  }
+void Physics2D::SyncQueryTree(LayerMask mask) const {
+  QuerySync now{Transform::lastVersion(), Collider2D::shapeChanges_, collidersChanged_, mask};
+  bool sameCounts = now.poses == querySynced_.poses && now.shapes == querySynced_.shapes &&
+                    now.colliders == querySynced_.colliders;
+  if (sameCounts && (mask & ~querySynced_.layers) == 0) return;
+  if (sameCounts) now.layers |= querySynced_.layers;
   for (Collider2D* c : colliders_) {
+    // Other layers keep their old leaves: every query drops them by layer
+    // before it looks at a shape. The jelly's wobbling bodies sit on a layer
+    // the pointer never asks about.
+    if (!(mask & LayerBit(c->object().layer()))) continue;
     uint64_t pose = c->object().transform.worldVersion();
     bool placed = c->queryProxy_ >= 0 || c->queryUnbounded_;
     if (placed && pose == c->queryPose_ && c->version_ == c->queryShape_) continue;
@@ -499,7 +503,7 @@ void Physics2D::SyncQueryTree() const {
 
 template <class Visit>
 void Physics2D::ForEachCandidate(LayerMask mask, const b2AABB& region, Visit&& visit) const {
-  SyncQueryTree();
+  SyncQueryTree(mask);
   struct Gather {
     const b2DynamicTree& tree;
     std::vector<Collider2D*> found;

@@ -164,9 +164,9 @@ class Physics2D : public EngineService {
   void ReleaseStatic(detail::StaticBody& s);
   void QueueCollidersUnder(Object& object, const Rigidbody2D& rb);
 
-  // Brings every collider's leaf in the query tree to its current bounds,
-  // unless no transform, shape or collider changed since the last time.
-  void SyncQueryTree() const;
+  // Brings the leaves of the colliders on the mask's layers to their current
+  // bounds, unless no transform, shape or collider changed since they were.
+  void SyncQueryTree(LayerMask mask) const;
   // Calls visit(collider, worldShape) for each queryable collider in the mask
   // whose bounds overlap `region`, in registration order, until visit returns false.
   template <class Visit>
@@ -191,6 +191,7 @@ class Physics2D : public EngineService {
   mutable int unbounded_ = 0;  // colliders whose bounds no tree can hold
   struct QuerySync {
     uint64_t poses = ~0ull, shapes = ~0ull, colliders = ~0ull;
+    LayerMask layers = 0;  // brought up to date at these counts
   };
   mutable QuerySync querySynced_;
 };

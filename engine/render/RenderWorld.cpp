@@ -9,13 +9,9 @@
 
 namespace engine {
 
-void RenderWorld::Add(Drawable* d) { drawables_.push_back({d, nextOrder_++}); }
+void RenderWorld::Add(Drawable* d) { drawables_.emplace(d, nextOrder_++); }
 
-void RenderWorld::Remove(Drawable* d) {
-  drawables_.erase(std::remove_if(drawables_.begin(), drawables_.end(),
-                                  [d](const Entry& e) { return e.drawable == d; }),
-                   drawables_.end());
-}
+void RenderWorld::Remove(Drawable* d) { drawables_.erase(d); }
 
 int RenderWorld::AddOverlay(OverlayPass pass) {
   overlays_.push_back({nextOverlay_, std::move(pass)});
@@ -32,9 +28,7 @@ void RenderWorld::DrawFrame(RenderTarget& target) {
   if (Camera* camera = engine_.mainCamera()) {
     // Sort keys are read once per drawable, not once per comparison.
     sorted_.clear();
-    for (auto& e : drawables_) {
-      sorted_.push_back({e.drawable->renderQueue(), e.drawable->transform().position().z, e.order, e.drawable});
-    }
+    for (auto [d, order] : drawables_) sorted_.push_back({d->renderQueue(), d->transform().position().z, order, d});
     std::sort(sorted_.begin(), sorted_.end(), [](const SortKey& a, const SortKey& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
       if (a.z != b.z) return a.z > b.z;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -37,10 +38,6 @@ class RenderWorld : public EngineService {
   void DrawFrame(RenderTarget& target);
 
  private:
-  struct Entry {
-    Drawable* drawable;
-    uint64_t order;
-  };
   struct Overlay {
     int id;
     OverlayPass pass;
@@ -53,7 +50,9 @@ class RenderWorld : public EngineService {
     uint64_t order;
     Drawable* drawable;
   };
-  std::vector<Entry> drawables_;
+  // Each with the order it was added in, which breaks ties when drawing; keyed
+  // so that a bottle leaving the board does not scan every drawable.
+  std::unordered_map<Drawable*, uint64_t> drawables_;
   std::vector<SortKey> sorted_;  // reused each frame
   std::vector<Overlay> overlays_;
   uint64_t nextOrder_ = 0;

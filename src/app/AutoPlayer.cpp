@@ -40,7 +40,8 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
 
 NormalTile* AutoPlayer::Choose(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
-  if (!manager || !manager->Formation) return nullptr;
+  // Most frames belong to a move in flight: no bottle would take a tap, so the board is not read.
+  if (!manager || !manager->Formation || !manager->TakesMoves()) return nullptr;
   engine::Input& input = engine.input();
   std::vector<NormalTile*> board = manager->Formation->NormalTiles();
   std::vector<size_t> tappable;  // indices into board

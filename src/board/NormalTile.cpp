@@ -99,9 +99,7 @@ void NormalTile::OnUpdate() {
 
 bool NormalTile::AcceptsTap() const {
   const GameManager* m = _gameManager;
-  if (!m || m->State != Enums::GameState::Playing) return false;
-  if (m->InteractionsState == Enums::InteractionState::Locked) return false;
-  if (m->RemainingMoves() == 0) return false;
+  if (!m || !m->TakesMoves()) return false;
   if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }

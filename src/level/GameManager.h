@@ -64,6 +64,11 @@ class GameManager : public engine::Component {
   const TileSetData& TileSet() const { return *tileSet; }
 
   uint32_t RemainingMoves() const { return _remainingMoves; }
+  // Playing, unlocked and with moves left: a bottle's own tap rules decide the rest.
+  bool TakesMoves() const {
+    return State == Enums::GameState::Playing && InteractionsState == Enums::InteractionState::Unlocked &&
+           _remainingMoves > 0;
+  }
   // Every write raises OnRemainingMovesChanged.
   void SetRemainingMoves(uint32_t moves);
 

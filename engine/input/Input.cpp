@@ -12,6 +12,10 @@ void Input::QueuePointerUp(Vec2 screen) { queue_.push_back({Kind::PointerUp, scr
 void Input::QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove, screen, 0}); }
 void Input::QueueKeyDown(int key) { queue_.push_back({Kind::KeyDown, {}, key}); }
 void Input::QueueKeyUp(int key) { queue_.push_back({Kind::KeyUp, {}, key}); }
+void Input::QueueTapAt(Vec2 world) {
+  queue_.push_back({Kind::PointerDown, world, 0, true});
+  queue_.push_back({Kind::PointerUp, world, 0, true});
+}
 
 Vec3 Input::ScreenToWorld(Vec2 screen) const {
   Camera* camera = engine_.mainCamera();
@@ -87,7 +91,9 @@ void Input::BeginFrame() {
 
   auto events = std::move(queue_);
   queue_.clear();
-  for (const Event& e : events) {
+  for (const Event& queued : events) {
+    Event e = queued;
+    if (e.inWorld) e.position = WorldToScreen({e.position, 0});
     switch (e.kind) {
       case Kind::PointerDown:
         pointer_ = e.position;

@@ -36,6 +36,11 @@ class Input : public EngineService {
   void QueuePointerMove(Vec2 screen);
   void QueueKeyDown(int key);
   void QueueKeyUp(int key);
+  // A press and release aimed at a world point. It is put on the screen through
+  // the camera as it stands when the press is delivered, so a tap queued before
+  // a frame whose first starts move the camera still lands where it was aimed.
+  // The bot and replays tap this way.
+  void QueueTapAt(Vec2 world);
 
   // This frame's state.
   bool pointerDown() const { return pointerDown_; }
@@ -73,6 +78,7 @@ class Input : public EngineService {
     Kind kind;
     Vec2 position;
     int key;
+    bool inWorld = false;  // position is a world point, placed on the screen at delivery
   };
   void Deliver(Object& target, bool press);
   bool Intercepted(Vec2 screen);

@@ -31,10 +31,7 @@ void AutoPlayer::Restart(uint64_t seed) {
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   NormalTile* chosen = Choose(engine);
   if (!chosen) return false;
-  engine::Input& input = engine.input();
-  engine::Vec2 screen = input.WorldToScreen(chosen->transform().position());
-  input.QueuePointerDown(screen);
-  input.QueuePointerUp(screen);
+  engine.input().QueueTapAt(chosen->transform().position().xy());
   return true;
 }
 

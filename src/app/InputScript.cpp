@@ -98,9 +98,7 @@ bool SaveInputScript(const std::filesystem::path& file, const std::vector<TimedT
 int InputScriptPlayer::QueueDue(engine::Engine& engine, double nextFrameTime) {
   int queued = 0;
   while (next_ < taps_.size() && taps_[next_].t <= nextFrameTime + kTimeTolerance) {
-    engine::Vec2 screen = engine.input().WorldToScreen({taps_[next_].tap, 0});
-    engine.input().QueuePointerDown(screen);
-    engine.input().QueuePointerUp(screen);
+    engine.input().QueueTapAt(taps_[next_].tap);
     ++next_;
     ++queued;
   }

@@ -143,6 +143,23 @@ TEST_F(PlayedRunTest, RecordedRunReplaysToTheSameDump) {
   }
 }
 
+// The bot's first tap comes before the frame whose first starts fit the camera
+// to the board; a tap aimed at a world point must land there in both runs.
+TEST_F(PlayedRunTest, RecordedRunsReplayToTheSameDumpFromTheirFirstFrame) {
+  struct Case {
+    const char* level;
+    const char* bot;
+    const char* seed;
+  };
+  for (Case c : {Case{"12", "greedy", "7"}, Case{"5", "random", "21"}, Case{"9", "greedy", "4"}}) {
+    SCOPED_TRACE(std::string("level ") + c.level + " " + c.bot + " seed " + c.seed);
+    fs::path record = dir / "run.json", played = dir / "played.json", replayed = dir / "replayed.json";
+    Run({"--level", c.level, "--autoplay", c.bot, "--seed", c.seed, "--record", record.string(), "--dump", played.string()});
+    Run({"--level", c.level, "--seed", c.seed, "--input", record.string(), "--dump", replayed.string()});
+    EXPECT_EQ(ReadFile(replayed), ReadFile(played));
+  }
+}
+
 TEST_F(PlayedRunTest, ScriptTapsAtTheirTimeAndAnEmptyScriptChangesNothing) {
   fs::path none = dir / "none.json", quiet = dir / "quiet.json", idle = dir / "idle.json";
   std::ofstream(none) << "[]";

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/testing/TestHost.h"
 
 namespace engine {
@@ -138,6 +139,23 @@ TEST_F(InputTest, ScreenAndWorldPointsMatchThroughTheMainCamera) {
   host.Frames(1);
   EXPECT_NEAR(in.pointerWorldPosition().x, 1, 1e-4);
   EXPECT_NEAR(in.pointerWorldPosition().y, 2, 1e-4);
+}
+
+// A camera fitted to the board when it first starts, as the game's is.
+struct ZoomOnStart : Component {
+  void OnStart() override { object().GetComponent<Camera>()->orthographicSize = 3.2f; }
+};
+
+TEST_F(InputTest, ATapAimedAtAWorldPointLandsThereWhenTheFramesStartsMoveTheCamera) {
+  Tile("aimed", {2, 4, 0});
+  Tile("beside", {4, 8, 0});
+  host.Frames(1);
+  host.engine().mainCamera()->object().AddComponent<ZoomOnStart>();
+  // Queued before the frame whose first starts zoom the camera in.
+  host.engine().input().QueueTapAt({2, 4});
+  host.Frames(1);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "down:aimed");
 }
 
 }  // namespace

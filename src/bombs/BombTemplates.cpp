@@ -141,7 +141,7 @@ void BuildRocket(Object& root) {
   auto* rocket = root.AddComponent<BombRocket>();
   rocket->layerMask = (1u << TileLayers::PlayerTile()) | (1u << TileLayers::NormalTile());
   rocket->trailPrefab = kRocketTrail;
-  rocket->trailColor = kFuse;
+  rocket->trailColor = kStraightAccent;
   // Removed once its flight is over.
   root.AddComponent<DestroySelfAfter>()->seconds = rocket->duration;
   // A pointed capsule along its up axis, with a white core.
@@ -153,7 +153,7 @@ void BuildRocket(Object& root) {
 void BuildRocketTrail(Object& root) {
   auto* line = root.AddComponent<engine::LineRenderer>();
   line->useWorldSpace = true;
-  line->startWidth = 0.2f;
+  line->startWidth = 0.24f;
   line->endWidth = 0.02f;
   line->queue = kRocketQueue - 1;
   auto* trail = root.AddComponent<LiquidTrail>();

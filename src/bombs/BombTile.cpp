@@ -12,6 +12,22 @@
 
 namespace pourfall {
 
+const char* BombClassName(BombClass kind) {
+  switch (kind) {
+    case BombClass::Helicopter:
+      return "helicopter";
+    case BombClass::Straight:
+      return "straight";
+    case BombClass::Cross:
+      return "cross";
+    case BombClass::TNT:
+      return "TNT";
+    case BombClass::Disco:
+      return "disco";
+  }
+  return "straight";
+}
+
 void BombTile::OnCreate() {
   PlayerTile::OnCreate();
   collectEffect = Extensions::GetOrAddComponent<TileCollectEffect>(object());

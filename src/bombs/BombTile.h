@@ -17,6 +17,9 @@ class TileFormation;
 // have rows there before their classes exist.
 enum class BombClass { Helicopter, Straight, Cross, TNT, Disco };
 
+// "straight", "cross", "TNT", "helicopter", "disco": how dumps and logs name a class.
+const char* BombClassName(BombClass kind);
+
 // A tile the player sets off by tapping it. A bomb's tap costs no move and
 // ignores the interaction lock; only the level's state and a forced disable
 // refuse it. Its own TakeDamage sets it off.

@@ -31,6 +31,9 @@ class BombRocket : public engine::Component {
   engine::LayerMask layerMask = engine::Layers::kDefaultQuery;
   std::string trailPrefab;  // a LiquidTrail that follows the rocket; none when empty
   engine::Color trailColor{1, 1, 1, 1};
+  // Removes the rocket when its flight ends. (A delayed removal set at launch
+  // would mark it as leaving from the start, and its trail would let go at once.)
+  bool removeAfterFlight = false;
 
   // Right after the rocket is made: the board it may hit, and whether bombs are spared.
   void Initialize(TileFormation* formation, bool killingOtherBombsDisabled);

@@ -9,7 +9,6 @@
 #include "bombs/StraightBombTile.h"
 #include "bombs/TNTBombTile.h"
 #include "board/TileLayers.h"
-#include "effects/DestroySelfAfter.h"
 #include "effects/DropletBurst.h"
 #include "effects/FadeAway.h"
 #include "effects/LiquidTrail.h"
@@ -142,8 +141,7 @@ void BuildRocket(Object& root) {
   rocket->layerMask = (1u << TileLayers::PlayerTile()) | (1u << TileLayers::NormalTile());
   rocket->trailPrefab = kRocketTrail;
   rocket->trailColor = kStraightAccent;
-  // Removed once its flight is over.
-  root.AddComponent<DestroySelfAfter>()->seconds = rocket->duration;
+  rocket->removeAfterFlight = true;
   // A pointed capsule along its up axis, with a white core.
   std::vector<Vec2> hull = {{-0.11f, -0.2f}, {0.11f, -0.2f}, {0.11f, 0.08f}, {0, 0.24f}, {-0.11f, 0.08f}};
   Shape(root, "Hull", engine::Mesh::Polygon(hull), kFuse, kRocketQueue);

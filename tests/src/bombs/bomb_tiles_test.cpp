@@ -4,6 +4,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreService.h"
 #include "bombs/CrossBombTile.h"
+#include "effects/LiquidTrail.h"
+#include "engine/render/LineRenderer.h"
 #include "bombs/StraightBombTile.h"
 #include "bombs/TNTBombTile.h"
 #include "BombFixture.h"
@@ -57,11 +59,17 @@ TEST_F(BombTiles, VerticalBombHitsSideSpecialsAndFiresAlongItsColumn) {
   EXPECT_EQ(box->hits, 1);
   EXPECT_EQ(glass->hits, 0) << "the rockets start flying on the next frame";
   EXPECT_EQ(Rockets(), 2u);
+  host.Frames(10);
+  auto trails = host.engine().FindObjectsOfType<LiquidTrail>();
+  ASSERT_EQ(trails.size(), 2u) << "each rocket draws a trail";
+  EXPECT_GT(trails[0]->GetComponent<engine::LineRenderer>()->points.size(), 2u);
   LetRocketsFly();
   EXPECT_EQ(box->hits, 1);
   EXPECT_EQ(glass->hits, 1);
   EXPECT_TRUE(bottle);
   EXPECT_EQ(ExplodedOf(BombClass::Straight), 1);
+  host.Seconds(1.2);
+  EXPECT_EQ(Rockets(), 0u) << "spent rockets are gone after their 3 s flight";
 }
 
 struct DoubleHit {

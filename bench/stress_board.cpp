@@ -73,7 +73,7 @@ void BM_Move(benchmark::State& state) {
     state.PauseTiming();
     board.Reload(seed++, kStartFrames);
     finished = 0;
-    NormalTile* target = bot.Choose(board.game);
+    PlayerTile* target = bot.Choose(board.game);
     if (!target) return state.SkipWithError("no tappable bottle");
     engine::Vec2 screen = board.game.input().WorldToScreen(target->transform().position());
     state.ResumeTiming();

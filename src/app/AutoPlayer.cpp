@@ -1,7 +1,9 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 
 #include "board/NormalTile.h"
+#include "bombs/BombTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
 #include "engine/core/Engine.h"
@@ -29,40 +31,52 @@ void AutoPlayer::Restart(uint64_t seed) {
 }
 
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
-  NormalTile* chosen = Choose(engine);
+  PlayerTile* chosen = Choose(engine);
   if (!chosen) return false;
   engine.input().QueueTapAt(chosen->transform().position().xy());
   return true;
 }
 
-NormalTile* AutoPlayer::Choose(engine::Engine& engine) {
+PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
   // Most frames belong to a move in flight: no bottle would take a tap, so the board is not read.
   if (!manager || !manager->Formation || !manager->TakesMoves()) return nullptr;
   engine::Input& input = engine.input();
+  // The press must reach the tile: its collider is on and nothing lies in front of it.
+  auto reachable = [&input](const PlayerTile* tile) {
+    engine::Vec2 screen = input.WorldToScreen(tile->transform().position());
+    return input.ObjectUnder(input.ScreenToWorld(screen).xy()) == &tile->object();
+  };
   std::vector<NormalTile*> board = manager->Formation->NormalTiles();
   std::vector<size_t> tappable;  // indices into board
   for (size_t i = 0; i < board.size(); ++i) {
-    NormalTile* bottle = board[i];
-    if (!bottle->AcceptsTap()) continue;
-    // The press must reach this bottle: its collider is on and nothing lies in front of it.
-    engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
-    if (input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;
-    tappable.push_back(i);
+    if (board[i]->AcceptsTap() && reachable(board[i])) tappable.push_back(i);
   }
-  if (tappable.empty()) return nullptr;
+  std::vector<BombTile*> bombs;
+  for (BombTile* bomb : manager->Formation->TilesOfKind<BombTile>()) {
+    if (bomb->started() && bomb->AcceptsTap() && reachable(bomb)) bombs.push_back(bomb);
+  }
+  if (tappable.empty() && bombs.empty()) return nullptr;
 
   if (strategy_ == AutoPlayStrategy::Random) {
-    return board[tappable[static_cast<size_t>(random_.Range(static_cast<int>(tappable.size())))]];
+    size_t pick = static_cast<size_t>(random_.Range(static_cast<int>(tappable.size() + bombs.size())));
+    return pick < tappable.size() ? static_cast<PlayerTile*>(board[tappable[pick]]) : bombs[pick - tappable.size()];
   }
   // Clusters run through every bottle on the board, tappable or not.
   std::vector<size_t> sizes = TileHelper::ClusterSizes(board);
-  NormalTile* chosen = nullptr;
+  PlayerTile* chosen = nullptr;
   size_t best = 0;
   for (size_t i : tappable) {
     if (sizes[i] > best) {
       best = sizes[i];
       chosen = board[i];
+    }
+  }
+  for (BombTile* bomb : bombs) {
+    size_t reach = static_cast<size_t>(std::max(bomb->TilesInReach(*manager->Formation), 0));
+    if (reach > best) {
+      best = reach;
+      chosen = bomb;
     }
   }
   return chosen;

@@ -14,16 +14,17 @@ class Engine;
 
 namespace pourfall {
 
-class NormalTile;
+class PlayerTile;
 
 enum class AutoPlayStrategy { Random, Greedy };
 std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 
 // A player for tests, soak runs and designers: while the level waits for a
-// move it taps one bottle whose tap rules accept a tap, at the bottle's screen
+// move it taps one bottle or bomb whose tap rules accept a tap, at its screen
 // position through the input layer, like a person would.
-//   Random: uniformly among the tappable bottles.
-//   Greedy: the tappable bottle with the largest cluster (the first in board order on a tie).
+//   Random: uniformly among the tappable bottles and bombs.
+//   Greedy: the tappable tile that clears most: a bottle by its cluster, a
+//   bomb by the tiles its explosion reaches (the first in board order on a tie).
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {
@@ -32,8 +33,8 @@ class AutoPlayer {
 
   // Before a frame: queues one tap when a bottle can take it. True if it tapped.
   bool BeforeFrame(engine::Engine& engine);
-  // The bottle this player would tap now, or null when none can take a tap.
-  NormalTile* Choose(engine::Engine& engine);
+  // The tile this player would tap now, or null when none can take a tap.
+  PlayerTile* Choose(engine::Engine& engine);
   // A new attempt: a new seed.
   void Restart(uint64_t seed);
 

@@ -3,6 +3,8 @@
 #include "app/CurrencyRewardsManager.h"
 #include "app/GameInitializer.h"
 #include "board/BoardTemplates.h"
+#include "bombs/BombTemplates.h"
+#include "bombs/BombsMerger.h"
 #include "board/CollectionHandler.h"
 #include "effects/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
@@ -52,6 +54,7 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
 
   engine::Object* point = e.CreateObject("FormationPoint");
   e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
+  e.CreateObject("BombsMerger")->AddComponent<BombsMerger>();
   e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
 
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
@@ -69,6 +72,7 @@ void RegisterTemplates() {
   RegisterLiquidShader();
   RegisterGlassShader();
   RegisterBoardTemplates();
+  RegisterBombTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
   RegisterBackgroundTemplates();

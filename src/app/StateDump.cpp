@@ -9,6 +9,8 @@
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
+#include "bombs/BombTile.h"
+#include "bombs/StraightBombTile.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Object.h"
 #include "level/GameData.h"
@@ -54,6 +56,16 @@ json DumpTile(const PlayerTile& tile) {
   return t;
 }
 
+// A bomb's kind and, for a straight bomb that has started, the line it clears.
+json DumpBomb(const BombTile& bomb) {
+  engine::Vec3 at = bomb.transform().position();
+  json b = {{"kind", BombClassName(bomb.Class())}, {"direction", nullptr}, {"x", at.x}, {"y", at.y}};
+  if (const auto* straight = dynamic_cast<const StraightBombTile*>(&bomb); straight && straight->started()) {
+    b["direction"] = straight->isVertical ? "vertical" : "horizontal";
+  }
+  return b;
+}
+
 }  // namespace
 
 json DumpState(int64_t currencyEarned) {
@@ -63,7 +75,8 @@ json DumpState(int64_t currencyEarned) {
                {"TotalPlayerCurrency", GameData::TotalPlayerCurrency()},
                {"currencyEarned", currencyEarned},
                {"goals", json::array()},
-               {"tiles", json::array()}};
+               {"tiles", json::array()},
+               {"bombs", json::array()}};
   const GameManager* manager = GameManager::Instance;
   if (!manager) return dump;
   dump["level"] = manager->Level ? json(manager->Level->LevelAsInt) : json(nullptr);
@@ -79,6 +92,7 @@ json DumpState(int64_t currencyEarned) {
   }
   if (manager->Formation) {
     for (const PlayerTile* tile : manager->Formation->AllTiles()) dump["tiles"].push_back(DumpTile(*tile));
+    for (const BombTile* bomb : manager->Formation->TilesOfKind<BombTile>()) dump["bombs"].push_back(DumpBomb(*bomb));
   }
   return dump;
 }

@@ -11,8 +11,9 @@ namespace pourfall {
 // The level as it stands, for bug reports and replay checks: level number,
 // State, RemainingMoves, stored and earned currency, goal counters, and every
 // tile on the board in board order (class, world x and y, footprint, colour
-// id, FillPercentage, whether it sits in a slot). Level fields are null when
-// no level scene is loaded.
+// id, FillPercentage, whether it sits in a slot), and the bombs among them
+// (kind, straight bombs' direction, x and y). Level fields are null when no
+// level scene is loaded.
 nlohmann::json DumpState(int64_t currencyEarned);
 
 // False with a message when the file cannot be written.

@@ -1,5 +1,6 @@
 #include "board/InteractionsCounter.h"
 
+#include "bombs/BombTile.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "ui/BuyExtraCards.h"
@@ -9,6 +10,8 @@ namespace pourfall {
 void InteractionsCounter::OnEnable() {
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { RegisterGoodClick(); }));
   _subscriptions.push_back(BuyExtraCards::OnRetryPressed.Subscribe([this] { RegisterGoodClick(); }));
+  _subscriptions.push_back(BombTile::OnClicked.Subscribe([this](BombTile*) { RegisterGoodClick(); }));
+  _subscriptions.push_back(BombTile::OnExploded.Subscribe([this](BombTile*) { RegisterBombExploded(); }));
 }
 
 void InteractionsCounter::OnDisable() { _subscriptions.clear(); }

@@ -1,6 +1,7 @@
 #include "feedback/AudioManager.h"
 
 #include "board/CollectionHandler.h"
+#include "bombs/BombsMerger.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "feedback/GameSounds.h"
@@ -28,6 +29,8 @@ void AudioManager::OnEnable() {
   _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { PlayTileAbsorbAudio(); }));
   _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
+  _subscriptions.push_back(BombsMerger::OnBombsMergeStarted.Subscribe([this] { PlayBombsMergeStartAudio(); }));
+  _subscriptions.push_back(BombsMerger::OnBombsMergeFinished.Subscribe([this] { PlayBombsMergeFinishAudio(); }));
 }
 
 void AudioManager::OnDisable() { _subscriptions.clear(); }

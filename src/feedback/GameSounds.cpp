@@ -63,6 +63,17 @@ std::shared_ptr<const AudioClip> MakeAbsorb() {
   return engine::MakeClip("tileAbsorb", t, kRate);
 }
 
+// A soft thump: a falling low tone under a short, dull burst of noise.
+std::shared_ptr<const AudioClip> MakeBlast(std::string name, float frequency, float seconds, float noise) {
+  Tone t = Note(frequency, seconds, 8, 0.5f);
+  t.glideTo = frequency * 0.4f;
+  t.triangle = 0.1f;
+  t.noise = noise;
+  t.noiseDecay = 12;
+  t.noiseCutoff = 1400;
+  return engine::MakeClip(std::move(name), t, kRate);
+}
+
 // Eight bars of soft pad chords, loopable. Each chord rings a little into the
 // next, so the pad never falls to digital silence between bars, and what
 // rings past the eighth bar is folded onto the first, so the loop is seamless.
@@ -117,6 +128,8 @@ const GameSounds& GameSounds::Get() {
     s.extraMovesBought = Arpeggio("extraMovesBought", {659.25f, 987.77f}, 0.07f, 0.35f, 8, 0.35f);
     s.bombsMergeStarted = Arpeggio("bombsMergeStarted", {196.00f, 293.66f}, 0.05f, 0.3f, 9, 0.35f);
     s.bombsMergeFinished = Arpeggio("bombsMergeFinished", {293.66f, 440.00f, 587.33f}, 0.05f, 0.45f, 7, 0.35f);
+    s.bombBlast = MakeBlast("bombBlast", 170, 0.45f, 0.3f);
+    s.tntBlast = MakeBlast("tntBlast", 110, 0.6f, 0.45f);
     s.music = MakeMusic();
     return s;
   }();

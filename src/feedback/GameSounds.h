@@ -18,6 +18,8 @@ struct GameSounds {
   std::shared_ptr<const engine::AudioClip> extraMovesBought;
   std::shared_ptr<const engine::AudioClip> bombsMergeStarted;
   std::shared_ptr<const engine::AudioClip> bombsMergeFinished;
+  std::shared_ptr<const engine::AudioClip> bombBlast;  // a straight or cross bomb going off
+  std::shared_ptr<const engine::AudioClip> tntBlast;   // deeper and longer
   std::shared_ptr<const engine::AudioClip> music;  // a slow, quiet loop
 
   static const GameSounds& Get();

@@ -21,6 +21,9 @@ enum class TileKindId : uint8_t {
   SafeTile,
   MultiColorTile,
   GlassTile,
+  StraightBombTile,
+  CrossBombTile,
+  TNTBombTile,
 };
 
 }  // namespace pourfall

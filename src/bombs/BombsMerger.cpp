@@ -1,0 +1,177 @@
+#include "bombs/BombsMerger.h"
+
+#include <algorithm>
+
+#include "board/FormationSlot.h"
+#include "board/TileFormation.h"
+#include "bombs/BombTile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "level/GameManager.h"
+#include "level/assets/PrefabsData.h"
+
+namespace pourfall {
+
+using engine::Ref;
+
+void BombsMerger::OnCreate() { Instance = this; }
+
+void BombsMerger::OnStart() { _gameManager = GameManager::Instance; }
+
+void BombsMerger::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+GameManager* BombsMerger::Manager() const { return _gameManager ? _gameManager : GameManager::Instance; }
+
+bool BombsMerger::CheckForMerge(BombTile* bombClicked) {
+  GameManager* manager = Manager();
+  if (!manager || manager->State != Enums::GameState::Playing) return false;
+  bool merged = false;
+  StartRoutine(Co_CheckForMerges(bombClicked, &merged));
+  return merged;
+}
+
+BombTile* BombsMerger::FindPartner(const BombTile* bombClicked) const {
+  GameManager* manager = Manager();
+  if (!manager || !manager->Formation || !bombClicked) return nullptr;
+  // A tapped bomb in no slot has no centre for the results: it merges with nothing.
+  if (!bombClicked->SlotAttachedTo()) return nullptr;
+  engine::Vec3 at = bombClicked->transform().position();
+  BombTile* partner = nullptr;
+  float nearest = kMergeReach;
+  // Strictly nearer only: on a tie the first in board order stays.
+  for (BombTile* bomb : manager->Formation->TilesOfKind<BombTile>()) {
+    if (bomb == bombClicked) continue;
+    float d = engine::BoardDistance(bomb->transform().position(), at);
+    if (d < nearest) {
+      nearest = d;
+      partner = bomb;
+    }
+  }
+  return partner;
+}
+
+engine::Routine BombsMerger::Co_CheckForMerges(Ref<BombTile> bombClicked, bool* merged) {
+  GameManager* manager = Manager();
+  if (!manager || manager->State != Enums::GameState::Playing) co_return;
+  BombTile* partner = FindPartner(bombClicked.get());
+  if (!partner) co_return;
+  *merged = true;  // still inside CheckForMerge: the first step runs before it returns
+  OnBombsMergeStarted.Raise();
+  co_await StartRoutine(Co_MergeTwoBombs(bombClicked, partner));
+  OnBombsMergeFinished.Raise();
+}
+
+engine::Routine BombsMerger::Co_MergeTwoBombs(Ref<BombTile> first, Ref<BombTile> second) {
+  if (!first || !second) {
+    if (first) engine().Destroy(&first->object());
+    if (second) engine().Destroy(&second->object());
+    co_return;
+  }
+  GameManager* manager = Manager();
+  float duration = manager ? manager->Config().BombsMergeDuration : 0;
+  engine::Vec3 start = second->transform().position();
+  engine::Vec3 end = first->transform().position();
+  std::vector<BombResult> results = GetMergeResult(first.get(), second.get());
+  first->ForceDisableBomb();
+  second->ForceDisableBomb();
+  if (FormationSlot* slot = second->SlotAttachedTo()) slot->DetachTile();
+
+  float elapsed = 0;
+  while (elapsed < duration) {
+    if (!second) co_return;  // destroyed while sliding: nothing is made
+    second->transform().SetPosition(engine::Lerp(start, end, engine::Clamp01(elapsed / duration)));
+    elapsed += engine().time().deltaTime();
+    co_await engine::NextFrame();
+  }
+
+  // Either may have been set off meanwhile (a rocket reaches disabled bombs too).
+  if (first) {
+    if (FormationSlot* slot = first->SlotAttachedTo()) slot->DetachTile();
+    engine().Destroy(&first->object());
+  }
+  if (second) engine().Destroy(&second->object());
+  co_await engine::Wait(kGoneWait);
+
+  for (const BombResult& result : results) {
+    FormationSlot* slot = result.Slot.get();
+    if (!slot || !result.BombPrefab) continue;
+    engine::Object* o = engine().Instantiate(*result.BombPrefab, slot->transform().position(), 0);
+    auto* bomb = o->GetComponent<BombTile>();
+    if (!bomb) {
+      engine().Destroy(o);
+      continue;
+    }
+    bomb->SetGameManager(manager);
+    // The tile there is hit the way a bomb hits it, then replaced.
+    if (PlayerTile* occupant = slot->AttachedTile()) occupant->TakeDamage();
+    slot->AttachTile(bomb);
+    bomb->TakeDamage();
+  }
+}
+
+const engine::Template* BombsMerger::PrefabFor(BombRole role) const {
+  GameManager* manager = Manager();
+  if (!manager || !manager->prefabs) return nullptr;
+  auto templateOf = [manager](BombRole r) -> const engine::Template* {
+    std::string_view key = RoleKey(r);
+    for (const PrefabsData::Field& f : PrefabsData::Fields()) {
+      if (f.key == key) return PrefabsData::Find(manager->Prefabs().*f.member);
+    }
+    return nullptr;
+  };
+  if (const engine::Template* t = templateOf(role)) return t;
+  if (role == BombRole::Cross) return nullptr;
+  engine::Log::Warning("bomb merge: no template for " + std::string(RoleKey(role)) + "; a cross bomb takes its place");
+  return templateOf(BombRole::Cross);
+}
+
+FormationSlot* BombsMerger::SlotNear(engine::Vec3 at) const {
+  GameManager* manager = Manager();
+  if (!manager || !manager->Formation) return nullptr;
+  for (FormationSlot* slot : manager->Formation->Slots()) {
+    if (engine::BoardDistance(slot->transform().position(), at) <= kSlotLookup) return slot;
+  }
+  return nullptr;
+}
+
+FormationSlot* BombsMerger::RandomSlotWithin(engine::Vec3 at, float reach) const {
+  GameManager* manager = Manager();
+  if (!manager || !manager->Formation) return nullptr;
+  std::vector<FormationSlot*> near;
+  for (FormationSlot* slot : manager->Formation->Slots()) {
+    if (engine::BoardDistance(slot->transform().position(), at) < reach) near.push_back(slot);
+  }
+  if (near.empty()) return nullptr;
+  return near[static_cast<size_t>(engine::Rng().Range(static_cast<int>(near.size())))];
+}
+
+std::vector<BombResult> BombsMerger::GetMergeResult(const BombTile* first, const BombTile* second) const {
+  std::vector<BombResult> results;
+  if (!first || !second) return results;
+  FormationSlot* centre = first->SlotAttachedTo();
+  if (!centre) return results;
+  engine::Vec3 c = centre->transform().position();
+  for (const MergeStep& step : MergeSteps(first->Class(), second->Class())) {
+    FormationSlot* slot = nullptr;
+    switch (step.place) {
+      case ResultPlace::Centre:
+        slot = centre;
+        break;
+      case ResultPlace::UpLeft:
+        slot = SlotNear(c + engine::Vec3{-1, 1, 0});
+        break;
+      case ResultPlace::DownRight:
+        slot = SlotNear(c + engine::Vec3{1, -1, 0});
+        break;
+      case ResultPlace::RandomNearby:
+        slot = RandomSlotWithin(first->transform().position(), kRandomReach);
+        break;
+    }
+    if (slot) results.emplace_back(PrefabFor(step.role), slot);
+  }
+  return results;
+}
+
+}  // namespace pourfall

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "bombs/BombResult.h"
+#include "bombs/MergeTable.h"
+#include "engine/core/Component.h"
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+
+namespace pourfall {
+
+class BombTile;
+class FormationSlot;
+class GameManager;
+
+// Fuses a tapped bomb with its nearest neighbouring bomb: the partner slides
+// onto the tapped bomb, both go, and the bombs of the merge table appear in
+// their slots and go off at once. A merge spends no move and locks nothing.
+class BombsMerger : public engine::Component {
+ public:
+  static inline BombsMerger* Instance = nullptr;
+  static inline engine::Notification<> OnBombsMergeStarted;
+  static inline engine::Notification<> OnBombsMergeFinished;
+
+  // Bombs closer than this (board distance) merge: the eight surrounding cells.
+  static constexpr float kMergeReach = 1.5f;
+  // The random TNT of a merge lands on a slot closer than this to the tapped bomb.
+  static constexpr float kRandomReach = 3.5f;
+  // A diagonal result slot lies this close to its cell.
+  static constexpr float kSlotLookup = 0.1f;
+  // Between the two bombs going and the results appearing (seconds).
+  static constexpr float kGoneWait = 0.1f;
+
+  // True when a merge has started for the tapped bomb. The partner is found
+  // inside this call; the merge then runs over the next frames.
+  bool CheckForMerge(BombTile* bombClicked);
+  // The nearest other bomb on the board within reach, or null.
+  BombTile* FindPartner(const BombTile* bombClicked) const;
+  engine::Routine Co_MergeTwoBombs(engine::Ref<BombTile> first, engine::Ref<BombTile> second);
+  // What the pair makes, in the order the bombs are created and set off.
+  std::vector<BombResult> GetMergeResult(const BombTile* first, const BombTile* second) const;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine Co_CheckForMerges(engine::Ref<BombTile> bombClicked, bool* merged);
+  GameManager* Manager() const;
+  // The template of a role; a role whose bombs the game does not build yet
+  // becomes a cross bomb, with a warning.
+  const engine::Template* PrefabFor(BombRole role) const;
+  FormationSlot* SlotNear(engine::Vec3 at) const;
+  FormationSlot* RandomSlotWithin(engine::Vec3 at, float reach) const;
+
+  GameManager* _gameManager = nullptr;
+};
+
+}  // namespace pourfall

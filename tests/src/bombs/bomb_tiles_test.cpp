@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "board/InteractionsCounter.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
+#include "bombs/CrossBombTile.h"
+#include "effects/LiquidTrail.h"
+#include "engine/render/LineRenderer.h"
+#include "bombs/StraightBombTile.h"
+#include "bombs/TNTBombTile.h"
+#include "BombFixture.h"
+#include "level/GameData.h"
+#include "ui/GameCanvas.h"
+
+namespace pourfall::testing {
+namespace {
+
+using BombTiles = BombFixture;
+
+TEST_F(BombTiles, StraightBombsTakeTurnsAcrossStartsAndRestarts) {
+  std::vector<Cell> board = {{"StraightBomb", 0, 0}, {"StraightBomb", 2, 0}};
+  std::vector<int> directions;
+  std::vector<float> turns;
+  for (int attempt = 0; attempt < 2; ++attempt) {  // the second load is a restart
+    StartBoard(board);
+    for (StraightBombTile* bomb : Board().TilesOfKind<StraightBombTile>()) {
+      directions.push_back(bomb->Direction());
+      turns.push_back(bomb->transform().rotation());
+    }
+  }
+  EXPECT_EQ(directions, (std::vector<int>{1, -1, 1, -1}));
+  EXPECT_EQ(turns, (std::vector<float>{-90, 0, -90, 0}));
+  EXPECT_EQ(host.engine().store().GetInt("diagonalbombdirectionkey"), 1);
+}
+
+TEST_F(BombTiles, ForcedDirectionStillMovesTheAlternationOn) {
+  StartBoard({{"NormalTile", 0, 0}});
+  auto* t = GameManager::Instance->Formation;
+  const engine::Template* straight = engine::Templates::Find("StraightBomb");
+  auto* bomb = host.engine().Instantiate(*straight, {3, 3, 0}, 0, &t->object())->GetComponent<StraightBombTile>();
+  bomb->ForceDirection(1);
+  host.Frames(1);
+  EXPECT_EQ(bomb->Direction(), 1);
+  EXPECT_FALSE(bomb->isVertical);
+  EXPECT_EQ(GameData::StraightBombDirection(), -1) << "the forced bomb read the stored 1";
+}
+
+// A vertical bomb: the box beside it is hit across its line, the bottle beside
+// it is not (side damage reaches special tiles only), the glass above by the rocket.
+TEST_F(BombTiles, VerticalBombHitsSideSpecialsAndFiresAlongItsColumn) {
+  (void)GameData::StraightBombDirection();  // the next bomb is vertical
+  StartBoard({{"Glass", 0, 1}, {"Box", -1, 0}, {"StraightBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 3, 3}});
+  auto* box = At<StandInTile>(-1, 0);
+  auto* glass = At<StandInTile>(0, 1);
+  engine::Ref<NormalTile> bottle = At<NormalTile>(1, 0);
+  ASSERT_TRUE(At<StraightBombTile>(0, 0)->isVertical);
+
+  host.PressAt({0, 0});
+  EXPECT_EQ(box->hits, 1);
+  EXPECT_EQ(glass->hits, 0) << "the rockets start flying on the next frame";
+  EXPECT_EQ(Rockets(), 2u);
+  host.Frames(10);
+  auto trails = host.engine().FindObjectsOfType<LiquidTrail>();
+  ASSERT_EQ(trails.size(), 2u) << "each rocket draws a trail";
+  EXPECT_GT(trails[0]->GetComponent<engine::LineRenderer>()->points.size(), 2u);
+  LetRocketsFly();
+  EXPECT_EQ(box->hits, 1);
+  EXPECT_EQ(glass->hits, 1);
+  EXPECT_TRUE(bottle);
+  EXPECT_EQ(ExplodedOf(BombClass::Straight), 1);
+  host.Seconds(1.2);
+  EXPECT_EQ(Rockets(), 0u) << "spent rockets are gone after their 3 s flight";
+}
+
+struct DoubleHit {
+  const char* name;
+  const char* bomb;
+  size_t rockets;  // after two hits in one frame
+};
+
+class BombHitTwice : public BombFixture, public ::testing::WithParamInterface<DoubleHit> {};
+
+// Two rockets or blasts reaching a bomb in the same frame: a straight bomb
+// and a TNT go off once; a cross keeps no flag and fires twice.
+TEST_P(BombHitTwice, InOneFrame) {
+  StartBoard({{GetParam().bomb, 0, 0}, {"NormalTile", 1, 1}, {"NormalTile", 3, 3}});
+  int tntBlasts = 0, collected = 0;
+  auto s1 = TNTBombTile::OnExplodedTNT.Subscribe([&](TNTBombTile*) { ++tntBlasts; });
+  auto s2 = NormalTile::OnCollected.Subscribe([&](NormalTile*) { ++collected; });
+  auto* bomb = At<BombTile>(0, 0);
+  bomb->TakeDamage();
+  bomb->TakeDamage();
+  EXPECT_EQ(Rockets(), GetParam().rockets);
+  host.Frames(1);
+  EXPECT_EQ(exploded.size(), 1u);
+  if (std::string(GetParam().bomb) == "TNTBomb") {
+    EXPECT_EQ(tntBlasts, 1);
+    EXPECT_EQ(collected, 1) << "the bottle in the square, once";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BombHitTwice,
+                         ::testing::Values(DoubleHit{"Straight", "StraightBomb", 2}, DoubleHit{"Cross", "CrossBomb", 8},
+                                           DoubleHit{"TNT", "TNTBomb", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BombTiles, TNTBlastIsTheThreeByThreeSquareWithoutItsEdge) {
+  std::vector<Cell> board = {{"TNTBomb", 0, 0}};
+  for (int x = -2; x <= 2; ++x) {
+    for (int y = -2; y <= 2; ++y) {
+      if (x || y) board.push_back({"NormalTile", static_cast<float>(x), static_cast<float>(y)});
+    }
+  }
+  StartBoard(board);
+  At<BombTile>(0, 0)->TakeDamage();
+  host.Frames(1);
+  for (NormalTile* t : Board().NormalTiles()) {
+    engine::Vec3 p = t->transform().position();
+    EXPECT_TRUE(std::abs(p.x) > 1.5f || std::abs(p.y) > 1.5f) << p.x << ", " << p.y << " was inside";
+  }
+  EXPECT_EQ(Board().NormalTiles().size(), 16u) << "the ring of cells whose edges touch the square stays";
+}
+
+struct TapCase {
+  const char* name;
+  Enums::GameState state;
+  Enums::InteractionState lock;
+  uint32_t moves;
+  bool disabled;
+  bool goesOff;
+};
+
+class BombTap : public BombFixture, public ::testing::WithParamInterface<TapCase> {};
+
+// Only the level's state and a forced disable refuse a bomb's tap; the pour's
+// lock and the moves do not.
+TEST_P(BombTap, FollowsItsOwnRules) {
+  const TapCase& c = GetParam();
+  GameManager& m = StartBoard({{"CrossBomb", 0, 0}, {"NormalTile", 3, 3}});
+  m.ForceState(c.state);
+  m.InteractionsState = c.lock;
+  m.SetRemainingMoves(c.moves);
+  if (c.disabled) At<BombTile>(0, 0)->ForceDisableBomb();
+  host.PressAt({0, 0});
+  EXPECT_EQ(Rockets(), c.goesOff ? 4u : 0u);
+  EXPECT_EQ(m.RemainingMoves(), c.moves) << "a bomb spends no move";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BombTap,
+    ::testing::Values(TapCase{"Playing", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 5, false, true},
+                      TapCase{"Won", Enums::GameState::Won, Enums::InteractionState::Unlocked, 5, false, false},
+                      TapCase{"Failed", Enums::GameState::Failed, Enums::InteractionState::Unlocked, 5, false, false},
+                      TapCase{"DuringAPour", Enums::GameState::Playing, Enums::InteractionState::Locked, 5, false, true},
+                      TapCase{"NoMovesLeft", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 0, false, true},
+                      TapCase{"ForcedDisabled", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 5, true,
+                              false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BombTiles, TapDuringARealPourSetsItOff) {
+  GameManager& m = StartBoard({{"NormalTile", -3, 0}, {"NormalTile", -3, 1}, {"CrossBomb", 2, 2}});
+  for (NormalTile* t : Board().NormalTiles()) {
+    t->InitializeData(assets.colors[0].get(), &m);
+    t->SetFillPercentage(0.3f);
+  }
+  host.PressAt({-3, 0});
+  ASSERT_EQ(m.InteractionsState, Enums::InteractionState::Locked);
+  host.PressAt({2, 2});
+  EXPECT_EQ(Rockets(), 4u);
+}
+
+// Goals a bomb completes wait for the next tap on a bottle, even a lone one.
+TEST_F(BombTiles, ExplosionCompletingTheLastGoalWaitsForTheNextBottleTap) {
+  GameManager& m = StartBoard({{"NormalTile", -1, 0}, {"StraightBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 3, 3}},
+                              5, 2);
+  NormalTile* lone = At<NormalTile>(3, 3);
+  lone->SetFillPercentage(0.3f);
+  host.PressAt({0, 0});  // the first straight bomb of a fresh install is horizontal
+  LetRocketsFly();
+  EXPECT_TRUE(m.GameCanvas->AreAllGoalsCompleted());
+  EXPECT_EQ(m.State, Enums::GameState::Playing);
+  host.PressAt({3, 3});
+  EXPECT_EQ(m.State, Enums::GameState::Won);
+  EXPECT_EQ(m.RemainingMoves(), 5u);
+}
+
+TEST_F(BombTiles, ExplodedIsRaisedByPlayNotByUnloading) {
+  GameManager& m = StartBoard({{"TNTBomb", 0, 0}, {"CrossBomb", 3, 3}});
+  host.PressAt({0, 0});
+  EXPECT_EQ(exploded.size(), 1u);
+  EXPECT_EQ(m.InteractionsCounter->BombsExplodedAmount(), 1);
+  EXPECT_EQ(m.InteractionsCounter->UselessClicksAmount(), 0) << "a bomb tap is a useful press";
+  host.engine().LoadSceneNow("Elsewhere");
+  host.Frames(1);
+  EXPECT_EQ(exploded.size(), 1u) << "the cross went with the scene";
+}
+
+}  // namespace
+}  // namespace pourfall::testing

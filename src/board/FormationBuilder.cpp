@@ -22,7 +22,10 @@ engine::Template MakeFormationTemplate(const LevelData& level) {
                 continue;
               }
               engine::Object* tileObject = e.Instantiate(*t, {p.position.x, p.position.y, 0}, 0, &root);
-              if (auto* tile = tileObject->GetComponent<PlayerTile>()) tile->isStatic = tile->isStatic || p.isStatic;
+              if (auto* tile = tileObject->GetComponent<PlayerTile>()) {
+                tile->isStatic = tile->isStatic || p.isStatic;
+                if (!p.params.empty()) tile->ApplyParams(p.params);
+              }
               if (auto* bottle = tileObject->GetComponent<NormalTile>(); bottle && p.forcedColor) {
                 bottle->ForcedColor = {false, p.forcedColor};
               }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
@@ -45,6 +47,10 @@ class PlayerTile : public engine::Component {
   // returns its own id; a subclass that does not override it passes for its
   // base.
   virtual std::optional<TileKindId> KindId() const { return std::nullopt; }
+  // Takes a placement's "params", already checked by its kind when the
+  // level was loaded; called as the board is built, before the tile's
+  // creation step. A class that reads none ignores them.
+  virtual void ApplyParams(const nlohmann::json& params) { (void)params; }
 
  protected:
   void OnCreate() override;

@@ -63,6 +63,11 @@ TileFields ReadTileFields(ObjectReader& r, const Assets& assets, bool requireReg
           problems.Add(r.At("params") / key, "unknown field");
         }
       }
+      const TileParamsCheck* check = FindTileParamsCheck(f.kind->templateName);
+      if (check && problems.count() == before) {
+        ObjectReader values(*p, r.At("params"), problems);
+        (*check)(values);
+      }
       f.params = *p;
     }
   }

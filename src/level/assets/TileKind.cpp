@@ -12,7 +12,22 @@ std::map<std::string, TileKind, std::less<>>& Kinds() {
   return kinds;
 }
 
+std::map<std::string, TileParamsCheck, std::less<>>& ParamsChecks() {
+  static std::map<std::string, TileParamsCheck, std::less<>> checks;
+  return checks;
+}
+
 }  // namespace
+
+void RegisterTileParamsCheck(std::string templateName, TileParamsCheck check) {
+  ParamsChecks()[std::move(templateName)] = std::move(check);
+}
+
+const TileParamsCheck* FindTileParamsCheck(std::string_view templateName) {
+  auto& checks = ParamsChecks();
+  auto it = checks.find(templateName);
+  return it == checks.end() ? nullptr : &it->second;
+}
 
 void RegisterTileKind(TileKind kind) {
   std::string name = kind.templateName;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "level/assets/JsonReader.h"
 #include "level/assets/TileKindId.h"
 
 namespace pourfall {
@@ -26,5 +28,12 @@ struct TileKind {
 void RegisterTileKind(TileKind kind);
 // Null when no kind has that template name.
 const TileKind* FindTileKind(std::string_view templateName);
+
+// Checks the values of a placement's "params" once their keys have passed,
+// reporting each problem through the reader. A kind without one takes any value.
+using TileParamsCheck = std::function<void(ObjectReader& params)>;
+void RegisterTileParamsCheck(std::string templateName, TileParamsCheck check);
+// Null when the kind of that template name checks no values.
+const TileParamsCheck* FindTileParamsCheck(std::string_view templateName);
 
 }  // namespace pourfall

@@ -6,6 +6,8 @@
 #include "board/NormalTile.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/GlassTile.h"
+#include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
 
@@ -18,7 +20,9 @@ void CurrencyRewardsManager::OnDestroy() {
 void CurrencyRewardsManager::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile*) { NormalTileReward(); }));
-  // The special tiles' notifications subscribe their handlers here as those tiles land.
+  _subscriptions.push_back(MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile*) { MultiLevelTileReward(); }));
+  _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile*) { GlassTileReward(); }));
+  // The other special tiles' notifications subscribe their handlers here as those tiles land.
 }
 
 void CurrencyRewardsManager::OnDisable() { _subscriptions.clear(); }

@@ -22,6 +22,7 @@
 #include "level/FadeTemplate.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
+#include "tiles/ObstacleTemplates.h"
 #include "ui/GameCanvasBuilder.h"
 #include "ui/InterfaceTemplates.h"
 
@@ -73,6 +74,7 @@ void RegisterTemplates() {
   RegisterGlassShader();
   RegisterBoardTemplates();
   RegisterBombTemplates();
+  RegisterObstacleTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
   RegisterBackgroundTemplates();

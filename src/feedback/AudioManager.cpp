@@ -7,6 +7,7 @@
 #include "feedback/GameSounds.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/GlassTile.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/WinScreen.h"
@@ -27,6 +28,7 @@ void AudioManager::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
   _subscriptions.push_back(WinScreen::OnSpawned.Subscribe([this] { PlayWinAudio(); }));
   _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { PlayTileAbsorbAudio(); }));
+  _subscriptions.push_back(GlassTile::OnAddedTo.Subscribe([this] { PlayTileAbsorbAudio(); }));
   _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeStarted.Subscribe([this] { PlayBombsMergeStartAudio(); }));

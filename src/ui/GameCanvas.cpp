@@ -15,6 +15,8 @@
 #include "level/assets/GoalKinds.h"
 #include "ui/CanvasPoints.h"
 #include "ui/UIGoal.h"
+#include "tiles/GlassTile.h"
+#include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
 namespace {
@@ -39,8 +41,10 @@ PlayerTile* FirstTileOfKind(const engine::Object& o, TileKindId kind) {
 void GameCanvas::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { StartLevel(m); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { UpdateNormalGoal(t); }));
-  // The special tiles' collected notifications subscribe UpdateGoal here as
-  // those tiles land.
+  _subscriptions.push_back(MultiLevelTile::OnCollected.Subscribe([this](MultiLevelTile* t) { UpdateGoal(t); }));
+  _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile* t) { UpdateGoal(t); }));
+  // The other special tiles' collected notifications subscribe UpdateGoal
+  // here as those tiles land.
 }
 
 void GameCanvas::OnDisable() { _subscriptions.clear(); }

@@ -9,12 +9,26 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "level/GameManager.h"
+#include "level/assets/ConfigData.h"
+#include "tiles/GlassTile.h"
+#include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
 namespace {
 
 // Keeps the bot's stream apart from the game's, which is seeded alike.
 constexpr uint64_t kStreamSalt = 0x9e3779b97f4a7c15ull;
+
+// What a goal tile's hit is worth against one collected bottle.
+constexpr size_t kLayerHitWorth = 2;
+constexpr size_t kGlassPortionWorth = 3;
+
+template <class T>
+size_t NeighboursAmong(const NormalTile* bottle, const std::vector<T*>& tiles) {
+  size_t n = 0;
+  for (const T* t : tiles) n += TileHelper::IsNeighbour(bottle, t);
+  return n;
+}
 
 }  // namespace
 
@@ -63,12 +77,28 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
     return pick < tappable.size() ? static_cast<PlayerTile*>(board[tappable[pick]]) : bombs[pick - tappable.size()];
   }
   // Clusters run through every bottle on the board, tappable or not.
-  std::vector<size_t> sizes = TileHelper::ClusterSizes(board);
+  std::vector<size_t> labels = TileHelper::ClusterLabels(board);
+  std::vector<size_t> score(board.size(), 0);  // by label: bottles collected, and what they hit
+  std::vector<float> fill(board.size(), 0);    // by label: the liquid a pour gathers
+  std::vector<size_t> size(board.size(), 0);   // by label
+  std::vector<MultiLevelTile*> layered = manager->Formation->TilesOfKind<MultiLevelTile>();
+  std::vector<GlassTile*> glasses = manager->Formation->TilesOfKind<GlassTile>();
+  for (size_t i = 0; i < board.size(); ++i) {
+    // Every bottle of a pour leaves beside what it touches: a layer off each.
+    score[labels[i]] += 1 + kLayerHitWorth * NeighboursAmong(board[i], layered);
+    fill[labels[i]] += board[i]->FillPercentage();
+    ++size[labels[i]];
+  }
+  const float full = manager->Config().ConsideredFull;
   PlayerTile* chosen = nullptr;
   size_t best = 0;
   for (size_t i : tappable) {
-    if (sizes[i] > best) {
-      best = sizes[i];
+    // A lone bottle pours nothing, whatever lies beside it.
+    size_t s = size[labels[i]] > 1 ? score[labels[i]] : 1;
+    // A pour that fills the tapped bottle sends it off full beside its glasses.
+    if (fill[labels[i]] >= full) s += kGlassPortionWorth * NeighboursAmong(board[i], glasses);
+    if (s > best) {
+      best = s;
       chosen = board[i];
     }
   }

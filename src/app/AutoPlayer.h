@@ -23,8 +23,11 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 // move it taps one bottle or bomb whose tap rules accept a tap, at its screen
 // position through the input layer, like a person would.
 //   Random: uniformly among the tappable bottles and bombs.
-//   Greedy: the tappable tile that clears most: a bottle by its cluster, a
-//   bomb by the tiles its explosion reaches (the first in board order on a tie).
+//   Greedy: the tappable tile that does most: a bottle by its pour, one for
+//   each bottle of its cluster, more for each layer those bottles knock off
+//   the layered tiles beside them, and more again for each glass beside the
+//   tapped bottle when the pour fills it; a bomb by the tiles its explosion
+//   reaches (the first in board order on a tie).
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {

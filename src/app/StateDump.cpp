@@ -15,6 +15,8 @@
 #include "engine/core/Object.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/GlassTile.h"
+#include "tiles/MultiLevelTile.h"
 #include "ui/GameCanvas.h"
 #include "ui/UIGoal.h"
 
@@ -52,6 +54,11 @@ json DumpTile(const PlayerTile& tile) {
   if (const auto* bottle = dynamic_cast<const NormalTile*>(&tile)) {
     if (bottle->Data) t["color"] = bottle->Data->id;
     t["FillPercentage"] = bottle->FillPercentage();
+  }
+  if (const auto* layered = dynamic_cast<const MultiLevelTile*>(&tile)) t["layersLeft"] = layered->layersLeft();
+  if (const auto* glass = dynamic_cast<const GlassTile*>(&tile)) {
+    t["glassFill"] = glass->desiredFillAmount();
+    t["capacity"] = glass->capacity;
   }
   return t;
 }

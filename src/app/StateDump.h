@@ -11,7 +11,8 @@ namespace pourfall {
 // The level as it stands, for bug reports and replay checks: level number,
 // State, RemainingMoves, stored and earned currency, goal counters, and every
 // tile on the board in board order (class, world x and y, footprint, colour
-// id, FillPercentage, whether it sits in a slot), and the bombs among them
+// id, FillPercentage, whether it sits in a slot; a layered tile's layersLeft,
+// a glass's glassFill, 0 to 1, and capacity), and the bombs among them
 // (kind, straight bombs' direction, x and y). Level fields are null when no
 // level scene is loaded.
 nlohmann::json DumpState(int64_t currencyEarned);

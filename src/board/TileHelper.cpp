@@ -100,6 +100,15 @@ OrderedSet<NormalTile*> TileHelper::GetClusterFrom(NormalTile* fromTile) {
 }
 
 std::vector<size_t> TileHelper::ClusterSizes(const std::vector<NormalTile*>& bottles) {
+  std::vector<size_t> labels = ClusterLabels(bottles);
+  std::vector<size_t> count(labels.size(), 0);
+  for (size_t label : labels) ++count[label];
+  std::vector<size_t> sizes(labels.size());
+  for (size_t i = 0; i < labels.size(); ++i) sizes[i] = count[labels[i]];
+  return sizes;
+}
+
+std::vector<size_t> TileHelper::ClusterLabels(const std::vector<NormalTile*>& bottles) {
   const size_t n = bottles.size();
   std::vector<engine::Vec3> at(n);
   std::vector<std::optional<std::pair<int, int>>> cells(n);
@@ -125,11 +134,9 @@ std::vector<size_t> TileHelper::ClusterSizes(const std::vector<NormalTile*>& bot
       }
     }
   }
-  std::vector<size_t> count(n, 0);
-  for (size_t i = 0; i < n; ++i) ++count[labels.Find(i)];
-  std::vector<size_t> sizes(n);
-  for (size_t i = 0; i < n; ++i) sizes[i] = count[labels.Find(i)];
-  return sizes;
+  std::vector<size_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = labels.Find(i);
+  return out;
 }
 
 }  // namespace pourfall

@@ -34,6 +34,9 @@ class TileHelper {
   // it among exactly these bottles: every cluster labelled in one pass over
   // a grid of cells as wide as the cluster radius.
   static std::vector<size_t> ClusterSizes(const std::vector<NormalTile*>& bottles);
+  // The same pass's labels: bottles i and j share a cluster exactly when
+  // their labels are equal; a label is the index of its cluster's first bottle.
+  static std::vector<size_t> ClusterLabels(const std::vector<NormalTile*>& bottles);
 };
 
 }  // namespace pourfall

@@ -30,13 +30,13 @@ const ConfigData& ConfigOf(const GameManager* manager) {
 }  // namespace
 
 const TileData& GlassTile::GlassWater() {
-  // Pale sparkling water: lighter than every liquid, so a glass never reads
-  // as a bottle's colour.
+  // Silvery water, near white: lighter and greyer than every liquid, so a
+  // glass never reads as a bottle's colour.
   static const TileData water = [] {
     TileData d;
     d.id = "glass";
-    d.LiquidColor = engine::Color::FromHex(0xCFF3FF);
-    d.BottomColor = engine::Color::FromHex(0x7FCDE8);
+    d.LiquidColor = engine::Color::FromHex(0xF4F8FB);
+    d.BottomColor = engine::Color::FromHex(0xB9C6D3);
     d.GlassTint = d.LiquidColor;
     d.TrailPrefab = "LiquidTrail";
     return d;

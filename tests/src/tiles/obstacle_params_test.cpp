@@ -6,7 +6,14 @@
 #include "engine/core/Template.h"
 #include "level/assets/Assets.h"
 #include "level/assets/FormationReader.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/testing/TestHost.h"
+#include "level/assets/TileKind.h"
+#include "tiles/MultiLevelTile.h"
+#include "tiles/ObstacleParams.h"
 #include "tiles/ObstacleTemplates.h"
+#include "tiles/TileLevel.h"
 
 namespace pourfall {
 namespace {
@@ -61,6 +68,37 @@ INSTANTIATE_TEST_SUITE_P(
                                  "unknown wardrobe content \"Sock\""},
                       ParamsCase{"JarContent", "Jar", R"({"content": "WardrobeHat"})", "unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pourfall
+
+namespace pourfall {
+namespace {
+
+// Level files name these templates; each must build the class and footprint
+// its kind promises, and every template a kind names in turn must exist.
+TEST(ObstacleTemplates, EachKindBuildsItsClassAtItsFootprint) {
+  RegisterObstacleTemplates();
+  engine::testing::TestHost host;
+  for (const char* name : {"Glass", "BigGlass", "Box", "Brick", "Gift", "Jar", "Safe", "Wardrobe"}) {
+    const TileKind* kind = FindTileKind(name);
+    const engine::Template* t = engine::Templates::Find(name);
+    ASSERT_TRUE(kind && t) << name;
+    engine::Object* o = host.engine().Instantiate(*t);
+    auto* tile = o->GetComponent<PlayerTile>();
+    ASSERT_NE(tile, nullptr) << name;
+    EXPECT_EQ(tile->KindId(), kind->id) << name;
+    EXPECT_EQ(tile->Collider2D->size(), engine::Vec2(static_cast<float>(kind->width), static_cast<float>(kind->height)))
+        << name;
+    EXPECT_EQ(tile->IsStatic(), kind->isStatic || kind->width != 1 || kind->height != 1) << name;
+    if (auto* layered = dynamic_cast<MultiLevelTile*>(tile)) {
+      ASSERT_GT(layered->layersLeft(), 0u) << name;
+      for (const PrefabSpawnInfo& spawn : layered->currentLevel()->toSpawn) EXPECT_TRUE(spawn.Resolve()) << name;
+    }
+  }
+  for (const char* content : kWardrobeContents) EXPECT_TRUE(engine::Templates::Find(content)) << content;
+  engine::Templates::Clear();
+}
 
 }  // namespace
 }  // namespace pourfall

@@ -35,7 +35,9 @@ void MultiLevelTile::RebuildLayers(int count) {
 
 void MultiLevelTile::OnCreate() {
   PlayerTile::OnCreate();
-  // Keeps the innermost startingHealth layers.
+  // Keeps the innermost startingHealth layers, and at least one: a tile with
+  // none could never be cleared, and its goal never met.
+  if (startingHealth == 0) startingHealth = 1;
   while (levels.size() > startingHealth) {
     if (TileLevel* outer = levels.front().get()) engine().Destroy(&outer->object());
     levels.erase(levels.begin());

@@ -88,10 +88,14 @@ TEST_F(GlassTileTest, OnlyFullBottlesBesideItFeedIt) {
   EXPECT_EQ(added, 2);
   EXPECT_FLOAT_EQ(glass->desiredFillAmount(), 2.0f / GlassTile::kDefaultCapacity);
   EXPECT_FLOAT_EQ(glass->lastNeighbourPos().x, 1);
+  // A bomb's hit is one more portion, like a full neighbour.
+  glass->TakeDamage();
+  EXPECT_EQ(added, 3);
+  EXPECT_FLOAT_EQ(glass->desiredFillAmount(), 3.0f / GlassTile::kDefaultCapacity);
 
   // The drawn liquid catches up, in the glass's own water whatever fed it.
   host.Seconds(1);
-  EXPECT_NEAR(glass->liquid()->fillAmount, 0.25f, 0.01f);
+  EXPECT_NEAR(glass->liquid()->fillAmount, 0.375f, 0.01f);
   EXPECT_EQ(glass->liquidColor, &GlassTile::GlassWater());
 }
 

@@ -42,6 +42,20 @@ TEST_F(MultiLevelTileTest, StartingHealthKeepsTheInnerLayersAndEachHitPays) {
   EXPECT_EQ(Remaining(0), 0u);
 }
 
+TEST_F(MultiLevelTileTest, ATileAuthoredWithNoHealthStillHasALayerToLose) {
+  StartLevel();
+  // Set before creation, as an authoring slip would.
+  engine::Template noHealth{"NoHealthBrick", [](engine::Object& root) {
+                              engine::Templates::Find("Brick")->build(root);
+                              root.GetComponent<BrickTile>()->startingHealth = 0;
+                            }};
+  auto* slip = host.engine().Instantiate(noHealth, {7, 5, 0}, 0, nullptr)->GetComponent<BrickTile>();
+  EXPECT_EQ(slip->layersLeft(), 1u);
+  slip->TakeDamage();
+  host.Frames(1);
+  EXPECT_EQ(collected, 1);
+}
+
 TEST_F(MultiLevelTileTest, AOneLayerGiftHitFromBothSidesInOnePourGoesOnce) {
   Place("Gift", TileKindId::GiftTile, 0, 1);
   PlaceBottle(-1, 1);

@@ -177,10 +177,9 @@ std::shared_ptr<const AnimatorController> LayerController() {
   static const auto controller = [] {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Idle", 1).Loop();
-    // Pops outwards and fades as it falls away.
+    // Pops outwards and fades; where it is stays the follower's business.
     c->AddState("Break", kBreak)
         .Scale("", {{0, {1, 1, 1}}, {0.08f, {1.12f, 1.12f, 1}}, {kBreak, {1.3f, 1.3f, 1}}}, engine::Ease::Out)
-        .Position("", {{0, {0, 0, 0}}, {kBreak, {0, -0.25f, 0}}}, engine::Ease::In)
         .Alpha("", {{0.08f, 1}, {kBreak, 0}})
         .Event(kBreak, "DestroySelfForAnimator");
     c->AddTransitionFromAny("Break").OnTrigger("Break");

@@ -32,6 +32,10 @@ class Time {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step < 0 ? 0 : step; }
 
+  // Frames a second the host should aim for; 0 leaves the pace to the host.
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps < 0 ? 0 : fps; }
+
   // Frames started so far; the first frame is frame 1.
   uint64_t frameCount() const { return frameCount_; }
 
@@ -53,6 +57,7 @@ class Time {
   double sceneLoadTime_ = 0;
   float timeScale_ = 1;
   float fixedDeltaTime_ = 0.02f;
+  int targetFrameRate_ = 0;
   uint64_t frameCount_ = 0;
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+// One recorded event: when (milliseconds since 1970, UTC), in which session
+// of the game, its name and its properties as the caller encoded them.
+struct OutboxEvent {
+  int64_t seq = 0;  // increasing, never reused
+  int64_t timeMs = 0;
+  int64_t session = 0;
+  std::string name;
+  std::string properties;
+};
+
+// Events waiting for a reader, kept in the player's SQLite file in a table of
+// their own (analytics_outbox) beside the key-value store, which is opened
+// and checked first. Past `limit` events the oldest are dropped, so the file
+// never grows without end. A session number is taken from the file
+// (analytics_sessions, never reused) the first time an event is appended.
+//
+// Like the store it never fails on file trouble: a file it cannot write keeps
+// the events in memory for the session (persistent() is false); a write held
+// back by another program's lock is tried again with the next event and at
+// close. An empty path keeps everything in memory.
+class EventOutbox {
+ public:
+  static constexpr size_t kDefaultLimit = 10000;
+
+  explicit EventOutbox(std::filesystem::path file, size_t limit = kDefaultLimit);
+  ~EventOutbox();
+  EventOutbox(const EventOutbox&) = delete;
+  EventOutbox& operator=(const EventOutbox&) = delete;
+
+  void Append(int64_t timeMs, std::string name, std::string properties);
+  // Oldest first: what the file holds, then what it has not taken yet.
+  std::vector<OutboxEvent> Events() const;
+  size_t limit() const { return limit_; }
+  bool persistent() const { return db_ != nullptr; }
+
+ private:
+  bool Open(std::string& problem);
+  bool TakeSession();
+  bool Flush(int waitMs);
+  void Trim(std::deque<OutboxEvent>& events) const;
+
+  std::filesystem::path path_;
+  size_t limit_;
+  sqlite3* db_ = nullptr;
+  std::optional<int64_t> session_;
+  int64_t nextMemorySeq_ = 1;
+  std::deque<OutboxEvent> pending_;  // not in the file yet; all of them without one
+};
+
+}  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "feedback/AudioManager.h"
 #include "feedback/GameSounds.h"
+#include "feedback/HapticsManager.h"
 #include "feedback/MusicManager.h"
 #include "level/FadeTemplate.h"
 #include "level/GameManager.h"
@@ -57,6 +58,7 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
   e.CreateObject("BombsMerger")->AddComponent<BombsMerger>();
   e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
+  e.CreateObject("HapticsManager")->AddComponent<HapticsManager>()->UseGamePresets();
 
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
   manager->UseAssets(assets);

@@ -7,6 +7,9 @@
 
 namespace pourfall {
 
+class BombTile;
+class NormalTile;
+
 // Statistics of the level being played, for the events sent when it is won:
 // presses that did nothing useful, bombs created and bombs exploded.
 class InteractionsCounter : public engine::Component {
@@ -17,8 +20,10 @@ class InteractionsCounter : public engine::Component {
 
   // A press that did something takes back the count its press added.
   void RegisterGoodClick() { --_uselessClicks; }
+  void RegisterGoodClick(NormalTile*) { RegisterGoodClick(); }
+  void RegisterGoodClick(BombTile*) { RegisterGoodClick(); }
   void RegisterBombCreated() { ++_bombsCreated; }
-  void RegisterBombExploded() { ++_bombsExploded; }
+  void RegisterBombExploded(BombTile*) { ++_bombsExploded; }
 
  protected:
   void OnEnable() override;

@@ -14,6 +14,7 @@ inline constexpr engine::Color kCard = engine::Color::FromHex(0xF4F1FA);
 inline constexpr engine::Color kDim{0, 0, 0, 0.6f};                             // the board under an end screen
 inline constexpr engine::Color kPrimary = engine::Color::FromHex(0xFFC145);     // filled buttons, ink text
 inline constexpr engine::Color kGem = engine::Color::FromHex(0x7FE3F0);
+inline constexpr engine::Color kSwitchOff = engine::Color::FromHex(0x5A5A70);  // a switch that is off, white text
 inline constexpr engine::Color kDone = engine::Color::FromHex(0x3DDC84);
 // Few moves left: a light red that keeps 4.5:1 on the dark disc.
 inline constexpr engine::Color kFewMoves = engine::Color::FromHex(0xFF6B5E);

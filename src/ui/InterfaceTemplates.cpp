@@ -10,6 +10,7 @@
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIGoal.h"
 #include "ui/Widgets.h"
 #include "ui/WinScreen.h"
@@ -110,6 +111,24 @@ void BuildBuyExtra(Object& root) {
            [panel] { panel->TryAgainPressed(); });
 }
 
+void BuildSettingsPanel(Object& root) {
+  Object& card = BuildCard(root, "Paused");
+  auto* panel = root.AddComponent<SettingsPanel>();
+  UiText(card, "SoundCaption", "\u266B  Sound", 40, true, style::kInk, kCentre, {-90, 150}, {260, 64},
+         engine::Alignment::Left);
+  UiSwitchFaces sound = UiSwitch(card, "Sound", kCentre, {130, 150}, [panel] { panel->ToggleSounds(); });
+  panel->soundOnIcon = sound.on;
+  panel->soundOffIcon = sound.off;
+  UiText(card, "HapticsCaption", "\u2248  Vibration", 40, true, style::kInk, kCentre, {-90, 45}, {260, 64},
+         engine::Alignment::Left);
+  UiSwitchFaces haptics = UiSwitch(card, "Haptics", kCentre, {130, 45}, [panel] { panel->ToggleHaptics(); });
+  panel->hapticsOnIcon = haptics.on;
+  panel->hapticsOffIcon = haptics.off;
+  UiButton(card, "Close", "Resume", true, kCentre, {0, -85}, kButtonSize, [panel] { panel->ClosePressed(); });
+  UiButton(card, "Restart", "Restart Level", false, kCentre, {0, -200}, kButtonSize,
+           [panel] { panel->RestartLevelPressed(); });
+}
+
 }  // namespace
 
 void RegisterInterfaceTemplates() {
@@ -117,6 +136,7 @@ void RegisterInterfaceTemplates() {
   engine::Templates::Register({"WinScreen", BuildWinScreen});
   engine::Templates::Register({"FailScreen", BuildFailScreen});
   engine::Templates::Register({"BuyExtra", BuildBuyExtra});
+  engine::Templates::Register({"SettingsPanel", BuildSettingsPanel});
 }
 
 }  // namespace pourfall

@@ -55,4 +55,36 @@ engine::Button* UiButton(engine::Object& parent, std::string name, std::string c
   return button;
 }
 
+namespace {
+
+constexpr engine::Vec2 kSwitchSize{150, 72};
+
+engine::Object* SwitchFace(engine::Object& parent, bool on) {
+  const engine::Vec2 centre{0.5f, 0.5f};
+  engine::Image* pill = UiRoundedRect(parent, on ? "On" : "Off", on ? style::kDone : style::kSwitchOff,
+                                      kSwitchSize.y / 2, centre, {0, 0}, kSwitchSize);
+  pill->raycastTarget = false;
+  engine::Object& face = pill->object();
+  const float knobX = (kSwitchSize.x - kSwitchSize.y) / 2 * (on ? 1.0f : -1.0f);
+  engine::RectTransform* knob = UiNode(face, "Knob", centre, {knobX, 0}, {kSwitchSize.y - 12, kSwitchSize.y - 12});
+  auto* disc = knob->object().AddComponent<engine::Image>();
+  disc->shape = engine::Shape::Ellipse;
+  disc->color = style::kWhite;
+  disc->raycastTarget = false;
+  UiText(face, "State", on ? "ON" : "OFF", 28, true, on ? style::kInk : style::kWhite, centre, {-knobX * 0.9f, 0},
+         {kSwitchSize.x - kSwitchSize.y, kSwitchSize.y});
+  return &face;
+}
+
+}  // namespace
+
+UiSwitchFaces UiSwitch(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
+                       std::function<void()> onToggle) {
+  engine::RectTransform* hit = UiNode(parent, std::move(name), anchor, position, kSwitchSize);
+  auto* button = hit->object().AddComponent<engine::Button>();
+  button->minimumTouchSize = {style::kTouch, style::kTouch};
+  button->onClick.AddListener(std::move(onToggle));
+  return {SwitchFace(hit->object(), true), SwitchFace(hit->object(), false)};
+}
+
 }  // namespace pourfall

@@ -28,4 +28,15 @@ engine::Image* UiRoundedRect(engine::Object& parent, std::string name, engine::C
 engine::Button* UiButton(engine::Object& parent, std::string name, std::string caption, bool primary,
                          engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick);
 
+// The two looks of an on/off switch; the caller shows exactly one.
+struct UiSwitchFaces {
+  engine::Object* on = nullptr;
+  engine::Object* off = nullptr;
+};
+// A switch the size of a touch target: each look is a pill in its state's
+// colour with the knob at its end and the state in words, so on and off
+// differ in more than colour. Both looks start shown.
+UiSwitchFaces UiSwitch(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
+                       std::function<void()> onToggle);
+
 }  // namespace pourfall

@@ -18,6 +18,7 @@ inline void UseGameCatalogue(Assets& assets) {
   assets.prefabs.WinScreenPrefab = "WinScreen";
   assets.prefabs.FailScreenPrefab = "FailScreen";
   assets.prefabs.BuyExtraPrefab = "BuyExtra";
+  assets.prefabs.SettingsPanelPrefab = "SettingsPanel";
 }
 
 // A colour added to the assets and to the tile set random picks come from.

@@ -21,7 +21,7 @@ const std::array<PrefabsData::Field, 20>& PrefabsData::Fields() {
       {"FloatingTextPrefab", &PrefabsData::FloatingTextPrefab, false},
       {"FailScreenPrefab", &PrefabsData::FailScreenPrefab, true},
       {"BuyExtraPrefab", &PrefabsData::BuyExtraPrefab, true},
-      {"SettingsPanelPrefab", &PrefabsData::SettingsPanelPrefab, false},
+      {"SettingsPanelPrefab", &PrefabsData::SettingsPanelPrefab, true},
       {"TutorialCanvasPrefab", &PrefabsData::TutorialCanvasPrefab, false},
       {"RewardTextPrefab", &PrefabsData::RewardTextPrefab, false},
       {"FadeCanvasPrefab", &PrefabsData::FadeCanvasPrefab, true},

@@ -224,7 +224,7 @@ TEST_F(GameCanvasTest, SettingsButtonPausesAndIsIgnoredWhilePaused) {
 }
 
 TEST_F(GameCanvasTest, WithoutASettingsPanelTheGearIsHiddenAndLeavesTimeAlone) {
-  assets.prefabs.SettingsPanelPrefab = "SettingsPanel";  // named, as shipped, but not yet made
+  assets.prefabs.SettingsPanelPrefab = "NoSuchPanel";  // named, but never made
   StartLevel();
   engine::Object* gear = canvas().object().FindChild("TopBar/Settings");
   ASSERT_NE(gear, nullptr);
@@ -232,7 +232,7 @@ TEST_F(GameCanvasTest, WithoutASettingsPanelTheGearIsHiddenAndLeavesTimeAlone) {
   canvas().SettingsButtonPressed();
   EXPECT_EQ(engine::GameTime().timeScale(), 1.0f) << "no pause without a panel to close it";
 
-  engine::Templates::Register({"SettingsPanel", [](engine::Object&) {}});
+  assets.prefabs.SettingsPanelPrefab = "SettingsPanel";
   StartLevel();
   EXPECT_TRUE(canvas().object().FindChild("TopBar/Settings")->activeInHierarchy());
 }

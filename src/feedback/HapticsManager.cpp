@@ -1,0 +1,39 @@
+#include "feedback/HapticsManager.h"
+
+#include "board/NormalTile.h"
+#include "engine/core/Engine.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+
+namespace pourfall {
+
+void HapticsManager::UseGamePresets() {
+  tileMarked = Pattern::Selection;
+  tilePop = Pattern::LightImpact;
+  tileLevelCompleted = Pattern::MediumImpact;
+  infinityTileCollected = Pattern::MediumImpact;
+  bringDownTileCollected = Pattern::HeavyImpact;
+  drawTile = Pattern::Selection;
+  useTileSuccessfully = Pattern::SoftImpact;
+  useTileFail = Pattern::Warning;
+  bombAppeared = Pattern::MediumImpact;
+  bombExploded = Pattern::HeavyImpact;
+  gameWon = Pattern::Success;
+  gameLost = Pattern::Failure;
+}
+
+void HapticsManager::OnEnable() {
+  _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { GameLostHaptic(); }));
+  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { GameWonHaptic(); }));
+  _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { TilePopHaptic(t); }));
+  // MultiLevelTile::OnLevelCompleted, InfinityTile::OnCollected and
+  // BringToBottomTile::OnCollected subscribe their handlers here as those tiles land.
+}
+
+void HapticsManager::OnDisable() { _subscriptions.clear(); }
+
+void HapticsManager::OnStart() { engine().Service<engine::Haptics>().SetEnabled(GameData::HapticsSetting()); }
+
+void HapticsManager::Play(Pattern pattern) { engine().Service<engine::Haptics>().Play(pattern); }
+
+}  // namespace pourfall

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "app/AnalyticsService.h"
 #include "app/InputScript.h"
 #include "app/PlaySession.h"
 #include "app/RecordingTail.h"
@@ -19,11 +20,13 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/RealClock.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/EventOutbox.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreService.h"
 #include "level/GameData.h"
@@ -33,7 +36,6 @@ namespace pourfall {
 namespace {
 
 constexpr double kLongestFrame = 0.25;  // seconds; a stall must not jump the game ahead
-constexpr double kTargetFrame = 1.0 / 60.0;
 
 std::filesystem::path AssetsDir(const Options& o) {
   return o.assetsDir.empty() ? std::filesystem::path(POURFALL_ASSETS_DIR) : std::filesystem::path(o.assetsDir);
@@ -139,14 +141,62 @@ Early PrepareRun(const Options& o, RunInputs& in) {
   return ReadScript(o, in.script);
 }
 
-std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o, bool scripted) {
-  if (!o.dataDir.empty()) return std::make_unique<engine::SqliteStore>(engine::StorePath(o.dataDir));
-  if (o.autoplay || scripted) {
+// The player's file, or none for a bot's or a replay's run without --data-dir.
+std::optional<std::filesystem::path> StoreFile(const Options& o, bool scripted) {
+  if (!o.dataDir.empty()) return engine::StorePath(o.dataDir);
+  if (o.autoplay || scripted) return std::nullopt;
+  return engine::StorePath(engine::DefaultDataDir());
+}
+
+// The store, and beside it in the same file the analytics outbox.
+void OpenStore(const Options& o, bool scripted, engine::Engine& game) {
+  std::optional<std::filesystem::path> file = StoreFile(o, scripted);
+  if (!file) {
     // The bot's and a replay's winnings are not the player's.
     engine::Log::Info("bot and replay runs keep player data in memory; --data-dir keeps it");
-    return std::make_unique<engine::MemoryStore>();
+    game.SetStore(std::make_unique<engine::MemoryStore>());
+    return;
   }
-  return std::make_unique<engine::SqliteStore>(engine::StorePath(engine::DefaultDataDir()));
+  game.SetStore(std::make_unique<engine::SqliteStore>(*file));
+  game.Service<AnalyticsService>().UseOutbox(std::make_unique<engine::EventOutbox>(*file));
+}
+
+// Who answers the privacy question: the command line, else a player in a window.
+ConsentAnswer Consent(const Options& o, bool scripted) {
+  if (o.consent) return *o.consent;
+  return o.headless || o.autoplay || scripted ? ConsentAnswer::Skip : ConsentAnswer::Ask;
+}
+
+// A rumble device in a window when there is one; headless, the silent record.
+void SetUpHaptics(const Options& o, engine::Engine& game) {
+  engine::Haptics& haptics = game.Service<engine::Haptics>();
+  if (!o.headless) {
+    if (std::unique_ptr<engine::HapticsBackend> device = engine::OpenSdlHaptics()) haptics.UseBackend(std::move(device));
+  }
+  if (o.logHaptics) {
+    haptics.SetListener([&game](engine::HapticPattern pattern) {
+      std::printf("haptic %s t=%.3f\n", std::string(engine::HapticPatternName(pattern)).c_str(), game.time().timeExact());
+      std::fflush(stdout);
+    });
+  }
+}
+
+// --analytics-export: the outbox of the data folder as JSON Lines.
+int ExportAnalytics(const Options& o) {
+  if (Early e = CheckOutputsWritable(o)) return *e;
+  std::filesystem::path file = engine::StorePath(o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir));
+  std::string lines;
+  {
+    engine::SqliteStore store(file);  // checks the file first, as a run would
+    engine::EventOutbox outbox(file);
+    lines = AnalyticsJsonLines(outbox.Events());
+  }
+  std::string error;
+  if (!engine::WriteWholeFile(o.analyticsExportFile, lines, error)) {
+    std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    return kExitOutput;
+  }
+  return kExitOk;
 }
 
 // A window, or headless an offscreen target when a screenshot is wanted, or
@@ -223,7 +273,9 @@ LoopResult RunFrames(const Options& o, engine::Engine& game, engine::RenderTarge
       if (game.input().keyDown(engine::keys::kEscape)) running = false;
       // Without vsync, don't spin faster than the frame target.
       double spent = engine::RealSeconds() - previous;
-      if (spent < kTargetFrame) engine::SleepFor(kTargetFrame - spent);
+      const int fps = game.time().targetFrameRate();
+      const double target = fps > 0 ? 1.0 / fps : 0;
+      if (spent < target) engine::SleepFor(target - spent);
     }
     if (lastFrame >= 0 && r.frames >= lastFrame) running = false;
     if (running && replayCap && r.frames >= *replayCap) {
@@ -263,6 +315,7 @@ int WriteOutputs(const Options& o, engine::Engine& game, engine::RenderTarget* t
 }  // namespace
 
 int RunGame(const Options& o) {
+  if (!o.analyticsExportFile.empty()) return ExportAnalytics(o);
   RunInputs in;
   if (Early e = PrepareRun(o, in)) return *e;
 
@@ -273,7 +326,7 @@ int RunGame(const Options& o) {
   engine::Engine game(engineOptions);
   engine::Log::Info("seed " + std::to_string(engineOptions.seed));
 
-  game.SetStore(OpenStore(o, in.script.has_value()));
+  OpenStore(o, in.script.has_value(), game);
   for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
   if (in.level) GameData::SetProgressOverride(*in.level - 1);
 
@@ -289,12 +342,13 @@ int RunGame(const Options& o) {
 
   std::unique_ptr<engine::RenderTarget> target;
   if (!OpenTarget(o, game, target)) return kExitNoDisplay;
+  SetUpHaptics(o, game);
 
   if (o.demo) {
     game.RegisterScene("Demo", BuildDemoScene);
     game.LoadSceneNow("Demo");
   } else {
-    RegisterScenes(game, in.loaded.assets);
+    RegisterScenes(game, in.loaded.assets, {Consent(o, in.script.has_value()), o.dev});
     game.LoadSceneNow("Start");
   }
   std::unique_ptr<PlaySession> session = StartSession(o, game, in, engineOptions.seed);

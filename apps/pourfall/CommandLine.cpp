@@ -19,6 +19,7 @@ struct Raw {
   int attempts = 1;
   std::string size = "720x1280";
   std::string autoplay;
+  std::string consent;
   std::vector<std::string> sets;
 };
 
@@ -47,6 +48,19 @@ const CLI::Validator kStoreSetting(
       if (!info) return "no player-data key \"" + text.substr(0, eq) + "\"";
       if (!info->Parse(text.substr(eq + 1))) return "\"" + text.substr(eq + 1) + "\" is not a value for " + std::string(info->key);
       return "";
+    },
+    "");
+
+std::optional<ConsentAnswer> ParseConsent(const std::string& text) {
+  if (text == "skip") return ConsentAnswer::Skip;
+  if (text == "allow") return ConsentAnswer::Allow;
+  if (text == "decline") return ConsentAnswer::Decline;
+  return std::nullopt;
+}
+
+const CLI::Validator kConsent(
+    [](std::string& text) -> std::string {
+      return ParseConsent(text) ? "" : "wants skip, allow or decline, not \"" + text + "\"";
     },
     "");
 
@@ -80,6 +94,10 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   app->add_option("--assets", o.assetsDir, "assets folder (default: the shipped assets)")->check(kNotEmpty)->type_name("DIR")->group(run);
   app->add_flag("--check-assets", o.checkAssets, "validate the assets, list every problem, and exit (default: off)")->group(run);
   app->add_flag("--demo", o.demo, "the presentation demo instead of the game (default: off)")->group(run);
+  app->add_option("--consent", raw.consent, "answer the privacy question: skip, allow or decline analytics (default: a player in a window is asked; other runs skip)")
+      ->check(kConsent)->type_name("ANSWER")->group(run);
+  app->add_flag("--dev", o.dev, "a developer's run: clears the player data at start, N and P skip levels, the board area is outlined (default: off)")->group(run);
+  app->add_flag("--log-haptics", o.logHaptics, "print every vibration played (default: off)")->group(run);
 
   const char* levels = "Levels and player data";
   auto* level = app->add_option("--level", raw.level, "play the Nth level of the play order this run, progress untouched (default: the player's next)")
@@ -98,6 +116,8 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   app->add_option("--record", o.recordFile, "write this run's taps to FILE, for --input (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   app->add_option("--dump", o.dumpFile, "write the board's state at the end to FILE as JSON (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   app->add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--analytics-export", o.analyticsExportFile, "write the analytics events kept in the data folder to FILE as JSON Lines, and exit (default: none)")
+      ->check(kNotEmpty)->type_name("FILE")->group(bot);
   app->add_option("--record-audio", o.recordAudioFile, "write the run's mixed sound to FILE as WAV, paced by the frames (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   return app;
 }
@@ -107,6 +127,9 @@ std::string Contradiction(const Options& o) {
   bool scripted = !o.inputFile.empty();
   if (scripted && o.autoplay) return "--input and --autoplay both want to play; choose one";
   if (o.attempts.value_or(1) > 1 && (!o.recordFile.empty() || scripted)) return "--record and --input cover one attempt; drop --attempts";
+  if (!o.analyticsExportFile.empty() && (o.demo || o.autoplay || scripted || o.checkAssets)) {
+    return "--analytics-export only writes the events kept; run the game without it";
+  }
   if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
     return "--demo has no level to play, record or dump";
   }
@@ -136,6 +159,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (given("--level")) o.level = raw.level;
   if (given("--attempts")) o.attempts = raw.attempts;
   if (given("--autoplay")) o.autoplay = ParseAutoPlayStrategy(raw.autoplay);
+  if (given("--consent")) o.consent = ParseConsent(raw.consent);
   std::sscanf(raw.size.c_str(), "%dx%d", &o.width, &o.height);
   for (const std::string& set : raw.sets) {
     auto eq = set.find('=');

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/ConsentService.h"
 
 namespace pourfall {
 
@@ -39,11 +40,15 @@ struct Options {
   std::string dumpFile;                       // where to write the state at the end
   std::string recordAudioFile;                // WAV of the run's mixed sound, paced by the frames
   long replayFrameCap = kReplayFrameCap;      // a replay without --frames stops here
+  std::optional<ConsentAnswer> consent;       // answers the privacy question; unset: ask only a player
+  bool dev = false;                           // a developer's run
+  std::string analyticsExportFile;            // write the analytics outbox here and exit
+  bool logHaptics = false;                    // print every vibration played
   bool help = false;
   bool version = false;
 
   // The files the run writes, checked for writing before it starts.
-  std::vector<const std::string*> outputs() const { return {&screenshot, &recordFile, &dumpFile, &recordAudioFile}; }
+  std::vector<const std::string*> outputs() const { return {&screenshot, &recordFile, &dumpFile, &recordAudioFile, &analyticsExportFile}; }
 };
 
 struct ParseResult {

@@ -1,7 +1,12 @@
 #include "app/Scenes.h"
 
+#include "app/BuildLimits.h"
+#include "app/ConsentScreen.h"
 #include "app/CurrencyRewardsManager.h"
+#include "app/DevelopmentRun.h"
+#include "app/GameEventsManager.h"
 #include "app/GameInitializer.h"
+#include "app/SceneSwitcher.h"
 #include "board/BoardTemplates.h"
 #include "bombs/BombTemplates.h"
 #include "bombs/BombsMerger.h"
@@ -32,8 +37,11 @@ namespace {
 
 constexpr float kMusicVolume = 0.35f;
 
-void BuildStart(engine::Engine& e) {
-  e.CreateObject("GameInitializer")->AddComponent<GameInitializer>();
+void BuildStart(engine::Engine& e, const Assets& assets, StartupOptions startup) {
+  e.Service<DevelopmentRun>().enabled = startup.dev;
+  e.CreateObject("GameInitializer")->AddComponent<GameInitializer>()->FadeCanvasPrefab =
+      PrefabsData::Find(assets.prefabs.FadeCanvasPrefab);
+  e.CreateObject("ConsentService")->AddComponent<ConsentService>()->answer = startup.consent;
   // The music lives here and survives every level load.
   engine::Object* music = e.CreateObject("Music");
   auto* source = music->AddComponent<engine::AudioSource>(GameSounds::Get().music, engine::PlayParams{kMusicVolume, 1, true});
@@ -58,7 +66,10 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
   e.CreateObject("BombsMerger")->AddComponent<BombsMerger>();
   e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
+  e.CreateObject("GameEventsManager")->AddComponent<GameEventsManager>();
   e.CreateObject("HapticsManager")->AddComponent<HapticsManager>()->UseGamePresets();
+  e.CreateObject("SceneSwitcher")->AddComponent<SceneSwitcher>();
+  e.CreateObject("BuildLimits")->AddComponent<BuildLimits>();
 
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
   manager->UseAssets(assets);
@@ -79,11 +90,12 @@ void RegisterTemplates() {
   RegisterObstacleTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
+  RegisterConsentScreenTemplate();
   RegisterBackgroundTemplates();
 }
 
-void RegisterScenes(engine::Engine& engine, const Assets& assets) {
-  engine.RegisterScene("Start", BuildStart);
+void RegisterScenes(engine::Engine& engine, const Assets& assets, StartupOptions startup) {
+  engine.RegisterScene("Start", [&assets, startup](engine::Engine& e) { BuildStart(e, assets, startup); });
   engine.RegisterScene(GameInitializer::kLevelScene, [&assets](engine::Engine& e) { BuildMainLevel(e, assets); });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include <fstream>
@@ -72,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--input", "a.json", "--autoplay", "random"}, "choose one"},
                       CommandLineCase{{"--autoplay", "random", "--attempts", "2", "--record", "r.json"}, "one attempt"},
                       CommandLineCase{{"--demo", "--dump", "d.json"}, "--demo"},
-                      CommandLineCase{{"--record"}, "--record: 1 required FILE missing"}));
+                      CommandLineCase{{"--record"}, "--record: 1 required FILE missing"},
+                      CommandLineCase{{"--consent", "allow", "--dev", "--log-haptics"}, ""},
+                      CommandLineCase{{"--consent", "maybe"}, "--consent: wants skip, allow or decline"},
+                      CommandLineCase{{"--analytics-export", "e.jsonl", "--autoplay", "greedy"}, "--analytics-export only"}));
 
 TEST(CommandLineValues, AreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "12", "--seed", "42", "--size", "360x640"});
@@ -92,7 +96,8 @@ TEST(CommandLineHelp, DescribesEveryOptionAndExitCode) {
   std::string help = Help();
   for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--size", "--data-dir", "--assets", "--check-assets",
                              "--demo", "--level", "--level-id", "--set", "--autoplay", "--attempts", "--input", "--record",
-                             "--dump", "--screenshot", "--version", "--help"}) {
+                             "--dump", "--screenshot", "--version", "--help", "--consent", "--dev", "--log-haptics",
+                             "--analytics-export"}) {
     EXPECT_NE(help.find(std::string(option) + " "), std::string::npos) << option;
   }
   for (const ExitCode& e : kExitCodes) EXPECT_NE(help.find(std::to_string(e.code) + "  " + e.meaning), std::string::npos);
@@ -224,6 +229,41 @@ TEST_F(ProgramTest, ReplayThatNeverEndsStopsAtItsCap) {
 
   options.frames = 90;  // a frame budget is the caller's own cap
   EXPECT_EQ(RunGame(options), kExitOk);
+}
+
+// What a designer does: bot attempts with analytics allowed, then the export.
+TEST_F(ProgramTest, AnalyticsExportListsTheAttemptsEventsInOrderAndNothingWhenDeclined) {
+  auto exported = [&](ConsentAnswer answer, const std::string& data) {
+    Options play = options;
+    play.dataDir = (dir / data).string();
+    play.consent = answer;
+    play.autoplay = AutoPlayStrategy::Greedy;
+    play.attempts = 3;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(play), kExitOk);
+    ::testing::internal::GetCapturedStdout();
+    ParseResult r = ParseCommandLine({"--analytics-export", (dir / "e.jsonl").string(), "--data-dir", play.dataDir});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(RunGame(r.options), kExitOk);
+    std::ifstream in(dir / "e.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json event = nlohmann::json::parse(line);
+      EXPECT_EQ(event["session"], 1);
+      lines.push_back(event["kind"] == "custom" ? event["name"].get<std::string>()
+                                                : event["kind"].get<std::string>() + " " +
+                                                      event["properties"]["level_name"].get<std::string>());
+    }
+    return lines;
+  };
+  std::vector<std::string> expected;
+  for (const char* level : {"1", "2", "3"}) {
+    for (std::string name : {"game_started ", "game_finished "}) expected.push_back(name + level);
+    for (const char* name : {"Useless_Clicks", "Bombs_Created", "Bombs_Exploded", "Moves_Remaining"}) expected.push_back(name);
+  }
+  EXPECT_EQ(exported(ConsentAnswer::Allow, "allowed"), expected) << "the greedy bot wins the first three levels";
+  EXPECT_EQ(exported(ConsentAnswer::Decline, "declined"), std::vector<std::string>{});
+  EXPECT_EQ(exported(ConsentAnswer::Skip, "skipped"), std::vector<std::string>{});
 }
 
 TEST_F(ProgramTest, MissingAssetsFolderIsExitCodeThree) {

@@ -36,7 +36,7 @@ class LevelSceneFixture : public ::testing::Test {
     assets.levels.initialLevels = {assets.allLevels[0].get(), assets.allLevels[1].get()};
 
     engine::Engine& e = host.engine();
-    RegisterScenes(e, assets);
+    RegisterScenes(e, assets, startup);
     e.RegisterScene("TestLevel", [this](engine::Engine& en) {
       engine::Object* camera = en.CreateObject("Main Camera");
       camera->transform.SetPosition({0, 0, -10});
@@ -79,6 +79,7 @@ class LevelSceneFixture : public ::testing::Test {
   }
 
   Assets assets;
+  StartupOptions startup;  // a fixture's constructor may change it; read by SetUp
   engine::testing::TestHost host;
 };
 

@@ -30,18 +30,20 @@ void BuildConsentScreen(engine::Object& root) {
   root.AddComponent<engine::Image>()->color = engine::Color::FromHex(0x23233A);
   auto* screen = root.AddComponent<ConsentScreen>();
 
-  engine::Image* card = UiRoundedRect(root, "Card", style::kCard, 36, kCentre, {0, 0}, {640, 900});
+  // Laid out from the card's top edge down; each position is the element's top edge.
+  constexpr engine::Vec2 kTop{0.5f, 1};
+  engine::Image* card = UiRoundedRect(root, "Card", style::kCard, 36, kCentre, {0, 0}, {640, 1040});
   engine::Object& c = card->object();
-  UiText(c, "Title", "Before you play", 52, true, style::kInk, {0.5f, 1}, {0, -60}, {580, 70});
-  engine::TextLabel* body = UiText(c, "WhatIsKept", kWhatIsKept, 29, false, style::kInk, {0.5f, 1}, {0, -330},
-                                   {570, 420}, engine::Alignment::Left);
+  UiText(c, "Title", "Before you play", 52, true, style::kInk, kTop, {0, -70}, {580, 70});
+  engine::TextLabel* body =
+      UiText(c, "WhatIsKept", kWhatIsKept, 28, false, style::kInk, kTop, {0, -160}, {570, 520}, engine::Alignment::Left);
   body->wrap = true;
-  UiText(c, "AllowCaption", "Keep play statistics", 36, true, style::kInk, kCentre, {-85, -170}, {380, 64},
+  UiText(c, "AllowCaption", "Keep play statistics", 36, true, style::kInk, kTop, {-95, -700}, {380, 64},
          engine::Alignment::Left);
-  UiSwitchFaces allow = UiSwitch(c, "Allow", kCentre, {205, -170}, [screen] { screen->ToggleAllow(); });
+  UiSwitchFaces allow = UiSwitch(c, "Allow", kTop, {205, -696}, [screen] { screen->ToggleAllow(); });
   screen->allowOnIcon = allow.on;
   screen->allowOffIcon = allow.off;
-  UiButton(c, "Play", "Play", true, kCentre, {0, -345}, {420, style::kButtonHeight}, [screen] { screen->PlayPressed(); });
+  UiButton(c, "Play", "Play", true, kTop, {0, -860}, {420, style::kButtonHeight}, [screen] { screen->PlayPressed(); });
 }
 
 }  // namespace

@@ -114,18 +114,18 @@ void BuildBuyExtra(Object& root) {
 void BuildSettingsPanel(Object& root) {
   Object& card = BuildCard(root, "Paused");
   auto* panel = root.AddComponent<SettingsPanel>();
-  UiText(card, "SoundCaption", "\u266B  Sound", 40, true, style::kInk, kCentre, {-90, 150}, {260, 64},
+  UiText(card, "SoundCaption", "\u266B  Sound", 36, true, style::kInk, kCentre, {-75, 125}, {290, 64},
          engine::Alignment::Left);
-  UiSwitchFaces sound = UiSwitch(card, "Sound", kCentre, {130, 150}, [panel] { panel->ToggleSounds(); });
+  UiSwitchFaces sound = UiSwitch(card, "Sound", kCentre, {150, 125}, [panel] { panel->ToggleSounds(); });
   panel->soundOnIcon = sound.on;
   panel->soundOffIcon = sound.off;
-  UiText(card, "HapticsCaption", "\u2248  Vibration", 40, true, style::kInk, kCentre, {-90, 45}, {260, 64},
+  UiText(card, "HapticsCaption", "\u2248  Vibration", 36, true, style::kInk, kCentre, {-75, 25}, {290, 64},
          engine::Alignment::Left);
-  UiSwitchFaces haptics = UiSwitch(card, "Haptics", kCentre, {130, 45}, [panel] { panel->ToggleHaptics(); });
+  UiSwitchFaces haptics = UiSwitch(card, "Haptics", kCentre, {150, 25}, [panel] { panel->ToggleHaptics(); });
   panel->hapticsOnIcon = haptics.on;
   panel->hapticsOffIcon = haptics.off;
-  UiButton(card, "Close", "Resume", true, kCentre, {0, -85}, kButtonSize, [panel] { panel->ClosePressed(); });
-  UiButton(card, "Restart", "Restart Level", false, kCentre, {0, -200}, kButtonSize,
+  UiButton(card, "Close", "Resume", true, kCentre, {0, -95}, kButtonSize, [panel] { panel->ClosePressed(); });
+  UiButton(card, "Restart", "Restart Level", false, kCentre, {0, -205}, kButtonSize,
            [panel] { panel->RestartLevelPressed(); });
 }
 

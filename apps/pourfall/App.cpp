@@ -186,7 +186,8 @@ int ExportAnalytics(const Options& o) {
   if (Early e = CheckOutputsWritable(o)) return *e;
   std::filesystem::path file = engine::StorePath(o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir));
   std::string lines;
-  {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {  // a folder never played in has nothing to export, and stays as it is
     engine::SqliteStore store(file);  // checks the file first, as a run would
     engine::EventOutbox outbox(file);
     lines = AnalyticsJsonLines(outbox.Events());

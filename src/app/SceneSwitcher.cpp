@@ -3,6 +3,7 @@
 #include "app/DevelopmentRun.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
 #include "level/GameData.h"
 
 namespace pourfall {
@@ -19,8 +20,8 @@ void SceneSwitcher::OnUpdate() {
 }
 
 void SceneSwitcher::NextLevel(int advance) {
-  // The stored value may go below 0; it reads back as 0.
-  GameData::SetLevelsFinished(GameData::LevelsFinished() + advance);
+  // The stored value may go below 0 (it reads back as 0); at the top it stays put.
+  GameData::SetLevelsFinished(engine::SaturatingAdd(GameData::LevelsFinished(), advance));
   engine().LoadScene(engine().activeScene().buildIndex());
 }
 

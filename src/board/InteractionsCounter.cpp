@@ -22,7 +22,7 @@ void InteractionsCounter::OnEnable() {
 void InteractionsCounter::OnDisable() { _subscriptions.clear(); }
 
 void InteractionsCounter::OnUpdate() {
-  if (engine().input().pointerDown()) ++_uselessClicks;
+  if (engine().input().pointerDown()) _uselessClicks = engine::SaturatingAdd(_uselessClicks, 1);
 }
 
 }  // namespace pourfall

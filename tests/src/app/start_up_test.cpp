@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "../ui/LevelSceneFixture.h"
@@ -104,6 +105,11 @@ TEST_F(DeveloperRunTest, StartsAsAFirstLaunchAndPreviousLevelOnLevelOneStoresMin
   EXPECT_FALSE(first) << "the level scene was reloaded";
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_EQ(GameManager::Instance->Level->LevelAsInt, 1);
+
+  store().SetInt("LevelsFinishedKey", INT_MAX);
+  host.engine().input().QueueKeyDown(host.engine().FindObjectOfType<SceneSwitcher>()->nextKey);
+  host.Frames(2);
+  EXPECT_EQ(store().GetInt("LevelsFinishedKey"), INT_MAX) << "the last level's skip stays put, never wraps";
 }
 
 }  // namespace

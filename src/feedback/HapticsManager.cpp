@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
 
@@ -26,8 +27,10 @@ void HapticsManager::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { GameLostHaptic(); }));
   _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { GameWonHaptic(); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { TilePopHaptic(t); }));
-  // MultiLevelTile::OnLevelCompleted, InfinityTile::OnCollected and
-  // BringToBottomTile::OnCollected subscribe their handlers here as those tiles land.
+  _subscriptions.push_back(
+      MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile* t) { TileLevelCompletedHaptic(t); }));
+  // InfinityTile::OnCollected and BringToBottomTile::OnCollected subscribe
+  // their handlers here as those tiles land.
 }
 
 void HapticsManager::OnDisable() { _subscriptions.clear(); }

@@ -5,6 +5,9 @@
 #include "../ui/LevelSceneFixture.h"
 #include "engine/platform/Haptics.h"
 #include "feedback/HapticsManager.h"
+#include "bombs/BombTile.h"
+#include "tiles/GlassTile.h"
+#include "tiles/MultiLevelTile.h"
 #include "ui/FailScreen.h"
 #include "ui/SettingsPanel.h"
 
@@ -42,6 +45,16 @@ TEST_F(HapticsManagerTest, WithHapticsOffCollectionsAndWinsPlayNothingUntilThePa
   host.engine().FindObjectOfType<SettingsPanel>()->ToggleHaptics();
   GameManager::OnGameWon.Raise();
   EXPECT_EQ(Played().size(), 2u) << "a win with haptics off plays nothing";
+}
+
+TEST_F(HapticsManagerTest, AClearedLayerVibratesAndAGlassFillingOrABombGoingOffPlaysNothingOfItsOwn) {
+  GameData::SetHapticsSetting(true);
+  level().RequiredColors = {Forced(50, color(0))};
+  Launch();
+  MultiLevelTile::OnLevelCompleted.Raise(nullptr);
+  GlassTile::OnAddedTo.Raise();
+  BombTile::OnExploded.Raise(nullptr);
+  EXPECT_EQ(Played(), std::vector<HapticPattern>{HapticPattern::MediumImpact});
 }
 
 TEST_F(HapticsManagerTest, ALossAfterAPurchaseOfExtraMovesVibratesOnceAtTheLoss) {

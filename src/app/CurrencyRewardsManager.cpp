@@ -8,6 +8,8 @@
 #include "level/GameManager.h"
 #include "tiles/GlassTile.h"
 #include "tiles/MultiLevelTile.h"
+#include "tiles/BringToBottomTile.h"
+#include "tiles/InfinityTile.h"
 
 namespace pourfall {
 
@@ -22,7 +24,11 @@ void CurrencyRewardsManager::OnEnable() {
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile*) { NormalTileReward(); }));
   _subscriptions.push_back(MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile*) { MultiLevelTileReward(); }));
   _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile*) { GlassTileReward(); }));
-  // The other special tiles' notifications subscribe their handlers here as those tiles land.
+  _subscriptions.push_back(InfinityTile::OnCollected.Subscribe([this](InfinityTile*) { InfinityTileReward(); }));
+  _subscriptions.push_back(
+      BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile*) { BringToBottomTileReward(); }));
+  // Multi-colour tiles pay nothing. The other special tiles' notifications
+  // subscribe their handlers here as those tiles land.
 }
 
 void CurrencyRewardsManager::OnDisable() { _subscriptions.clear(); }

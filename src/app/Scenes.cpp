@@ -29,6 +29,7 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "tiles/ObstacleTemplates.h"
+#include "tiles/GoalTileTemplates.h"
 #include "ui/GameCanvasBuilder.h"
 #include "ui/InterfaceTemplates.h"
 
@@ -88,6 +89,7 @@ void RegisterTemplates() {
   RegisterBoardTemplates();
   RegisterBombTemplates();
   RegisterObstacleTemplates();
+  RegisterGoalTileTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
   RegisterConsentScreenTemplate();

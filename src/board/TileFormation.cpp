@@ -9,6 +9,7 @@
 #include "board/NormalTile.h"
 #include "engine/core/Engine.h"
 #include "level/GameManager.h"
+#include "tiles/BringToBottomTile.h"
 
 namespace pourfall {
 namespace {
@@ -297,9 +298,23 @@ void TileFormation::CheckIfSpawnSlotsBehind(PlayerTile* tile) {
 
 void TileFormation::OnEnable() {
   _onTileDestroyed = PlayerTile::OnDestroyed.Subscribe([this](PlayerTile* tile) { CheckIfSpawnSlotsBehind(tile); });
+  _onEggCollected = BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile* egg) { BringDownTiles(egg); });
 }
 
-void TileFormation::OnDisable() { _onTileDestroyed.Unsubscribe(); }
+void TileFormation::OnDisable() {
+  _onTileDestroyed.Unsubscribe();
+  _onEggCollected.Unsubscribe();
+}
+
+void TileFormation::BringDownTiles(BringToBottomTile* egg) {
+  (void)egg;  // any egg leaves a gap; which one does not matter
+  StartRoutine(Co_BringDownTilesAfter(kBringDownDelay));
+}
+
+engine::Routine TileFormation::Co_BringDownTilesAfter(float delay) {
+  co_await engine::Wait(delay);
+  BringDownTiles();
+}
 
 void TileFormation::OnStart() { transform().SetLocalPosition({0, 0, 0}); }
 

@@ -12,6 +12,7 @@
 
 namespace pourfall {
 
+class BringToBottomTile;
 class FormationSlot;
 class GameManager;
 class NormalTile;
@@ -48,6 +49,10 @@ class TileFormation : public engine::Component {
   // Gravity and refill over the whole board, at once; the falls then animate.
   // Raises OnTileRefilledFromTop per new bottle, then OnBroughtDownTiles.
   void BringDownTiles();
+  // An egg leaving the bottom of its column: gravity closes its gap
+  // kBringDownDelay seconds later, whether or not a pour runs.
+  void BringDownTiles(BringToBottomTile* egg);
+  static constexpr float kBringDownDelay = 0.1f;
   // The lowest empty slot below `slot` in its column (x within 0.1) that a
   // tile falling from `slot` reaches without passing a blocking tile; null if none.
   FormationSlot* GetLowestEmptySlotUnderneath(FormationSlot* slot) const;
@@ -72,12 +77,14 @@ class TileFormation : public engine::Component {
   Snapshot TakeSnapshot() const;
   void BringDownColumn(const Snapshot& board, size_t column);
   void StartFall(PlayerTile* tile, engine::Vec3 endPos, float delay);
+  engine::Routine Co_BringDownTilesAfter(float delay);
 
   TileRegistry& Registry() const;
 
   mutable TileRegistry _registry;
   GameManager* _manager = nullptr;
   engine::Subscription _onTileDestroyed;
+  engine::Subscription _onEggCollected;
   // The running fall of each tile, so a newer fall replaces an older one.
   std::vector<std::pair<engine::Ref<PlayerTile>, engine::RoutineHandle>> _falls;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/BringToBottomTile.h"
+#include "tiles/InfinityTile.h"
 #include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
@@ -29,8 +31,10 @@ void HapticsManager::OnEnable() {
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { TilePopHaptic(t); }));
   _subscriptions.push_back(
       MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile* t) { TileLevelCompletedHaptic(t); }));
-  // InfinityTile::OnCollected and BringToBottomTile::OnCollected subscribe
-  // their handlers here as those tiles land.
+  _subscriptions.push_back(
+      InfinityTile::OnCollected.Subscribe([this](InfinityTile* t) { InfinityTileCollectedHaptic(t); }));
+  _subscriptions.push_back(
+      BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile* t) { BringDownTileCollectedHaptic(t); }));
 }
 
 void HapticsManager::OnDisable() { _subscriptions.clear(); }

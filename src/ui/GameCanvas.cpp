@@ -13,6 +13,9 @@
 #include "level/GameManager.h"
 #include "level/TimeManager.h"
 #include "level/assets/GoalKinds.h"
+#include "tiles/BringToBottomTile.h"
+#include "tiles/InfinityTile.h"
+#include "tiles/MultiColorTile.h"
 #include "ui/CanvasPoints.h"
 #include "ui/UIGoal.h"
 #include "tiles/GlassTile.h"
@@ -43,8 +46,11 @@ void GameCanvas::OnEnable() {
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { UpdateNormalGoal(t); }));
   _subscriptions.push_back(MultiLevelTile::OnCollected.Subscribe([this](MultiLevelTile* t) { UpdateGoal(t); }));
   _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile* t) { UpdateGoal(t); }));
-  // The other special tiles' collected notifications subscribe UpdateGoal
-  // here as those tiles land.
+  _subscriptions.push_back(InfinityTile::OnCollected.Subscribe([this](InfinityTile* t) { UpdateGoal(t); }));
+  _subscriptions.push_back(BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile* t) { UpdateGoal(t); }));
+  _subscriptions.push_back(MultiColorTile::OnCollected.Subscribe([this](MultiColorTile* t) { UpdateGoal(t); }));
+  // The other special tiles' collected notifications subscribe UpdateGoal here
+  // as those tiles land.
 }
 
 void GameCanvas::OnDisable() { _subscriptions.clear(); }

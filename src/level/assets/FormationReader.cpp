@@ -17,6 +17,7 @@ struct TileFields {
   const TileKind* kind = nullptr;
   bool isStatic = false;
   Json params = Json::object();
+  JsonPointer paramsAt;
   const TileData* forcedColor = nullptr;
   bool ok = false;
 };
@@ -69,6 +70,7 @@ TileFields ReadTileFields(ObjectReader& r, const Assets& assets, bool requireReg
         (*check)(values);
       }
       f.params = *p;
+      f.paramsAt = r.At("params");
     }
   }
   f.ok = r.valid() && f.kind != nullptr && problems.count() == before;
@@ -84,6 +86,7 @@ TilePlacement MakePlacement(const TileFields& f, engine::Vec2 position, int widt
   t.height = height;
   t.isStatic = f.isStatic;
   t.params = f.params;
+  t.paramsAt = f.paramsAt;
   t.forcedColor = f.forcedColor;
   return t;
 }

@@ -20,6 +20,7 @@ struct TilePlacement {
   int height = 1;
   bool isStatic = false;
   nlohmann::json params = nlohmann::json::object();  // read by the tile's own class
+  nlohmann::json::json_pointer paramsAt;             // where they were written, for messages
   const TileData* forcedColor = nullptr;             // bottles only; null: a palette colour
 };
 

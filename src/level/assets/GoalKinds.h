@@ -10,7 +10,7 @@ namespace pourfall {
 
 // Where a special goal's amount comes from.
 enum class GoalAmount {
-  Authored,    // as written in the level; cameras and birdhouses count hits, not tiles
+  Authored,    // as written in the level; cameras, birdhouses and helium tanks count hits, not tiles
   BoardCount,  // replaced at validation by the number of such tiles on the board
 };
 
@@ -34,7 +34,7 @@ inline constexpr std::array<GoalKind, 12> kGoalKinds{{
     {"RequiredEggs", TileKindId::EggTile, &LevelData::RequiredEggs, GoalAmount::BoardCount},
     {"RequiredBricks", TileKindId::BrickTile, &LevelData::RequiredBricks, GoalAmount::BoardCount},
     {"RequiredJars", TileKindId::JarTile, &LevelData::RequiredJars, GoalAmount::BoardCount},
-    {"RequiredHeliumTanks", TileKindId::HeliumTankTile, &LevelData::RequiredHeliumTanks, GoalAmount::BoardCount},
+    {"RequiredHeliumTanks", TileKindId::HeliumTankTile, &LevelData::RequiredHeliumTanks, GoalAmount::Authored},
     {"RequiredSafes", TileKindId::SafeTile, &LevelData::RequiredSafes, GoalAmount::BoardCount},
     {"RequiredMultiColors", TileKindId::MultiColorTile, &LevelData::RequiredMultiColors, GoalAmount::BoardCount},
     {"RequiredBigGlasses", TileKindId::GlassTile, &LevelData::RequiredBigGlasses, GoalAmount::BoardCount},

@@ -34,7 +34,7 @@ struct LevelData {
   int RequiredEggs = 0;
   int RequiredBricks = 0;
   int RequiredJars = 0;
-  int RequiredHeliumTanks = 0;
+  int RequiredHeliumTanks = 0;  // an exception: helium tanks count hits, so it stays as authored
   int RequiredSafes = 0;
   int RequiredMultiColors = 0;
   int RequiredBigGlasses = 0;

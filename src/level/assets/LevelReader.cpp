@@ -1,9 +1,11 @@
 #include "level/assets/LevelReader.h"
 
 #include <algorithm>
+#include <set>
 
 #include "level/assets/FormationReader.h"
 #include "level/assets/GoalKinds.h"
+#include "level/assets/TileKind.h"
 
 namespace pourfall {
 namespace {
@@ -66,6 +68,17 @@ void CheckPaletteFits(const LevelData& level, FileProblems& problems, const Asse
   }
 }
 
+// Values of tile params that depend on the rest of the level. A legend entry
+// serves many cells but is checked, and reported, once.
+void CheckTileParams(const LevelData& level, FileProblems& problems, const Assets& assets) {
+  std::set<std::string> checked;
+  for (const TilePlacement& p : level.FormationPrefab.tiles) {
+    const TileKind* kind = FindTileKind(p.templateName);
+    if (!kind || !kind->checkInLevel || !checked.insert(p.paramsAt.to_string()).second) continue;
+    kind->checkInLevel(p.params, p.paramsAt, level, assets, problems);
+  }
+}
+
 }  // namespace
 
 DistinctColor ReadDistinctColor(const Json& value, const JsonPointer& at, FileProblems& problems,
@@ -107,7 +120,10 @@ LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, co
     }
   }
   r.Finish();
-  if (r.valid()) CheckPaletteFits(level, problems, assets, tileSetUsable);
+  if (r.valid()) {
+    CheckPaletteFits(level, problems, assets, tileSetUsable);
+    CheckTileParams(level, problems, assets);
+  }
   return level;
 }
 

@@ -10,6 +10,9 @@
 
 namespace pourfall {
 
+struct Assets;
+struct LevelData;
+
 // What the game knows about a tile template that boards may place: the tile
 // class it builds and its footprint in cells. Level files name templates; the
 // goal counts and column counts go by class.
@@ -21,6 +24,11 @@ struct TileKind {
   bool isStatic = false;  // default for placements that do not say
   // The keys its class reads from a placement's "params"; any other is a typo.
   std::vector<std::string> params;
+  // Checks the params values that depend on the rest of the level (its
+  // colours), at `at`, once the whole level is read; values that stand alone
+  // are checked by a TileParamsCheck (below). Null: none depends on the level.
+  void (*checkInLevel)(const Json& params, const JsonPointer& at, const LevelData& level, const Assets& assets,
+                      FileProblems& problems) = nullptr;
 };
 
 // Adds a kind, replacing one with the same template name. "NormalTile" (class

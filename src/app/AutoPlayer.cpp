@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/NormalTile.h"
 #include "bombs/BombTile.h"
@@ -10,7 +11,10 @@
 #include "engine/input/Input.h"
 #include "level/GameManager.h"
 #include "level/assets/ConfigData.h"
+#include "tiles/BringToBottomTile.h"
 #include "tiles/GlassTile.h"
+#include "tiles/InfinityTile.h"
+#include "tiles/MultiColorTile.h"
 #include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
@@ -20,15 +24,42 @@ namespace {
 constexpr uint64_t kStreamSalt = 0x9e3779b97f4a7c15ull;
 
 // What a goal tile's hit is worth against one collected bottle.
-constexpr size_t kLayerHitWorth = 2;
-constexpr size_t kGlassPortionWorth = 3;
+constexpr double kLayerHitWorth = 2;
+constexpr double kGlassPortionWorth = 3;
+constexpr double kCountingHitWorth = 2;  // a camera, birdhouse or helium tank beside it
+constexpr double kCubeWorth = 3;         // a cube of its colour on a multi-colour tile beside it
+constexpr double kUnderEggWorth = 1.5;   // a step down for an egg above it in its column
+constexpr float kSameColumn = 0.1f;      // world units, as gravity tells columns apart
 
 template <class T>
-size_t NeighboursAmong(const NormalTile* bottle, const std::vector<T*>& tiles) {
-  size_t n = 0;
+double NeighboursAmong(const NormalTile* bottle, const std::vector<T*>& tiles) {
+  double n = 0;
   for (const T* t : tiles) n += TileHelper::IsNeighbour(bottle, t);
   return n;
 }
+
+// The goal tiles whose worth depends on the bottle's colour or column.
+struct GoalTiles {
+  std::vector<InfinityTile*> counting;
+  std::vector<MultiColorTile*> multiColor;
+  std::vector<BringToBottomTile*> eggs;
+
+  double WorthOf(const NormalTile* bottle) const {
+    double worth = kCountingHitWorth * NeighboursAmong(bottle, counting);
+    for (const MultiColorTile* t : multiColor) {
+      const auto& left = t->remainingColors();
+      if (std::find(left.begin(), left.end(), bottle->Data) != left.end() && TileHelper::IsNeighbour(bottle, t)) {
+        worth += kCubeWorth;
+      }
+    }
+    const engine::Vec3 at = bottle->transform().position();
+    for (const BringToBottomTile* egg : eggs) {
+      const engine::Vec3 e = egg->transform().position();
+      if (!egg->alreadyCollected() && std::fabs(e.x - at.x) < kSameColumn && at.y < e.y) worth += kUnderEggWorth;
+    }
+    return worth;
+  }
+};
 
 }  // namespace
 
@@ -78,23 +109,27 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
   }
   // Clusters run through every bottle on the board, tappable or not.
   std::vector<size_t> labels = TileHelper::ClusterLabels(board);
-  std::vector<size_t> score(board.size(), 0);  // by label: bottles collected, and what they hit
+  std::vector<double> score(board.size(), 0);  // by label: bottles collected, and what they hit
   std::vector<float> fill(board.size(), 0);    // by label: the liquid a pour gathers
   std::vector<size_t> size(board.size(), 0);   // by label
   std::vector<MultiLevelTile*> layered = manager->Formation->TilesOfKind<MultiLevelTile>();
   std::vector<GlassTile*> glasses = manager->Formation->TilesOfKind<GlassTile>();
+  const GoalTiles goals{manager->Formation->TilesOfKind<InfinityTile>(),
+                        manager->Formation->TilesOfKind<MultiColorTile>(),
+                        manager->Formation->TilesOfKind<BringToBottomTile>()};
   for (size_t i = 0; i < board.size(); ++i) {
-    // Every bottle of a pour leaves beside what it touches: a layer off each.
-    score[labels[i]] += 1 + kLayerHitWorth * NeighboursAmong(board[i], layered);
+    // Every bottle of a pour leaves beside what it touches: a layer off each,
+    // a hit on each counting tile, a cube of its colour; and lowers the eggs above it.
+    score[labels[i]] += 1 + kLayerHitWorth * NeighboursAmong(board[i], layered) + goals.WorthOf(board[i]);
     fill[labels[i]] += board[i]->FillPercentage();
     ++size[labels[i]];
   }
   const float full = manager->Config().ConsideredFull;
   PlayerTile* chosen = nullptr;
-  size_t best = 0;
+  double best = 0;
   for (size_t i : tappable) {
     // A lone bottle pours nothing, whatever lies beside it.
-    size_t s = size[labels[i]] > 1 ? score[labels[i]] : 1;
+    double s = size[labels[i]] > 1 ? score[labels[i]] : 1;
     // A pour that fills the tapped bottle sends it off full beside its glasses.
     if (fill[labels[i]] >= full) s += kGlassPortionWorth * NeighboursAmong(board[i], glasses);
     if (s > best) {
@@ -103,7 +138,7 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
     }
   }
   for (BombTile* bomb : bombs) {
-    size_t reach = static_cast<size_t>(std::max(bomb->TilesInReach(*manager->Formation), 0));
+    double reach = std::max(bomb->TilesInReach(*manager->Formation), 0);
     if (reach > best) {
       best = reach;
       chosen = bomb;

@@ -25,9 +25,10 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   Random: uniformly among the tappable bottles and bombs.
 //   Greedy: the tappable tile that does most: a bottle by its pour, one for
 //   each bottle of its cluster, more for each layer those bottles knock off
-//   the layered tiles beside them, and more again for each glass beside the
-//   tapped bottle when the pour fills it; a bomb by the tiles its explosion
-//   reaches (the first in board order on a tie).
+//   the layered tiles beside them, each hit on a counting tile beside them,
+//   each cube of their colour beside them and each egg above them, and more
+//   again for each glass beside the tapped bottle when the pour fills it; a
+//   bomb by the tiles its explosion reaches (the first in board order on a tie).
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {

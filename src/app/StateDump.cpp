@@ -15,7 +15,9 @@
 #include "engine/core/Object.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/BringToBottomTile.h"
 #include "tiles/GlassTile.h"
+#include "tiles/MultiColorTile.h"
 #include "tiles/MultiLevelTile.h"
 #include "ui/GameCanvas.h"
 #include "ui/UIGoal.h"
@@ -59,6 +61,15 @@ json DumpTile(const PlayerTile& tile) {
   if (const auto* glass = dynamic_cast<const GlassTile*>(&tile)) {
     t["glassFill"] = glass->desiredFillAmount();
     t["capacity"] = glass->capacity;
+  }
+  // The goal tiles' own state: where an egg is collected, which cubes are left.
+  if (const auto* egg = dynamic_cast<const BringToBottomTile*>(&tile)) {
+    t["bottom"] = {egg->bottomPosition().x, egg->bottomPosition().y};
+  }
+  if (const auto* multi = dynamic_cast<const MultiColorTile*>(&tile)) {
+    json left = json::array();
+    for (const TileData* c : multi->remainingColors()) left.push_back(c ? json(c->id) : json(nullptr));
+    t["remainingColors"] = left;
   }
   return t;
 }

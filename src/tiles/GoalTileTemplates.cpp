@@ -221,7 +221,7 @@ void BuildHeliumTank(Object& root) {
   line->startWidth = line->endWidth = 0.025f;
   line->startColor = line->endColor = kInk;
   line->points = {{-0.02f, 0.33f, 0}, {0.12f, 0.2f, 0}, {0.24f, 0.16f, 0}};
-  Shape(*body, "Balloon", Ellipse(0.13f, 0.16f), kPink, {0.27f, 0.3f});
+  Shape(*body, "TiedBalloon", Ellipse(0.13f, 0.16f), kPink, {0.27f, 0.3f});
   Shape(*body, "Shine", Ellipse(0.03f, 0.05f), kWhite, {0.22f, 0.34f});
   Shape(*body, "Valve", Mesh::Rect({0.12f, 0.1f}), kTeal, {-0.08f, 0.34f});
   Shape(*body, "Outline", Mesh::RoundedRect({0.5f, 0.8f}, 0.23f), kTeal, {-0.08f, -0.06f});
@@ -286,7 +286,7 @@ void BuildMultiColor(Object& root) {
     Shape(*placeholder, "Dot", Mesh::Circle(0.05f), kWhite);
     tile->cubePoints.emplace_back(point);
   }
-  tile->cubePrefab = engine::Templates::Find("MultiColorTileCube");
+  tile->cubePrefab = engine::Templates::Find("MultiColorCube");
   tile->colors = DefaultMultiColorEntries();
   tile->collectEffect = effect;
   effect->selfDestroyDelay = true;
@@ -334,7 +334,7 @@ void BuildBalloon(Object& root) {
   line->startWidth = line->endWidth = 0.02f;
   line->startColor = line->endColor = kInk;
   line->points = {{0, -0.16f, 0}, {-0.03f, -0.3f, 0}, {0.01f, -0.42f, 0}};
-  Shape(root, "Balloon", Ellipse(0.15f, 0.19f), kPink);
+  Shape(root, "Skin", Ellipse(0.15f, 0.19f), kPink);
   Shape(root, "Shine", Ellipse(0.035f, 0.06f), kWhite, {-0.05f, 0.06f});
 }
 
@@ -352,19 +352,19 @@ void RegisterGoalTileTemplates() {
   engine::Templates::Register({"FlyingBird", BuildFlyingBird});
   engine::Templates::Register({"Balloon", BuildBalloon});
   engine::Templates::Register({"HatchedChick", BuildChick});
-  engine::Templates::Register({"MultiColorTileCube", BuildCube});
+  engine::Templates::Register({"MultiColorCube", BuildCube});
 
-  engine::Templates::Register({"CameraTile", BuildCamera});
-  engine::Templates::Register({"BirdhouseTile", BuildBirdhouse});
-  engine::Templates::Register({"HeliumTankTile", BuildHeliumTank});
-  engine::Templates::Register({"EggTile", BuildEgg});
-  engine::Templates::Register({"MultiColorTile", BuildMultiColor});
+  engine::Templates::Register({"Camera", BuildCamera});
+  engine::Templates::Register({"Birdhouse", BuildBirdhouse});
+  engine::Templates::Register({"HeliumTank", BuildHeliumTank});
+  engine::Templates::Register({"Egg", BuildEgg});
+  engine::Templates::Register({"MultiColor", BuildMultiColor});
 
-  RegisterTileKind({"CameraTile", TileKindId::CameraTile, 1, 1, false, {}});
-  RegisterTileKind({"BirdhouseTile", TileKindId::BirdhouseTile, 1, 1, false, {}});
-  RegisterTileKind({"HeliumTankTile", TileKindId::HeliumTankTile, 1, 1, false, {}});
-  RegisterTileKind({"EggTile", TileKindId::EggTile, 1, 1, false, {}});
-  TileKind multiColor{"MultiColorTile", TileKindId::MultiColorTile, 1, 1, false, {"colors"}};
+  RegisterTileKind({"Camera", TileKindId::CameraTile, 1, 1, false, {}});
+  RegisterTileKind({"Birdhouse", TileKindId::BirdhouseTile, 1, 1, false, {}});
+  RegisterTileKind({"HeliumTank", TileKindId::HeliumTankTile, 1, 1, false, {}});
+  RegisterTileKind({"Egg", TileKindId::EggTile, 1, 1, false, {}});
+  TileKind multiColor{"MultiColor", TileKindId::MultiColorTile, 1, 1, false, {"colors"}};
   multiColor.checkInLevel = CheckMultiColorParams;
   RegisterTileKind(std::move(multiColor));
 }

@@ -3,10 +3,10 @@
 namespace pourfall {
 
 // Registers the templates of the counting and goal tiles, with their tile
-// kinds for level files: "CameraTile", "BirdhouseTile", "HeliumTankTile"
-// (each hit counts and the tile stays), "EggTile" (collected at the bottom of
-// its column) and "MultiColorTile" (params: "colors", one to four colour
-// entries; its cubes are "MultiColorTileCube"), and the effects they spawn:
+// kinds for level files: "Camera", "Birdhouse", "HeliumTank" (each hit
+// counts and the tile stays), "Egg" (collected at the bottom of its column)
+// and "MultiColor" (params: "colors", one to four colour entries; its cubes
+// are "MultiColorCube"), and the effects they spawn:
 // "CameraPhoto", "FlyingBird", "Balloon", "HatchedChick". One cell each;
 // every visual sits under a "body" child so animations never move the root.
 // Safe to call more than once.

@@ -7,15 +7,21 @@
 namespace pourfall {
 namespace {
 
-using BringToBottomTileTest = testing::GoalTileFixture;
+// Collected eggs remove themselves with their effect: a test notes the
+// collection, not the tile.
+class BringToBottomTileTest : public testing::GoalTileFixture {
+ protected:
+  int eggsCollected = 0;
+  engine::Subscription counting = BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile*) { ++eggsCollected; });
+};
 
 TEST_F(BringToBottomTileTest, AnEggInTheBottomRowIsCollectedOnItsFirstFrame) {
   Place("Egg", 0, 0);
   Bottle(0, 1, red());
   Bottle(1, 0, green());
   Start();
-  auto* egg = board().TilesOfKind<EggTile>().empty() ? nullptr : First<EggTile>();
-  EXPECT_EQ(egg, nullptr) << "collected eggs leave the board at once";
+  EXPECT_EQ(eggsCollected, 1);
+  EXPECT_TRUE(board().TilesOfKind<EggTile>().empty()) << "collected eggs leave the board at once";
   EXPECT_EQ(Counter<EggTile>()->RemainingCount, 0u);
   EXPECT_EQ(Earned(), 1u);
   EXPECT_EQ(Vibrations(engine::HapticPattern::HeavyImpact), 1u);
@@ -35,7 +41,7 @@ TEST_P(EggHeightTest, IsCollectedOnlyOnceItHasFallenIntoTheBottomSlot) {
   ASSERT_NE(egg, nullptr);
   EXPECT_EQ(egg->bottomPosition(), (engine::Vec2{0, 0}));
   int cleared = 0, collectedAfter = -1;
-  auto collected = BringToBottomTile::OnCollected.Subscribe([&](BringToBottomTile*) { collectedAfter = cleared; });
+  auto noted = BringToBottomTile::OnCollected.Subscribe([&](BringToBottomTile*) { collectedAfter = cleared; });
 
   for (cleared = 1; cleared <= n; ++cleared) Clear(BottleAt(0, 0));
   EXPECT_EQ(collectedAfter, n);
@@ -58,14 +64,14 @@ TEST_F(BringToBottomTileTest, ABlastOverAnEggOnItsWayLeavesItAndItFallsAfter) {
   for (PlayerTile* t : board().AllTiles()) t->TakeDamage();  // a 3 x 3 blast, egg included
   for (int i = 0; i < 5; ++i) egg->TakeDamage();
   host.Frames(1);
-  EXPECT_FALSE(egg->alreadyCollected());
+  EXPECT_EQ(eggsCollected, 0);
   EXPECT_TRUE(OnBoard(egg));
   EXPECT_EQ(egg->transform().position().xy(), (engine::Vec2{0, 1}));
   EXPECT_EQ(Counter<EggTile>()->RemainingCount, 1u);
 
   board().BringDownTiles();
   host.Seconds(0.5);
-  EXPECT_TRUE(egg->alreadyCollected());
+  EXPECT_EQ(eggsCollected, 1);
   EXPECT_EQ(Counter<EggTile>()->RemainingCount, 0u);
 }
 
@@ -100,7 +106,7 @@ TEST_F(BringToBottomTileTest, AHoleBeneathTheEggAtTheStartMakesItsBottomTheTileA
   EXPECT_EQ(egg->bottomPosition(), (engine::Vec2{0, 2}));
 
   Clear(BottleAt(0, 2));
-  EXPECT_TRUE(egg->alreadyCollected());
+  EXPECT_EQ(eggsCollected, 1);
   EXPECT_EQ(Counter<EggTile>()->RemainingCount, 0u);
 }
 

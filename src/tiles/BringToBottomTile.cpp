@@ -62,7 +62,8 @@ float BringToBottomTile::distFromBottom() const {
 }
 
 void BringToBottomTile::TakeDamage() {
-  if (wasSpawnedForDisplayOnly || _alreadyCollected || distFromBottom() > kArrivedDistance) return;
+  // Before its first start the tile has no bottom point to be at.
+  if (wasSpawnedForDisplayOnly || !started() || _alreadyCollected || distFromBottom() > kArrivedDistance) return;
   _alreadyCollected = true;
   if (Collider2D) Collider2D->SetEnabled(false);
   if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();

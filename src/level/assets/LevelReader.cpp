@@ -74,7 +74,7 @@ void CheckTileParams(const LevelData& level, FileProblems& problems, const Asset
   std::set<std::string> checked;
   for (const TilePlacement& p : level.FormationPrefab.tiles) {
     const TileKind* kind = FindTileKind(p.templateName);
-    if (!kind || !kind->checkInLevel || !checked.insert(p.paramsAt.to_string()).second) continue;
+    if (!kind || !kind->checkInLevel || !checked.insert(kind->templateName + p.paramsAt.to_string()).second) continue;
     kind->checkInLevel(p.params, p.paramsAt, level, assets, problems);
   }
 }

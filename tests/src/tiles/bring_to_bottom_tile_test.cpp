@@ -110,5 +110,19 @@ TEST_F(BringToBottomTileTest, AHoleBeneathTheEggAtTheStartMakesItsBottomTheTileA
   EXPECT_EQ(Counter<EggTile>()->RemainingCount, 0u);
 }
 
+// An egg made during a frame has no bottom point until it first starts: a
+// blast in that frame must not take it for arrived.
+TEST_F(BringToBottomTileTest, AHitBeforeItsFirstStartIsIgnored) {
+  Bottle(1, 0, red());
+  Start();
+  // At the origin, where an unset bottom point would be.
+  engine::Object* o = host.engine().Instantiate(*engine::Templates::Find("Egg"), {0, 0, 0}, 0, &board().object());
+  auto* egg = o->GetComponent<EggTile>();
+  board().SpawnSlot({0, 0}, egg);
+  egg->TakeDamage();
+  EXPECT_EQ(eggsCollected, 0);
+  EXPECT_TRUE(OnBoard(egg));
+}
+
 }  // namespace
 }  // namespace pourfall

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "board/TileHelper.h"
 #include "effects/TileCollectEffect.h"
@@ -109,6 +110,11 @@ void MultiColorTile::CheckCollectedValidNeighbour(NormalTile* tile) {
   if (_remainingColors.empty()) {
     OnCollected.Raise(this);
     if (collectEffect) collectEffect->Play();
+    // An effect that removes the tile frees its cell now, so the gravity pass
+    // of this very move closes the gap rather than the next move's.
+    if (collectEffect && collectEffect->selfDestroyDelay) {
+      if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();
+    }
   }
 }
 

@@ -86,6 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"RedAndGreenEmptyIt", {{{-1, 0}, 0}, {{0, 1}, 1}}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Its effect removes the emptied tile, which leaves its slot at once: the
+// move's gravity pass lets the bottle above fall into its cell.
+TEST_F(MultiColorTileTest, AnEmptiedTileLeavesItsCellToTheMovesGravityPass) {
+  Place("MultiColor", 0, 0, nullptr, {{"colors", {Forced("red")}}});
+  Bottle(0, 1, green());
+  Start();
+  MultiColorTile* tile = First<MultiColorTile>();
+  NormalTile* above = BottleAt(0, 1);
+  Collect(1, 0, red());
+  EXPECT_FALSE(OnBoard(tile));
+  board().BringDownTiles();
+  host.Seconds(0.5);
+  EXPECT_EQ(above->transform().position().xy(), (engine::Vec2{0, 0}));
+}
+
 TEST_F(MultiColorTileTest, BombHitsLeaveTheCubes) {
   MultiColorTile& tile = StartWith({Forced("red"), Forced("green")});
   for (int i = 0; i < 3; ++i) tile.TakeDamage();

@@ -14,6 +14,7 @@
 #include "effects/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
+#include "effects/JellyEffects.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
 #include "engine/core/Engine.h"
@@ -74,6 +75,8 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
   manager->UseAssets(assets);
   manager->formationPoint = point;
+  // After the controller, so the board's jelly rigs are built when its opening push comes.
+  e.CreateObject("JellyEffects")->AddComponent<JellyEffects>();
 
   auto* backgrounds = e.CreateObject("BackgroundSpawner")->AddComponent<BackgroundSpawner>();
   for (const char* name : kBackgroundTemplates) backgrounds->backgroundPrefabs.push_back(engine::Templates::Find(name));

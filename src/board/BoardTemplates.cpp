@@ -8,14 +8,13 @@
 #include "effects/BottleLabel.h"
 #include "effects/BottleMesh.h"
 #include "effects/EffectTemplates.h"
+#include "effects/JellySpring.h"
 #include "effects/Liquid.h"
 #include "effects/SymbolMesh.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Mesh.h"
 
 namespace pourfall {
@@ -120,17 +119,9 @@ void BuildBottle(Object& root) {
   auto* tile = root.AddComponent<NormalTile>();
   tile->FlyToGoal = true;  // a collected bottle shows where it counted
 
+  // The visuals hang in "container", which JellySpring puts on its spring when the bottle starts.
   Object* container = e.CreateObject("container", &root);
-  container->SetLayer(engine::Layers::kIgnoreRaycast);
-  auto* body = container->AddComponent<engine::Rigidbody2D>();
-  body->SetMass(0.5f);
-  body->SetLinearDrag(5);
-  body->SetAngularDrag(999);
-  body->SetGravityScale(0.5f);
-  body->SetConstraints(engine::Freeze::Rotation);
-  auto* sensor = container->AddComponent<engine::CircleCollider2D>();
-  sensor->SetTrigger(true);
-  sensor->SetRadius(0.5f);
+  root.AddComponent<JellySpring>()->container = container;
 
   Object* liquid = MeshChild(*container, "Liquid", BottleLiquidMesh(), &tile->liquidRenderer);
   auto* l = liquid->AddComponent<Liquid>();
@@ -148,17 +139,6 @@ void BuildBottle(Object& root) {
   label->transform.SetLocalPosition({0, -0.06f, 0});
   tile->stackTextMesh = label->AddComponent<BottleLabel>();
   tile->stackTextMesh->SetEnabled(false);  // empty until the bottle holds two bottles' worth
-
-  // The jelly: the container hangs on a soft spring from a frozen anchor.
-  Object* spring = e.CreateObject("Spring", &root);
-  spring->AddComponent<engine::Rigidbody2D>()->SetConstraints(engine::Freeze::All);
-  auto* joint = spring->AddComponent<engine::SpringJoint2D>();
-  joint->SetConnectedBody(body);
-  joint->SetAnchor({0, 0.05f});
-  joint->SetDistance(0.005f);
-  joint->SetDampingRatio(0.95f);
-  joint->SetFrequency(3);
-  joint->SetAutoConfigureDistance(false);
 }
 
 void BuildSlot(Object& root) {

@@ -30,6 +30,7 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "tiles/ObstacleTemplates.h"
+#include "ui/FloatingTextManager.h"
 #include "ui/GameCanvasBuilder.h"
 #include "ui/InterfaceTemplates.h"
 
@@ -62,6 +63,7 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
 
   BuildGameCanvas(e);
   e.CreateObject("CurrencyRewardsManager")->AddComponent<CurrencyRewardsManager>();
+  e.CreateObject("FloatingTextManager")->AddComponent<FloatingTextManager>();
 
   engine::Object* point = e.CreateObject("FormationPoint");
   e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();

@@ -11,6 +11,8 @@
 #include "bombs/BombTemplates.h"
 #include "bombs/BombsMerger.h"
 #include "board/CollectionHandler.h"
+#include "combo/CPITileMerger.h"
+#include "combo/ComboTemplates.h"
 #include "effects/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
@@ -66,7 +68,12 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   e.CreateObject("FloatingTextManager")->AddComponent<FloatingTextManager>();
 
   engine::Object* point = e.CreateObject("FormationPoint");
-  e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
+  engine::Object* collection = e.CreateObject("CollectionHandler");
+  collection->AddComponent<CollectionHandler>();
+  // The level about to be played decides how it is played.
+  if (const LevelData* next = assets.levels.GetLevelInfo(); next && next->DragToConnect) {
+    collection->AddComponent<CPITileMerger>();
+  }
   e.CreateObject("BombsMerger")->AddComponent<BombsMerger>();
   e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
   e.CreateObject("GameEventsManager")->AddComponent<GameEventsManager>();
@@ -93,6 +100,7 @@ void RegisterTemplates() {
   RegisterBoardTemplates();
   RegisterBombTemplates();
   RegisterObstacleTemplates();
+  RegisterComboTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
   RegisterConsentScreenTemplate();

@@ -36,6 +36,7 @@ constexpr float kPop = 0.22f;  // the moment the squashed bottle pops
 constexpr float kPreCollect = 0.2f;
 constexpr float kDestroy = 0.22f;
 constexpr float kWrong = 0.36f;
+constexpr float kInCombo = 0.8f;
 
 std::shared_ptr<const Material> GlassMaterial() {
   static const auto glass = [] {
@@ -91,6 +92,10 @@ std::shared_ptr<const AnimatorController> BottleController() {
                 {0.7f * NormalTile::kFallInDuration, {1.14f, 0.86f, 1}},
                 {NormalTile::kFallInDuration, {1, 1, 1}}})
         .Next("Idle");
+    // Chained in the drag-to-connect mode: a slow swell while the bool holds.
+    c->AddState("InCombo", kInCombo)
+        .Loop()
+        .Scale("container", {{0, {1.08f, 1.08f, 1}}, {kInCombo / 2, {1.14f, 1.14f, 1}}, {kInCombo, {1.08f, 1.08f, 1}}});
     c->SetDefaultState("Idle");
 
     // Nothing interrupts the collection, and only it or a drop-in follows "Destroy".
@@ -99,6 +104,10 @@ std::shared_ptr<const AnimatorController> BottleController() {
     AddTransitions(*c, {"Idle", "PreCollect", "Wrong"}, "FallIn");
     AddTransitions(*c, {"Idle", "Wrong"}, "PreCollect");
     AddTransitions(*c, {"Idle", "PreCollect"}, "Wrong");
+    c->AddTransition("Idle", "InCombo").When("isInCombo", true);
+    c->AddTransition("InCombo", "Idle").When("isInCombo", false);
+    AddTransitions(*c, {"InCombo"}, "Destroy");
+    AddTransitions(*c, {"InCombo"}, "PreCollect");
     return c;
   }();
   return controller;

@@ -100,7 +100,7 @@ void NormalTile::OnUpdate() {
 
 bool NormalTile::AcceptsTap() const {
   const GameManager* m = _gameManager;
-  if (!m || !m->TakesMoves()) return false;
+  if (!m || !m->TakesMoves() || !m->TakesTaps()) return false;
   if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }

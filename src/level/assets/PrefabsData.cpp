@@ -26,7 +26,7 @@ const std::array<PrefabsData::Field, 20>& PrefabsData::Fields() {
       {"RewardTextPrefab", &PrefabsData::RewardTextPrefab, true},
       {"FadeCanvasPrefab", &PrefabsData::FadeCanvasPrefab, true},
       {"GiveNeighboursParticlePrefab", &PrefabsData::GiveNeighboursParticlePrefab, false},
-      {"LinePrefab", &PrefabsData::LinePrefab, false},
+      {"LinePrefab", &PrefabsData::LinePrefab, true},
   }};
   return fields;
 }

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScriptTest,
 
 TEST_F(PlayedRunTest, WrittenTapsReadBackExactly) {
   fs::path file = dir / "roundtrip.json";
-  std::vector<TimedTap> taps{{0.1 + 0.2, {-1.5f, 2.0f / 3}}, {1.25, {0, 0}}};
+  std::vector<TimedTap> taps{{0.1 + 0.2, {-1.5f, 2.0f / 3}, {}}, {1.25, {0, 0}, {}}};
   std::string error;
   ASSERT_TRUE(SaveInputScript(file, taps, error)) << error;
   InputScriptResult r = LoadInputScript(file);

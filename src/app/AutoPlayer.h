@@ -15,6 +15,7 @@ class Engine;
 
 namespace pourfall {
 
+class NormalTile;
 class PlayerTile;
 
 enum class AutoPlayStrategy { Random, Greedy };

@@ -40,6 +40,10 @@ namespace pourfall {
 namespace {
 
 constexpr float kMusicVolume = 0.35f;
+// A collection's push on its neighbours: a swing of about a sixth of a cell,
+// plain to see on a phone and settled within a second.
+constexpr float kJellyPush = 2.5f;
+constexpr engine::Vec3 kPlusOneOffset{0.55f, 0.1f, -1};
 
 void BuildStart(engine::Engine& e, const Assets& assets, StartupOptions startup) {
   e.Service<DevelopmentRun>().enabled = startup.dev;
@@ -65,7 +69,8 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
 
   BuildGameCanvas(e);
   e.CreateObject("CurrencyRewardsManager")->AddComponent<CurrencyRewardsManager>();
-  e.CreateObject("FloatingTextManager")->AddComponent<FloatingTextManager>();
+  // Beside the goal icon that flies from the same bottle, not under it.
+  e.CreateObject("FloatingTextManager")->AddComponent<FloatingTextManager>()->spawnOffset = kPlusOneOffset;
 
   engine::Object* point = e.CreateObject("FormationPoint");
   engine::Object* collection = e.CreateObject("CollectionHandler");
@@ -85,7 +90,8 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   manager->UseAssets(assets);
   manager->formationPoint = point;
   // After the controller, so the board's jelly rigs are built when its opening push comes.
-  e.CreateObject("JellyEffects")->AddComponent<JellyEffects>();
+  auto* jelly = e.CreateObject("JellyEffects")->AddComponent<JellyEffects>();
+  jelly->maxForce = kJellyPush;
 
   auto* backgrounds = e.CreateObject("BackgroundSpawner")->AddComponent<BackgroundSpawner>();
   for (const char* name : kBackgroundTemplates) backgrounds->backgroundPrefabs.push_back(engine::Templates::Find(name));

@@ -2,6 +2,7 @@
 
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
+#include "bombs/TNTBombTile.h"
 #include "effects/JellySpring.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -16,7 +17,7 @@ void JellyEffects::OnEnable() {
   _subscriptions.push_back(PlayerTile::OnSpawned.Subscribe([this](PlayerTile* t) { AddFallAndLandEffector(t); }));
   _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { OnNormalTileCollected(t); }));
-  // TNT blasts (TNTBombTile::OnExplodedTNT) push with kTNTRadius and kTNTForce once the bombs are in.
+  _subscriptions.push_back(TNTBombTile::OnExplodedTNT.Subscribe([this](TNTBombTile* b) { OnTNTBombExploded(b); }));
 }
 
 void JellyEffects::OnDisable() { _subscriptions.clear(); }
@@ -34,6 +35,10 @@ void JellyEffects::AddFallAndLandEffector(PlayerTile* tile) {
 
 void JellyEffects::OnNormalTileCollected(NormalTile* tileCollected) {
   if (tileCollected) ExplodeAt(tileCollected->transform().position(), radius, maxForce);
+}
+
+void JellyEffects::OnTNTBombExploded(TNTBombTile* bomb) {
+  if (bomb) ExplodeAt(bomb->transform().position(), kTNTRadius, kTNTForce);
 }
 
 void JellyEffects::ExplodeAt(engine::Vec3 pos, float pushRadius, float pushForce) {

@@ -17,6 +17,7 @@ namespace pourfall {
 class GameManager;
 class NormalTile;
 class PlayerTile;
+class TNTBombTile;
 
 // Sets the bottles' jelly containers swinging: one push from the middle as
 // the level opens, one around every collected bottle and one around every
@@ -43,6 +44,7 @@ class JellyEffects : public engine::Component {
   // Gives a bottle on the board its squash-and-stretch, configured afresh.
   void AddFallAndLandEffector(PlayerTile* tile);
   void OnNormalTileCollected(NormalTile* tileCollected);
+  void OnTNTBombExploded(TNTBombTile* bomb);
   // An impulse of maxForce / distance away from `pos` to every body whose
   // collider on the affected layers overlaps the circle.
   void ExplodeAt(engine::Vec3 pos, float pushRadius, float pushForce);

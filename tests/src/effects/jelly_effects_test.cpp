@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../board/CollectionFixture.h"
+#include "bombs/TNTBombTile.h"
 #include "effects/JellyEffects.h"
 #include "effects/JellySpring.h"
 #include "effects/SquashAndStretch.h"
@@ -137,6 +138,16 @@ TEST_F(PushTest, ImpulseIsTheForceOverTheDistanceAwayFromThePoint) {
   EXPECT_EQ(Impulse(*at), 0) << "no direction";
   EXPECT_EQ(Impulse(*behind), 0) << "no board distance: no endless push";
   EXPECT_EQ(Impulse(*outside), 0) << "out of the radius";
+}
+
+TEST_F(PushTest, ATNTBlastPushesHarderAndFurther) {
+  engine::Rigidbody2D* body = BodyAt({2.5f, 0, 0});
+  Object* bomb = host.Create("tnt");
+  bomb->AddComponent<engine::BoxCollider2D>();
+  auto* tnt = bomb->AddComponent<TNTBombTile>();
+  host.Frames(1);
+  TNTBombTile::OnExplodedTNT.Raise(tnt);
+  EXPECT_NEAR(Impulse(*body), JellyEffects::kTNTForce / 2.5f, 1e-3);
 }
 
 TEST_F(PushTest, OnlyTheAffectedLayersArePushed) {

@@ -70,6 +70,12 @@ void SquashAndStretch::OnLateUpdate() {
   }
   _deform.x = Within(1 + _deform.x, _settings.minScale.x, _settings.maxScale.x) - 1;
   _deform.y = Within(1 + _deform.y, _settings.minScale.y, _settings.maxScale.y) - 1;
+  // Come to rest exactly: a scale that keeps changing by a hair re-shapes the
+  // container's collider every frame.
+  if (_wanted.LengthSquared() < kRest * kRest && _deform.LengthSquared() < kRest * kRest &&
+      _deformVelocity.LengthSquared() < kRest * kRest) {
+    _wanted = _deform = _deformVelocity = {};
+  }
 
   // An animation that set the scale this frame gives the new base.
   engine::Vec3 current = t.localScale();

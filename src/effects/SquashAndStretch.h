@@ -31,6 +31,8 @@ class SquashAndStretch : public engine::Component {
   // A motion must have been at least this fast, in units per second, for its
   // stop to squash: a wobble turning round is not a landing.
   static constexpr float kLandingSpeed = 1.5f;
+  // A deformation (and its rate) smaller than this is none.
+  static constexpr float kRest = 0.001f;
 
   void Configure(const Settings& settings) { _settings = settings; }
   const Settings& settings() const { return _settings; }

@@ -13,9 +13,12 @@ void Input::QueuePointerMove(Vec2 screen) { queue_.push_back({Kind::PointerMove,
 void Input::QueueKeyDown(int key) { queue_.push_back({Kind::KeyDown, {}, key}); }
 void Input::QueueKeyUp(int key) { queue_.push_back({Kind::KeyUp, {}, key}); }
 void Input::QueueTapAt(Vec2 world) {
-  queue_.push_back({Kind::PointerDown, world, 0, true});
-  queue_.push_back({Kind::PointerUp, world, 0, true});
+  QueuePointerDownAt(world);
+  QueuePointerUpAt(world);
 }
+void Input::QueuePointerDownAt(Vec2 world) { queue_.push_back({Kind::PointerDown, world, 0, true}); }
+void Input::QueuePointerMoveAt(Vec2 world) { queue_.push_back({Kind::PointerMove, world, 0, true}); }
+void Input::QueuePointerUpAt(Vec2 world) { queue_.push_back({Kind::PointerUp, world, 0, true}); }
 
 Vec3 Input::ScreenToWorld(Vec2 screen) const {
   Camera* camera = engine_.mainCamera();

@@ -41,6 +41,10 @@ class Input : public EngineService {
   // a frame whose first starts move the camera still lands where it was aimed.
   // The bot and replays tap this way.
   void QueueTapAt(Vec2 world);
+  // The steps of a drag aimed at world points the same way, one per call.
+  void QueuePointerDownAt(Vec2 world);
+  void QueuePointerMoveAt(Vec2 world);
+  void QueuePointerUpAt(Vec2 world);
 
   // This frame's state.
   bool pointerDown() const { return pointerDown_; }

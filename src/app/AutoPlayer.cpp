@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <algorithm>
+
+#include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "bombs/BombTile.h"
+#include "combo/CPITileMerger.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
 #include "engine/core/Engine.h"
@@ -73,12 +77,34 @@ AutoPlayer::AutoPlayer(AutoPlayStrategy strategy, uint64_t seed) : strategy_(str
 
 void AutoPlayer::Restart(uint64_t seed) {
   random_.Seed(seed ^ kStreamSalt);
+  drag_.clear();
+  dragStep_ = 0;
 }
 
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
+  engine::Input& input = engine.input();
+  if (!drag_.empty()) {
+    if (dragStep_ < drag_.size()) {
+      input.QueuePointerMoveAt(drag_[dragStep_++]);
+    } else {
+      input.QueuePointerUpAt(drag_.back());
+      drag_.clear();
+      dragStep_ = 0;
+    }
+    return true;
+  }
+  GameManager* manager = GameManager::Instance;
+  if (manager && !manager->TapsEnabled) {
+    std::vector<NormalTile*> chain = ChooseChain(engine);
+    if (chain.empty()) return false;
+    for (NormalTile* t : chain) drag_.push_back(t->transform().position().xy());
+    input.QueuePointerDownAt(drag_.front());
+    dragStep_ = 1;
+    return true;
+  }
   PlayerTile* chosen = Choose(engine);
   if (!chosen) return false;
-  engine.input().QueueTapAt(chosen->transform().position().xy());
+  input.QueueTapAt(chosen->transform().position().xy());
   return true;
 }
 
@@ -145,6 +171,71 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
     }
   }
   return chosen;
+}
+
+std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation || !manager->TakesMoves()) return {};
+  // The board must hold still: a chain is drawn through where the bottles are now.
+  auto* handler = engine.FindObjectOfType<CollectionHandler>();
+  if (handler && handler->IsResolving()) return {};
+
+  engine::Input& input = engine.input();
+  std::vector<NormalTile*> reachable;  // the pointer can rest on their middles
+  for (NormalTile* bottle : manager->Formation->NormalTiles()) {
+    engine::Vec3 at = bottle->transform().position();
+    if (input.ObjectUnder(input.ScreenToWorld(input.WorldToScreen(at)).xy()) == &bottle->object()) {
+      reachable.push_back(bottle);
+    }
+  }
+  std::vector<NormalTile*> starts;  // a marked bottle joins only after the press clears the marks
+  for (NormalTile* t : reachable) {
+    if (!t->IsMarkedForCollection) starts.push_back(t);
+  }
+  if (starts.empty()) return {};
+  bool rightwardsOnly = manager->Level && manager->Level->LevelAsInt == 1;
+
+  if (strategy_ == AutoPlayStrategy::Random) {
+    NormalTile* start = starts[static_cast<size_t>(random_.Range(static_cast<int>(starts.size())))];
+    return ChainFrom(start, reachable, rightwardsOnly);
+  }
+  std::vector<NormalTile*> best;
+  for (NormalTile* start : starts) {
+    std::vector<NormalTile*> chain = ChainFrom(start, reachable, rightwardsOnly);
+    if (chain.size() > best.size()) best = std::move(chain);
+  }
+  return best;
+}
+
+std::vector<NormalTile*> AutoPlayer::ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable,
+                                               bool rightwardsOnly) {
+  std::vector<NormalTile*> chain{start};
+  auto nextFrom = [&](NormalTile* top, bool sameColour) -> NormalTile* {
+    std::vector<NormalTile*> options;
+    engine::Vec3 at = top->transform().position();
+    for (NormalTile* t : reachable) {
+      if (std::find(chain.begin(), chain.end(), t) != chain.end()) continue;
+      if (sameColour && t->Data != start->Data) continue;
+      engine::Vec3 p = t->transform().position();
+      if (engine::BoardDistance(p, at) > CPITileMerger::kReach) continue;
+      if (rightwardsOnly && !(p.x > at.x)) continue;
+      options.push_back(t);
+    }
+    if (options.empty()) return nullptr;
+    if (strategy_ == AutoPlayStrategy::Random) {
+      return options[static_cast<size_t>(random_.Range(static_cast<int>(options.size())))];
+    }
+    // Nearest first (straight before diagonal); the first in board order on a tie.
+    return *std::min_element(options.begin(), options.end(), [&](NormalTile* a, NormalTile* b) {
+      return engine::BoardDistance(a->transform().position(), at) < engine::BoardDistance(b->transform().position(), at);
+    });
+  };
+  while (NormalTile* next = nextFrom(chain.back(), true)) chain.push_back(next);
+  // Alone of its colour: pour it into any neighbour rather than spend a move on nothing.
+  if (chain.size() == 1) {
+    if (NormalTile* next = nextFrom(start, false)) chain.push_back(next);
+  }
+  return chain;
 }
 
 }  // namespace pourfall

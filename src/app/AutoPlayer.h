@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
@@ -14,6 +15,7 @@ class Engine;
 
 namespace pourfall {
 
+class NormalTile;
 class PlayerTile;
 
 enum class AutoPlayStrategy { Random, Greedy };
@@ -29,22 +31,36 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   each cube of their colour beside them and each egg above them, and more
 //   again for each glass beside the tapped bottle when the pour fills it; a
 //   bomb by the tiles its explosion reaches (the first in board order on a tie).
+// In a level played by drawing chains it drags instead, once the last move
+// has settled: from a bottle through neighbours of its colour (any
+// neighbour when it has none), a frame per bottle, then releases.
+//   Random: from a random bottle, each step to a random such neighbour.
+//   Greedy: the longest such chain, each step to the nearest neighbour.
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {
  public:
   AutoPlayer(AutoPlayStrategy strategy, uint64_t seed);
 
-  // Before a frame: queues one tap when a bottle can take it. True if it tapped.
+  // Before a frame: queues one tap when a bottle can take it, or one step of
+  // a drag. True if it queued anything.
   bool BeforeFrame(engine::Engine& engine);
   // The tile this player would tap now, or null when none can take a tap.
   PlayerTile* Choose(engine::Engine& engine);
+  // The chain this player would draw now, first bottle first; empty when the
+  // level takes no chain now.
+  std::vector<NormalTile*> ChooseChain(engine::Engine& engine);
   // A new attempt: a new seed.
   void Restart(uint64_t seed);
 
  private:
+  // The chain from `start`, greedily or at random by the strategy.
+  std::vector<NormalTile*> ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable, bool rightwardsOnly);
+
   AutoPlayStrategy strategy_;
   engine::Random random_;
+  std::vector<engine::Vec2> drag_;  // world points of the drag under way
+  size_t dragStep_ = 0;             // the next of them; drag_.size() means the release
 };
 
 }  // namespace pourfall

@@ -58,6 +58,7 @@ void PlaySession::BeforeFrame(double dt) {
 }
 
 bool PlaySession::AfterFrame() {
+  if (recorder_) recorder_->FrameEnded();
   if (over_) return false;
   // The frame that loaded the level scene ran the scene before it.
   if (TrackLevelScene() || !level_ || !attemptOpen_) return true;

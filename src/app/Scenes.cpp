@@ -11,9 +11,12 @@
 #include "bombs/BombTemplates.h"
 #include "bombs/BombsMerger.h"
 #include "board/CollectionHandler.h"
+#include "combo/CPITileMerger.h"
+#include "combo/ComboTemplates.h"
 #include "effects/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
+#include "effects/JellyEffects.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
 #include "engine/core/Engine.h"
@@ -30,6 +33,7 @@
 #include "level/assets/Assets.h"
 #include "tiles/ObstacleTemplates.h"
 #include "tiles/GoalTileTemplates.h"
+#include "ui/FloatingTextManager.h"
 #include "ui/GameCanvasBuilder.h"
 #include "ui/InterfaceTemplates.h"
 
@@ -37,6 +41,10 @@ namespace pourfall {
 namespace {
 
 constexpr float kMusicVolume = 0.35f;
+// A collection's push on its neighbours: a swing of about a sixth of a cell,
+// plain to see on a phone and settled within a second.
+constexpr float kJellyPush = 2.5f;
+constexpr engine::Vec3 kPlusOneOffset{0.55f, 0.1f, -1};
 
 void BuildStart(engine::Engine& e, const Assets& assets, StartupOptions startup) {
   e.Service<DevelopmentRun>().enabled = startup.dev;
@@ -62,9 +70,16 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
 
   BuildGameCanvas(e);
   e.CreateObject("CurrencyRewardsManager")->AddComponent<CurrencyRewardsManager>();
+  // Beside the goal icon that flies from the same bottle, not under it.
+  e.CreateObject("FloatingTextManager")->AddComponent<FloatingTextManager>()->spawnOffset = kPlusOneOffset;
 
   engine::Object* point = e.CreateObject("FormationPoint");
-  e.CreateObject("CollectionHandler")->AddComponent<CollectionHandler>();
+  engine::Object* collection = e.CreateObject("CollectionHandler");
+  collection->AddComponent<CollectionHandler>();
+  // The level about to be played decides how it is played.
+  if (const LevelData* next = assets.levels.GetLevelInfo(); next && next->DragToConnect) {
+    collection->AddComponent<CPITileMerger>();
+  }
   e.CreateObject("BombsMerger")->AddComponent<BombsMerger>();
   e.CreateObject("AudioManager")->AddComponent<AudioManager>()->UseGameSounds();
   e.CreateObject("GameEventsManager")->AddComponent<GameEventsManager>();
@@ -75,6 +90,9 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   auto* manager = e.CreateObject("GameManager")->AddComponent<GameManager>();
   manager->UseAssets(assets);
   manager->formationPoint = point;
+  // After the controller, so the board's jelly rigs are built when its opening push comes.
+  auto* jelly = e.CreateObject("JellyEffects")->AddComponent<JellyEffects>();
+  jelly->maxForce = kJellyPush;
 
   auto* backgrounds = e.CreateObject("BackgroundSpawner")->AddComponent<BackgroundSpawner>();
   for (const char* name : kBackgroundTemplates) backgrounds->backgroundPrefabs.push_back(engine::Templates::Find(name));
@@ -90,6 +108,7 @@ void RegisterTemplates() {
   RegisterBombTemplates();
   RegisterObstacleTemplates();
   RegisterGoalTileTemplates();
+  RegisterComboTemplates();
   RegisterFadeTemplate();
   RegisterInterfaceTemplates();
   RegisterConsentScreenTemplate();

@@ -8,14 +8,13 @@
 #include "effects/BottleLabel.h"
 #include "effects/BottleMesh.h"
 #include "effects/EffectTemplates.h"
+#include "effects/JellySpring.h"
 #include "effects/Liquid.h"
 #include "effects/SymbolMesh.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Mesh.h"
 
 namespace pourfall {
@@ -37,6 +36,7 @@ constexpr float kPop = 0.22f;  // the moment the squashed bottle pops
 constexpr float kPreCollect = 0.2f;
 constexpr float kDestroy = 0.22f;
 constexpr float kWrong = 0.36f;
+constexpr float kInCombo = 0.8f;
 
 std::shared_ptr<const Material> GlassMaterial() {
   static const auto glass = [] {
@@ -92,6 +92,10 @@ std::shared_ptr<const AnimatorController> BottleController() {
                 {0.7f * NormalTile::kFallInDuration, {1.14f, 0.86f, 1}},
                 {NormalTile::kFallInDuration, {1, 1, 1}}})
         .Next("Idle");
+    // Chained in the drag-to-connect mode: a slow swell while the bool holds.
+    c->AddState("InCombo", kInCombo)
+        .Loop()
+        .Scale("container", {{0, {1.08f, 1.08f, 1}}, {kInCombo / 2, {1.14f, 1.14f, 1}}, {kInCombo, {1.08f, 1.08f, 1}}});
     c->SetDefaultState("Idle");
 
     // Nothing interrupts the collection, and only it or a drop-in follows "Destroy".
@@ -100,6 +104,10 @@ std::shared_ptr<const AnimatorController> BottleController() {
     AddTransitions(*c, {"Idle", "PreCollect", "Wrong"}, "FallIn");
     AddTransitions(*c, {"Idle", "Wrong"}, "PreCollect");
     AddTransitions(*c, {"Idle", "PreCollect"}, "Wrong");
+    c->AddTransition("Idle", "InCombo").When("isInCombo", true);
+    c->AddTransition("InCombo", "Idle").When("isInCombo", false);
+    AddTransitions(*c, {"InCombo"}, "Destroy");
+    AddTransitions(*c, {"InCombo"}, "PreCollect");
     return c;
   }();
   return controller;
@@ -120,17 +128,9 @@ void BuildBottle(Object& root) {
   auto* tile = root.AddComponent<NormalTile>();
   tile->FlyToGoal = true;  // a collected bottle shows where it counted
 
+  // The visuals hang in "container", which JellySpring puts on its spring when the bottle starts.
   Object* container = e.CreateObject("container", &root);
-  container->SetLayer(engine::Layers::kIgnoreRaycast);
-  auto* body = container->AddComponent<engine::Rigidbody2D>();
-  body->SetMass(0.5f);
-  body->SetLinearDrag(5);
-  body->SetAngularDrag(999);
-  body->SetGravityScale(0.5f);
-  body->SetConstraints(engine::Freeze::Rotation);
-  auto* sensor = container->AddComponent<engine::CircleCollider2D>();
-  sensor->SetTrigger(true);
-  sensor->SetRadius(0.5f);
+  root.AddComponent<JellySpring>()->container = container;
 
   Object* liquid = MeshChild(*container, "Liquid", BottleLiquidMesh(), &tile->liquidRenderer);
   auto* l = liquid->AddComponent<Liquid>();
@@ -148,17 +148,6 @@ void BuildBottle(Object& root) {
   label->transform.SetLocalPosition({0, -0.06f, 0});
   tile->stackTextMesh = label->AddComponent<BottleLabel>();
   tile->stackTextMesh->SetEnabled(false);  // empty until the bottle holds two bottles' worth
-
-  // The jelly: the container hangs on a soft spring from a frozen anchor.
-  Object* spring = e.CreateObject("Spring", &root);
-  spring->AddComponent<engine::Rigidbody2D>()->SetConstraints(engine::Freeze::All);
-  auto* joint = spring->AddComponent<engine::SpringJoint2D>();
-  joint->SetConnectedBody(body);
-  joint->SetAnchor({0, 0.05f});
-  joint->SetDistance(0.005f);
-  joint->SetDampingRatio(0.95f);
-  joint->SetFrequency(3);
-  joint->SetAutoConfigureDistance(false);
 }
 
 void BuildSlot(Object& root) {

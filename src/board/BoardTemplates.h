@@ -9,11 +9,12 @@ namespace pourfall {
 // Safe to call more than once.
 //
 // The bottle: a 1 x 1 box collider, an Animator ("Idle", "Collect",
-// "PreCollect", "Destroy", "Wrong", "FallIn") and the NormalTile on the root;
-// a "container" child (layer "Ignore Raycast") carrying the liquid, the
-// glass, the colour's symbol and the stack label, hung as a jelly on a soft
-// spring from the frozen "Spring" body beside it. Animations move and scale
-// the container, never the root, so falls can move the root freely.
+// "PreCollect", "Destroy", "Wrong", "FallIn", and "InCombo" while its bool
+// "isInCombo" holds) and the NormalTile on the root; a "container" child
+// carrying the liquid, the glass, the colour's symbol and the stack label,
+// which the bottle's JellySpring hangs on a soft spring when the bottle
+// starts. Animations move and scale the container, never the root, so falls
+// can move the root freely.
 void RegisterBoardTemplates();
 
 }  // namespace pourfall

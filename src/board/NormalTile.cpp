@@ -9,6 +9,7 @@
 #include "effects/BottleLabel.h"
 #include "effects/BottleMesh.h"
 #include "effects/DropletBurst.h"
+#include "effects/JellySpring.h"
 #include "effects/Liquid.h"
 #include "effects/LiquidMaterial.h"
 #include "effects/SymbolMesh.h"
@@ -99,7 +100,7 @@ void NormalTile::OnUpdate() {
 
 bool NormalTile::AcceptsTap() const {
   const GameManager* m = _gameManager;
-  if (!m || !m->TakesMoves()) return false;
+  if (!m || !m->TakesMoves() || !m->TakesTaps()) return false;
   if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }
@@ -172,6 +173,8 @@ engine::Routine NormalTile::Co_FallIn(float delay) {
 }
 
 void NormalTile::EnablePhysics(bool val) {
+  // Off before its first start, the jelly builds its rig only once switched on again.
+  if (auto* jelly = GetComponent<JellySpring>()) jelly->SetEnabled(val);
   for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>(true)) {
     body->SetBodyType(val ? engine::BodyType::Dynamic : engine::BodyType::Kinematic);
   }

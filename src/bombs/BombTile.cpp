@@ -75,7 +75,7 @@ int BombTile::CountTiles(const TileFormation& formation,
 
 bool BombTile::AcceptsTap() const {
   const GameManager* m = _gameManager ? _gameManager : GameManager::Instance;
-  return m && m->State == Enums::GameState::Playing && !_isForcedDisabled;
+  return m && m->TakesTaps() && !_isForcedDisabled;
 }
 
 void BombTile::OnPointerDown() {

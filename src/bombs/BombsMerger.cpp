@@ -26,7 +26,7 @@ GameManager* BombsMerger::Manager() const { return _gameManager ? _gameManager :
 
 bool BombsMerger::CheckForMerge(BombTile* bombClicked) {
   GameManager* manager = Manager();
-  if (!manager || manager->State != Enums::GameState::Playing) return false;
+  if (!manager || !manager->TakesTaps()) return false;
   bool merged = false;
   StartRoutine(Co_CheckForMerges(bombClicked, &merged));
   return merged;
@@ -54,7 +54,7 @@ BombTile* BombsMerger::FindPartner(const BombTile* bombClicked) const {
 
 engine::Routine BombsMerger::Co_CheckForMerges(Ref<BombTile> bombClicked, bool* merged) {
   GameManager* manager = Manager();
-  if (!manager || manager->State != Enums::GameState::Playing) co_return;
+  if (!manager || !manager->TakesTaps()) co_return;
   BombTile* partner = FindPartner(bombClicked.get());
   if (!partner) co_return;
   *merged = true;  // still inside CheckForMerge: the first step runs before it returns

@@ -55,6 +55,11 @@ class GameManager : public engine::Component {
   Enums::InteractionState InteractionsState = Enums::InteractionState::Unlocked;
   std::vector<ColumnInfo> columnInfos;
   pourfall::InteractionsCounter* InteractionsCounter = nullptr;
+  // Off in a level played by drawing chains: bottles and bombs then take no
+  // taps, while the chains' pours still spend moves and win or lose the level.
+  bool TapsEnabled = true;
+  // Whether a tile may take a tap now, as far as the level goes.
+  bool TakesTaps() const { return State == Enums::GameState::Playing && TapsEnabled; }
 
   // Points the four authored asset fields at the loaded assets.
   void UseAssets(const Assets& assets);

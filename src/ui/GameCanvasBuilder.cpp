@@ -9,6 +9,8 @@
 #include "engine/ui/TextLabel.h"
 #include "ui/GameCanvas.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/RewardTextCue.h"
+#include "ui/RewardTextPlayer.h"
 #include "ui/UI_CurrencyDisplayer.h"
 #include "ui/UI_LevelDisplayer.h"
 #include "ui/UI_MovesDisplayer.h"
@@ -24,6 +26,7 @@ constexpr float kInset = 8;         // bar to screen edge
 constexpr float kPad = 12;          // inside the bar
 constexpr float kMovesSize = 150;   // the moves disc's diameter
 constexpr float kSideGap = 84;      // centre line to the side regions, clear of the disc
+constexpr float kPraiseBelowTop = 330;  // canvas units from the top edge
 constexpr float kGearSize = 72;  // drawn size; presses count over 88 x 88
 
 // A rect over the left or right half of `parent`'s top, `height` tall and
@@ -117,6 +120,12 @@ Object* BuildGameCanvas(engine::Engine& e) {
       UiText(currency->object(), "CurrencyText", "0", 32, true, style::kWhite, {0, 0.5f}, {38, 0}, {160, 44},
              engine::Alignment::Left);
   currencyText->object().AddComponent<UI_CurrencyDisplayer>()->textMesh = currencyText;
+
+  // Praise: over the board's upper part, asked for by a big pour.
+  engine::RectTransform* praise = UiNode(*root, "RewardTexts", {0.5f, 1}, {0, -kPraiseBelowTop}, {600, 110});
+  praise->pivot = {0.5f, 0.5f};
+  praise->object().AddComponent<RewardTextPlayer>();
+  praise->object().AddComponent<RewardTextCue>();
   return root;
 }
 

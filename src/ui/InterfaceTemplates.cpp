@@ -1,5 +1,7 @@
 #include "ui/InterfaceTemplates.h"
 
+#include "effects/BottleLabel.h"
+#include "effects/DestroySelfAfter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
@@ -9,7 +11,9 @@
 #include "engine/ui/TextLabel.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/FloatingText.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/RewardText.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIGoal.h"
 #include "ui/Widgets.h"
@@ -25,6 +29,8 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kCardSize{500, 580};
 constexpr Vec2 kButtonSize{420, style::kButtonHeight};
 constexpr int kEndScreenOrder = 100;  // over the level's interface, under the fade
+// Seconds a "+1" lives: its flight of FloatingTextManager::flyDuration and a beat at the goals.
+constexpr float kFloatingTextLife = 1.1f;
 
 void BuildGoal(Object& root) {
   auto* rt = root.AddComponent<engine::RectTransform>();
@@ -129,6 +135,30 @@ void BuildSettingsPanel(Object& root) {
            [panel] { panel->RestartLevelPressed(); });
 }
 
+// "+1" over a collected bottle: a world label that goes when its flight ends.
+void BuildFloatingText(Object& root) {
+  auto* text = root.AddComponent<FloatingText>();
+  text->textMesh = root.AddComponent<BottleLabel>();
+  text->textMesh->height = 0.55f;
+  text->textMesh->SetEnabled(false);  // until it has its text
+  root.AddComponent<DestroySelfAfter>()->seconds = kFloatingTextLife;
+}
+
+void BuildRewardText(Object& root) {
+  auto* rt = root.AddComponent<engine::RectTransform>();
+  rt->sizeDelta = {600, 110};
+  auto* label = root.AddComponent<engine::TextLabel>();
+  label->fontSize = 84;
+  label->bold = true;
+  label->wrap = false;
+  label->outline = true;
+  label->outlineWidth = 5;
+  label->color = style::kWhite;
+  auto* reward = root.AddComponent<RewardText>();
+  reward->image = label;
+  reward->rewardSprites = {"Splendid!", "Great Pour!", "Wonderful!", "Brilliant!", "Superb!"};
+}
+
 }  // namespace
 
 void RegisterInterfaceTemplates() {
@@ -137,6 +167,8 @@ void RegisterInterfaceTemplates() {
   engine::Templates::Register({"FailScreen", BuildFailScreen});
   engine::Templates::Register({"BuyExtra", BuildBuyExtra});
   engine::Templates::Register({"SettingsPanel", BuildSettingsPanel});
+  engine::Templates::Register({"FloatingText", BuildFloatingText});
+  engine::Templates::Register({"RewardText", BuildRewardText});
 }
 
 }  // namespace pourfall

@@ -3,7 +3,8 @@
 namespace pourfall {
 
 // Registers the interface's templates by name: "UIGoal", "WinScreen",
-// "FailScreen", "BuyExtra" and "SettingsPanel". Safe to call more than once.
+// "FailScreen", "BuyExtra", "SettingsPanel", "FloatingText" (the "+1" in
+// the world) and "RewardText" (a praise). Safe to call more than once.
 void RegisterInterfaceTemplates();
 
 }  // namespace pourfall

@@ -40,6 +40,9 @@ struct LevelData {
   int RequiredBigGlasses = 0;
   // One queue per column, leftmost first, for the bottles refilling it from the top.
   std::vector<ForcedQueue> ForcedFromTop;
+  // Played by drawing chains of bottles instead of tapping (the level scene
+  // carries the drag-to-connect mode).
+  bool DragToConnect = false;
 
   // Run time: the palette, in the order its colours were chosen.
   OrderedSet<const TileData*> FinalDistinctDatas;

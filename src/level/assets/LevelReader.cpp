@@ -119,6 +119,7 @@ LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, co
       level.ForcedFromTop.push_back(ReadForcedQueue((*list)[i], r.At("ForcedFromTop") / i, problems, assets));
     }
   }
+  r.Bool("DragToConnect", level.DragToConnect);
   r.Finish();
   if (r.valid()) {
     CheckPaletteFits(level, problems, assets, tileSetUsable);

@@ -18,15 +18,15 @@ const std::array<PrefabsData::Field, 20>& PrefabsData::Fields() {
       {"HelicopterTNTBombPrefab", &PrefabsData::HelicopterTNTBombPrefab, false},
       {"UIGoalPrefab", &PrefabsData::UIGoalPrefab, true},
       {"WinScreenPrefab", &PrefabsData::WinScreenPrefab, true},
-      {"FloatingTextPrefab", &PrefabsData::FloatingTextPrefab, false},
+      {"FloatingTextPrefab", &PrefabsData::FloatingTextPrefab, true},
       {"FailScreenPrefab", &PrefabsData::FailScreenPrefab, true},
       {"BuyExtraPrefab", &PrefabsData::BuyExtraPrefab, true},
       {"SettingsPanelPrefab", &PrefabsData::SettingsPanelPrefab, true},
       {"TutorialCanvasPrefab", &PrefabsData::TutorialCanvasPrefab, false},
-      {"RewardTextPrefab", &PrefabsData::RewardTextPrefab, false},
+      {"RewardTextPrefab", &PrefabsData::RewardTextPrefab, true},
       {"FadeCanvasPrefab", &PrefabsData::FadeCanvasPrefab, true},
       {"GiveNeighboursParticlePrefab", &PrefabsData::GiveNeighboursParticlePrefab, false},
-      {"LinePrefab", &PrefabsData::LinePrefab, false},
+      {"LinePrefab", &PrefabsData::LinePrefab, true},
   }};
   return fields;
 }

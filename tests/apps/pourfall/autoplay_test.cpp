@@ -120,6 +120,22 @@ TEST_F(PlayedRunTest, AttemptsPlayOneSeedEachAndSumUp) {
   EXPECT_EQ(alone, results[1] + "\n");
 }
 
+TEST_F(PlayedRunTest, ADrawingLevelIsWonByTheBotsDragsAndByTheirReplay) {
+  for (const char* id : {"025", "026"}) {
+    fs::path record = dir / (std::string(id) + ".json"), played = dir / "played.json", replayed = dir / "replayed.json";
+    Run({"--level-id", id, "--autoplay", "greedy", "--seed", "2", "--record", record.string(), "--dump", played.string()});
+    InputScriptResult script = LoadInputScript(record);
+    ASSERT_EQ(script.error, "");
+    size_t drags = 0;
+    for (const TimedTap& input : script.taps) drags += input.drag.size() > 1 ? 1 : 0;
+    EXPECT_GT(drags, 2u) << id << ": chains, written down as drags";
+
+    Run({"--level-id", id, "--seed", "2", "--input", record.string(), "--dump", replayed.string()});
+    EXPECT_EQ(ReadFile(replayed), ReadFile(played)) << id;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(replayed))["State"], "Won") << id;
+  }
+}
+
 TEST_F(PlayedRunTest, RecordedRunReplaysToTheSameDump) {
   fs::path record = dir / "run.json", playedDump = dir / "played.json", replayedDump = dir / "replayed.json";
   Run({"--level", "3", "--autoplay", "greedy", "--seed", "11", "--record", record.string(), "--dump", playedDump.string()});
@@ -279,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScriptTest,
 
 TEST_F(PlayedRunTest, WrittenTapsReadBackExactly) {
   fs::path file = dir / "roundtrip.json";
-  std::vector<TimedTap> taps{{0.1 + 0.2, {-1.5f, 2.0f / 3}}, {1.25, {0, 0}}};
+  std::vector<TimedTap> taps{{0.1 + 0.2, {-1.5f, 2.0f / 3}, {}}, {1.25, {0, 0}, {}}};
   std::string error;
   ASSERT_TRUE(SaveInputScript(file, taps, error)) << error;
   InputScriptResult r = LoadInputScript(file);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "engine/testing/TestHost.h"
 
 namespace pourfall {
 namespace {
@@ -51,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "taps.json: /0/tap/0: wants a number from -1e+06 to 1e+06"},
         ScriptCase{"ControlCharacterInAKey", "[{\"t\": 1, \"tap\": [0, 0], \"\\u0000\\u001b\": 1}]",
                    "taps.json: /0/\\u0000\\u001b: unknown field"},
+        ScriptCase{"TapAndDragInOne", R"([{"t": 1, "tap": [0, 0], "drag": [[0, 0]]}])",
+                   "taps.json: /0/drag: an input is a tap or a drag, not both"},
+        ScriptCase{"NeitherTapNorDrag", R"([{"t": 1}])", "taps.json: /0/tap: missing (or a \"drag\")"},
+        ScriptCase{"EmptyDrag", R"([{"t": 1, "drag": []}])",
+                   "taps.json: /0/drag: wants 1 to 100000 world points [[x, y], ...]"},
+        ScriptCase{"DragOfNumbers", R"([{"t": 1, "drag": [0, 0]}])", "taps.json: /0/drag/0: wants a world point [x, y]"},
+        ScriptCase{"DragPointBeyondAFloat", R"([{"t": 1, "drag": [[0, 0], [0, -1e40]]}])",
+                   "taps.json: /0/drag/1/1: wants a number from -1e+06 to 1e+06"},
         ScriptCase{"LongKeyIsShortened", "[{\"t\": 1, \"tap\": [0, 0], \"" + std::string(5000, 'k') + "\": 1}]",
                    "taps.json: /0/" + std::string(117, 'k') + "\u2026: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -72,6 +81,55 @@ TEST(InputScriptTest, FilesLargerThanTheLimitAreNotRead) {
   EXPECT_TRUE(r.taps.empty());
   // Without an end.
   EXPECT_EQ(LoadInputScript("/dev/zero").error, "/dev/zero: larger than 4 MiB");
+}
+
+TEST(InputScriptTest, DragsAreReadAndWrittenBack) {
+  InputScriptResult r = ParseInputScript(R"([{"t": 0.5, "drag": [[0, 0], [1, 0.5]]}, {"t": 2, "tap": [1, 1]}])", "d.json");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.taps.size(), 2u);
+  EXPECT_EQ(r.taps[0], (TimedTap{0.5, {0, 0}, {{0, 0}, {1, 0.5f}}}));
+  EXPECT_TRUE(r.taps[1].drag.empty());
+
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "pourfall-drag-script-test.json";
+  std::string error;
+  ASSERT_TRUE(SaveInputScript(file, r.taps, error)) << error;
+  InputScriptResult back = LoadInputScript(file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(back.taps, r.taps);
+}
+
+// Without a camera the input layer's screen points are world points.
+TEST(InputScriptTest, ADragTakesAFramePerPointAndRecordsAsItPlayed) {
+  engine::testing::TestHost host;
+  engine::Input& input = host.engine().input();
+  std::vector<TimedTap> script{{0, {0, 0}, {{0, 0}, {1, 0}, {2, 1}}}, {0, {5, 5}, {}}};
+  InputScriptPlayer player(script);
+  InputRecorder recorder(host.engine(), [&] { return 0.0; });
+  recorder.enabled = true;
+  auto frame = [&] {
+    player.QueueDue(host.engine(), 0);
+    host.Frames(1);
+    recorder.FrameEnded();
+  };
+
+  frame();
+  EXPECT_TRUE(input.pointerDown());
+  EXPECT_EQ(input.pointerPosition(), (engine::Vec2{0, 0}));
+  frame();
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_EQ(input.pointerPosition(), (engine::Vec2{1, 0}));
+  frame();
+  EXPECT_EQ(input.pointerPosition(), (engine::Vec2{2, 1}));
+  EXPECT_FALSE(input.pointerUp());
+  frame();
+  EXPECT_TRUE(input.pointerUp()) << "the release, a frame after the last point";
+  EXPECT_FALSE(player.done()) << "the tap due meanwhile waited";
+  frame();
+  EXPECT_TRUE(input.pointerDown() && input.pointerUp());
+  EXPECT_EQ(input.pointerPosition(), (engine::Vec2{5, 5}));
+  EXPECT_TRUE(player.done());
+
+  EXPECT_EQ(recorder.taps(), script) << "a drag and a tap, as played";
 }
 
 }  // namespace

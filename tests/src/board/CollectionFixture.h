@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,7 @@ class CollectionFixture : public ::testing::Test {
       auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
       m->UseAssets(assets);
       m->formationPoint = en.CreateObject("point");
+      if (addToScene) addToScene(en);
     });
     e.LoadSceneNow("TestLevel");
     host.Frames(1);
@@ -118,6 +120,8 @@ class CollectionFixture : public ::testing::Test {
 
   Assets assets;
   engine::testing::TestHost host;
+  // More of the level scene, built after the controller (set before StartBoard).
+  std::function<void(engine::Engine&)> addToScene;
   CountingCanvas* canvas = nullptr;
   CollectionHandler* handler = nullptr;
   int started = 0, failed = 0, finished = 0, gravityPasses = 0;

@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BombHitTwice,
                                            DoubleHit{"TNT", "TNTBomb", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BombTiles, ALevelPlayedByDrawingChainsTakesNoBombTapsNorMerges) {
+  GameManager& manager = StartBoard({{"TNTBomb", 0, 0}, {"TNTBomb", 1, 0}, {"NormalTile", 3, 0}});
+  manager.TapsEnabled = false;  // as the drag-to-connect mode sets it
+  host.PressAt({0, 0});
+  host.Seconds(1);
+  EXPECT_TRUE(exploded.empty());
+  EXPECT_NE(At<BombTile>(0, 0), nullptr);
+  EXPECT_NE(At<BombTile>(1, 0), nullptr) << "not merged";
+}
+
 TEST_F(BombTiles, TNTBlastIsTheThreeByThreeSquareWithoutItsEdge) {
   std::vector<Cell> board = {{"TNTBomb", 0, 0}};
   for (int x = -2; x <= 2; ++x) {

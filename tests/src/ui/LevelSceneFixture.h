@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class LevelSceneFixture : public ::testing::Test {
       auto* m = en.CreateObject("GameManager")->AddComponent<GameManager>();
       m->UseAssets(assets);
       m->formationPoint = en.CreateObject("point");
+      if (addToScene) addToScene(en);
     });
   }
 
@@ -81,6 +83,8 @@ class LevelSceneFixture : public ::testing::Test {
   Assets assets;
   StartupOptions startup;  // a fixture's constructor may change it; read by SetUp
   engine::testing::TestHost host;
+  // More of the level scene, built after the controller.
+  std::function<void(engine::Engine&)> addToScene;
 };
 
 }  // namespace pourfall::testing

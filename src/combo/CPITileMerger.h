@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class LineRenderer;
+class Object;
+}  // namespace engine
+
+namespace pourfall {
+
+class CollectionHandler;
+class GameManager;
+class NormalTile;
+
+// The drag-to-connect way of playing a level, switched on by this component
+// on the collection handler's object: press on a bottle, drag across its
+// neighbours to chain them (shown by a line and markers), and on release
+// every chained bottle but the last pours into the last, through the
+// ordinary pour. Colours are not compared. Taps pour nothing in this mode.
+class CPITileMerger : public engine::Component {
+ public:
+  // Board distance within which a bottle extends the chain: the eight cells around its top.
+  static constexpr float kReach = 1.5f;
+  // The line runs this far in front of the bottles.
+  static constexpr float kLineInFront = 0.51f;
+  static constexpr const char* kInComboParameter = "isInCombo";
+
+  // While true the chain does not grow.
+  bool IsLocked = false;
+
+  void Initialize(GameManager* gameManager);
+  // The pointer rests on a bottle with the button held: extend or shorten the chain.
+  void OnMouseOverTileHandler(NormalTile* tile);
+  // Makes a bottle answer the pointer.
+  void AddGarbage(NormalTile* tile);
+  // On the release: pours the chain.
+  void ProcessCurrentCombo();
+  void DrawComboConnection();
+
+  // The chain in drawing order, bottles that have gone left out.
+  std::vector<NormalTile*> CurrentCombo() const;
+  engine::LineRenderer* Line() const { return _lineRenderer.get(); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+ private:
+  engine::Routine Co_ProcessCurrentCombo();
+  void ClearMarks();
+  void DropGoneBottles();
+
+  GameManager* _gameManager = nullptr;
+  engine::Ref<engine::LineRenderer> _lineRenderer;
+  CollectionHandler* _collectionHandler = nullptr;
+  // A stack: the most recent bottle last. Held by Ref, as a bomb or a
+  // spread pass may take a chained bottle before the release.
+  std::vector<engine::Ref<NormalTile>> _combo;
+  std::vector<NormalTile*> _drawnChain;  // for comparison only: never followed
+  std::vector<engine::Ref<engine::Object>> _circles;
+  std::vector<engine::Subscription> _subscriptions;
+};
+
+}  // namespace pourfall

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Notification.h"
+
+namespace pourfall {
+
+class GameManager;
+
+// Shows one praise (a RewardText) under its own object when the interface
+// asks for it; a new one replaces one still showing.
+class RewardTextPlayer : public engine::Component {
+ public:
+  void Initialize(GameManager* manager) { _manager = manager; }
+  // Nothing before the level has started.
+  void SpawnRewardText();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  GameManager* _manager = nullptr;
+  std::vector<engine::Subscription> _subscriptions;
+};
+
+}  // namespace pourfall

@@ -363,14 +363,17 @@ void Physics2D::CheckFixtures() {
     // The body's own look at the transform chain tells whether a scale changed.
     uint8_t ownerChanges = c->body_ ? c->body_->changes_ : c->static_->changes;
     bool rebuild = c->version_ != c->fixtureVersion_;
+    bool scaledOnly = false;
     if (!rebuild && (ownerChanges & PoseStamp::kScaled)) {
-      rebuild = c->transform().lossyScale().xy() != c->fixtureScale_;
+      rebuild = scaledOnly = c->transform().lossyScale().xy() != c->fixtureScale_;
     }
     // A collider on a child of its body's object may move within the body.
-    if (!rebuild && c->body_ && &c->body_->object() != &c->object()) {
-      rebuild = c->fixtureStamp_.Refresh(c->object(), &c->body_->object()) != 0;
+    if (c->body_ && &c->body_->object() != &c->object() &&
+        c->fixtureStamp_.Refresh(c->object(), &c->body_->object()) != 0) {
+      rebuild = true;
+      scaledOnly = false;
     }
-    if (rebuild) {
+    if (rebuild && !(scaledOnly && Resize(*c))) {
       QueueAttach(*c);
     } else if (c->fixture_ && c->object().layer() != c->fixtureLayer_) {
       c->fixtureLayer_ = c->object().layer();
@@ -443,6 +446,42 @@ bool Physics2D::Attach(Collider2D& c) {
   }
   if (rb) {
     rb->ApplyMass();
+    body->SetAwake(true);
+  }
+  return true;
+}
+
+// A collider that only changed size (an animation or a squash scaling it,
+// often every step) keeps its fixture and takes the new shape in place: a new
+// fixture would cost a broadphase proxy and a search for new pairs each time.
+bool Physics2D::Resize(Collider2D& c) {
+  if (!c.fixture_) return false;
+  ShapePose pose;
+  if (c.body_) {
+    pose = RelativePose(c.object(), c.body_->object());
+  } else {
+    pose.scale = c.transform().lossyScale().xy();
+  }
+  ShapeBuffer buffer;
+  const b2Shape* shape = c.MakeShape(pose, buffer);
+  b2Shape* held = c.fixture_->GetShape();
+  if (!shape || shape->GetType() != held->GetType()) return false;
+  switch (shape->GetType()) {
+    case b2Shape::e_circle:
+      *static_cast<b2CircleShape*>(held) = *static_cast<const b2CircleShape*>(shape);
+      break;
+    case b2Shape::e_polygon:
+      *static_cast<b2PolygonShape*>(held) = *static_cast<const b2PolygonShape*>(shape);
+      break;
+    default:
+      return false;
+  }
+  c.fixtureScale_ = pose.scale;
+  b2Body* body = c.fixture_->GetBody();
+  // Setting the body where it is refits its fixtures' broadphase boxes.
+  body->SetTransform(body->GetPosition(), body->GetAngle());
+  if (c.body_) {
+    c.body_->ApplyMass();
     body->SetAwake(true);
   }
   return true;

@@ -160,6 +160,7 @@ class Physics2D : public EngineService {
   // Makes the collider's fixture on the body it belongs to now; false when
   // that body does not exist yet.
   bool Attach(Collider2D& c);
+  bool Resize(Collider2D& c);
   detail::StaticBody& AcquireStatic(Object& object);
   void ReleaseStatic(detail::StaticBody& s);
   void QueueCollidersUnder(Object& object, const Rigidbody2D& rb);

@@ -109,5 +109,28 @@ TEST_F(ContactTest, AListenerSwitchedOffByAnEarlierOneIsSkipped) {
   EXPECT_EQ(onFloor->heard.size() + onBox->heard.size(), 1u);
 }
 
+// Animations scale colliders every step; the resized shape must reach the
+// broadphase, or a growing body would pass through what it now covers.
+TEST_F(ContactTest, AColliderGrowingByScaleMeetsWhatItNowCovers) {
+  // The ball has no body of its own, so nothing but the resize moves its box.
+  Object* wall = host.Create("wall");
+  wall->transform.SetPosition({2, 0, 0});
+  wall->AddComponent<BoxCollider2D>();  // its near face at x = 1.5
+  wall->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  Object* ball = host.Create("ball");
+  ball->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+  auto* heard = ball->AddComponent<Recorder>();
+  host.Frames(2);
+  ASSERT_TRUE(heard->heard.empty());
+  for (int step = 1; step <= 30 && heard->heard.empty(); ++step) {
+    ball->transform.SetLocalScale(1 + 0.1f * static_cast<float>(step));  // radius 0.55 .. 2
+    host.Frames(1);
+  }
+  ASSERT_EQ(heard->heard.size(), 1u);
+  EXPECT_EQ(heard->heard[0].other, "wall");
+  EXPECT_GT(ball->transform.localScale().x, 2.9f) << "met only once its radius passed 1.5";
+  EXPECT_LT(ball->transform.localScale().x, 3.3f);
+}
+
 }  // namespace
 }  // namespace engine

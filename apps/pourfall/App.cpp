@@ -237,59 +237,75 @@ std::unique_ptr<PlaySession> StartSession(const Options& o, engine::Engine& game
   });
 }
 
-// Runs frames until the window closes, the frame budget ends, or the bot's or
-// replay's run is over. Headless, frames are --dt apart; in a window, the real
-// clock's, capped so a stall does not jump the game ahead.
-LoopResult RunFrames(const Options& o, engine::Engine& game, engine::RenderTarget* target, PlaySession* session,
-                     long lastFrame) {
+// The frame loop's state between frames: the loop itself is the caller's
+// (RunGame's natively, the browser's in a page).
+struct FrameLoop {
   LoopResult r;
-  bool drawEveryFrame = !o.headless;
-  engine::RenderWorld& world = game.Service<engine::RenderWorld>();
-  int hook = game.AddRenderHook([&] {
-    if (target && (drawEveryFrame || r.frames + 1 == lastFrame)) world.DrawFrame(*target);
-  });
-
-  double previous = engine::RealSeconds();
-  bool running = lastFrame != 0;
+  bool drawEveryFrame = false;
+  int hook = -1;
+  double previous = 0;
+  bool running = false;
   // A replay whose board never settles would otherwise run for ever.
   std::optional<long> replayCap;
-  if (!o.inputFile.empty() && !o.frames) replayCap = o.replayFrameCap;
   // A replayed script given a frame budget plays it out, to see what follows the end.
-  const bool budgetRules = o.frames.has_value() && !o.autoplay;
-  while (running) {
-    double dt = o.dt;
-    if (!o.headless) {
-      if (!engine::PumpSdlEvents(game, *target)) break;
-      double now = engine::RealSeconds();
-      dt = std::min(kLongestFrame, now - previous);
-      previous = now;
-    }
-    if (session) session->BeforeFrame(dt);
-    game.RunFrame(dt);
-    ++r.frames;
-    if (session && !session->AfterFrame() && !budgetRules) running = false;
-    if (!o.headless) {
-      if (!o.screenshot.empty() && r.frames == lastFrame && !target->SavePng(o.screenshot)) r.outputFailed = true;
-      target->Present();
-      if (game.input().keyDown(engine::keys::kEscape)) running = false;
-      // Without vsync, don't spin faster than the frame target.
-      double spent = engine::RealSeconds() - previous;
-      const int fps = game.time().targetFrameRate();
-      const double target = fps > 0 ? 1.0 / fps : 0;
-      if (spent < target) engine::SleepFor(target - spent);
-    }
-    if (lastFrame >= 0 && r.frames >= lastFrame) running = false;
-    if (running && replayCap && r.frames >= *replayCap) {
-      r.replayCut = true;
-      running = false;
-    }
+  bool budgetRules = false;
+};
+
+void StartFrames(const Options& o, engine::Engine& game, engine::RenderTarget* target, long lastFrame,
+                 FrameLoop& loop) {
+  loop.drawEveryFrame = !o.headless;
+  engine::RenderWorld& world = game.Service<engine::RenderWorld>();
+  loop.hook = game.AddRenderHook([&loop, &world, target, lastFrame] {
+    if (target && (loop.drawEveryFrame || loop.r.frames + 1 == lastFrame)) world.DrawFrame(*target);
+  });
+  loop.previous = engine::RealSeconds();
+  loop.running = lastFrame != 0;
+  if (!o.inputFile.empty() && !o.frames) loop.replayCap = o.replayFrameCap;
+  loop.budgetRules = o.frames.has_value() && !o.autoplay;
+}
+
+// One frame; false once the window closed, the frame budget ended, or the
+// bot's or replay's run is over. Headless, frames are --dt apart; in a window,
+// the real clock's, capped so a stall does not jump the game ahead.
+bool RunOneFrame(const Options& o, engine::Engine& game, engine::RenderTarget* target, PlaySession* session,
+                 long lastFrame, FrameLoop& loop) {
+  if (!loop.running) return false;
+  LoopResult& r = loop.r;
+  double dt = o.dt;
+  if (!o.headless) {
+    if (!engine::PumpSdlEvents(game, *target)) return loop.running = false;
+    double now = engine::RealSeconds();
+    dt = std::min(kLongestFrame, now - loop.previous);
+    loop.previous = now;
   }
-  game.RemoveRenderHook(hook);
-  if (r.replayCut) {
+  if (session) session->BeforeFrame(dt);
+  game.RunFrame(dt);
+  ++r.frames;
+  if (session && !session->AfterFrame() && !loop.budgetRules) loop.running = false;
+  if (!o.headless) {
+    if (!o.screenshot.empty() && r.frames == lastFrame && !target->SavePng(o.screenshot)) r.outputFailed = true;
+    target->Present();
+    if (game.input().keyDown(engine::keys::kEscape)) loop.running = false;
+    // Without vsync, don't spin faster than the frame target.
+    double spent = engine::RealSeconds() - loop.previous;
+    const int fps = game.time().targetFrameRate();
+    const double target = fps > 0 ? 1.0 / fps : 0;
+    if (spent < target) engine::SleepFor(target - spent);
+  }
+  if (lastFrame >= 0 && r.frames >= lastFrame) loop.running = false;
+  if (loop.running && loop.replayCap && r.frames >= *loop.replayCap) {
+    r.replayCut = true;
+    loop.running = false;
+  }
+  return loop.running;
+}
+
+void EndFrames(engine::Engine& game, FrameLoop& loop) {
+  game.RemoveRenderHook(loop.hook);
+  if (loop.r.replayCut) {
     std::fprintf(stderr, "pourfall: the replay had not ended after %ld frames, so it was stopped; --frames N plays it longer\n",
-                 *replayCap);
+                 *loop.replayCap);
   }
-  return r;
 }
 
 // The files the run was asked for, once its frames are over.
@@ -315,57 +331,107 @@ int WriteOutputs(const Options& o, engine::Engine& game, engine::RenderTarget* t
 
 }  // namespace
 
-int RunGame(const Options& o) {
-  if (!o.analyticsExportFile.empty()) return ExportAnalytics(o);
+// Everything a run holds from its start to its end; members are destroyed
+// in reverse, the session before the target before the engine.
+struct GameRun::State {
+  Options o;
   RunInputs in;
-  if (Early e = PrepareRun(o, in)) return *e;
-
+  std::optional<int> exitCode;  // set once the run is over
   engine::EngineOptions engineOptions;
-  engineOptions.seed = o.seedGiven ? o.seed : engine::RealClockTicks();
-  engineOptions.screenWidth = o.width;
-  engineOptions.screenHeight = o.height;
-  engine::Engine game(engineOptions);
-  engine::Log::Info("seed " + std::to_string(engineOptions.seed));
+  std::unique_ptr<engine::Engine> game;
+  engine::AudioSystem* audio = nullptr;
+  std::unique_ptr<engine::RenderTarget> target;
+  std::unique_ptr<PlaySession> session;
+  bool playedToTheEnd = false;
+  long lastFrame = -1;
+  FrameLoop loop;
+};
 
-  OpenStore(o, in.script.has_value(), game);
+namespace {
+
+// Up to the first frame; the exit code when the run ends before it.
+Early StartRun(GameRun::State& s) {
+  const Options& o = s.o;
+  if (!o.analyticsExportFile.empty()) return ExportAnalytics(o);
+  if (Early e = PrepareRun(o, s.in)) return e;
+
+  s.engineOptions.seed = o.seedGiven ? o.seed : engine::RealClockTicks();
+  s.engineOptions.screenWidth = o.width;
+  s.engineOptions.screenHeight = o.height;
+  s.game = std::make_unique<engine::Engine>(s.engineOptions);
+  engine::Engine& game = *s.game;
+  engine::Log::Info("seed " + std::to_string(s.engineOptions.seed));
+
+  OpenStore(o, s.in.script.has_value(), game);
   for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
-  if (in.level) GameData::SetProgressOverride(*in.level - 1);
+  if (s.in.level) GameData::SetProgressOverride(*s.in.level - 1);
 
   // Headless runs keep a silent mixer that still knows what plays.
   engine::AudioOptions audioOptions;
   audioOptions.useDevice = !o.headless;
   audioOptions.recordTo = o.recordAudioFile;
-  engine::AudioSystem& audio = game.AddService(std::make_unique<engine::AudioSystem>(audioOptions));
-  if (!audio.recordingError().empty()) {
-    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
+  s.audio = &game.AddService(std::make_unique<engine::AudioSystem>(audioOptions));
+  if (!s.audio->recordingError().empty()) {
+    std::fprintf(stderr, "pourfall: %s\n", s.audio->recordingError().c_str());
     return kExitOutput;
   }
 
-  std::unique_ptr<engine::RenderTarget> target;
-  if (!OpenTarget(o, game, target)) return kExitNoDisplay;
+  if (!OpenTarget(o, game, s.target)) return kExitNoDisplay;
   SetUpHaptics(o, game);
 
   if (o.demo) {
     game.RegisterScene("Demo", BuildDemoScene);
     game.LoadSceneNow("Demo");
   } else {
-    RegisterScenes(game, in.loaded.assets, {Consent(o, in.script.has_value()), o.dev});
+    RegisterScenes(game, s.in.loaded.assets, {Consent(o, s.in.script.has_value()), o.dev});
     game.LoadSceneNow("Start");
   }
-  std::unique_ptr<PlaySession> session = StartSession(o, game, in, engineOptions.seed);
+  s.session = StartSession(o, game, s.in, s.engineOptions.seed);
 
   // The bot and scripts play headless runs to the end of their attempts.
-  const bool playedToTheEnd = o.headless && session && session->drivesTheRun();
-  const long lastFrame = o.frames ? *o.frames : (o.headless && !playedToTheEnd ? 1 : -1);
-  LoopResult loop = RunFrames(o, game, target.get(), session.get(), lastFrame);
+  s.playedToTheEnd = o.headless && s.session && s.session->drivesTheRun();
+  s.lastFrame = o.frames ? *o.frames : (o.headless && !s.playedToTheEnd ? 1 : -1);
+  StartFrames(o, game, s.target.get(), s.lastFrame, s.loop);
+  return std::nullopt;
+}
 
-  if (session) session->EndRun();
-  if (audio.recording() && playedToTheEnd) PlayOutResultSound(game, audio, o.dt);
-  if (audio.recording() && !audio.FinishRecording()) {
-    std::fprintf(stderr, "pourfall: %s\n", audio.recordingError().c_str());
+int EndRun(GameRun::State& s) {
+  engine::Engine& game = *s.game;
+  EndFrames(game, s.loop);
+  if (s.session) s.session->EndRun();
+  if (s.audio->recording() && s.playedToTheEnd) PlayOutResultSound(game, *s.audio, s.o.dt);
+  if (s.audio->recording() && !s.audio->FinishRecording()) {
+    std::fprintf(stderr, "pourfall: %s\n", s.audio->recordingError().c_str());
     return kExitOutput;
   }
-  return WriteOutputs(o, game, target.get(), session.get(), loop, lastFrame);
+  return WriteOutputs(s.o, game, s.target.get(), s.session.get(), s.loop.r, s.lastFrame);
+}
+
+}  // namespace
+
+GameRun::GameRun(const Options& options) : s_(std::make_unique<State>()) {
+  s_->o = options;
+  s_->exitCode = StartRun(*s_);
+}
+
+GameRun::~GameRun() = default;
+
+bool GameRun::RunFrame() {
+  if (s_->exitCode) return false;
+  if (RunOneFrame(s_->o, *s_->game, s_->target.get(), s_->session.get(), s_->lastFrame, s_->loop)) return true;
+  s_->exitCode = EndRun(*s_);
+  return false;
+}
+
+std::optional<int> GameRun::exitCode() const { return s_->exitCode; }
+
+engine::Engine* GameRun::engine() { return s_->game.get(); }
+
+int RunGame(const Options& o) {
+  GameRun run(o);
+  while (run.RunFrame()) {
+  }
+  return *run.exitCode();
 }
 
 }  // namespace pourfall

@@ -2,7 +2,16 @@
 
 // The only engine header that includes <coroutine>: a build on a standard
 // library that still ships it as <experimental/coroutine> maps it here.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 
 #include <cstdint>
 #include <exception>

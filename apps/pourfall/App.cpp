@@ -28,6 +28,9 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/EventOutbox.h"
 #include "engine/store/SqliteStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserStorage.h"
+#endif
 #include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "level/assets/AssetLoader.h"
@@ -157,8 +160,14 @@ void OpenStore(const Options& o, bool scripted, engine::Engine& game) {
     game.SetStore(std::make_unique<engine::MemoryStore>());
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // A page has no folders to keep files in: the browser keeps the save, and
+  // play statistics are not kept.
+  game.SetStore(engine::OpenBrowserStore());
+#else
   game.SetStore(std::make_unique<engine::SqliteStore>(*file));
   game.Service<AnalyticsService>().UseOutbox(std::make_unique<engine::EventOutbox>(*file));
+#endif
 }
 
 // Who answers the privacy question: the command line, else a player in a window.
@@ -183,6 +192,11 @@ void SetUpHaptics(const Options& o, engine::Engine& game) {
 
 // --analytics-export: the outbox of the data folder as JSON Lines.
 int ExportAnalytics(const Options& o) {
+#ifdef __EMSCRIPTEN__
+  (void)o;
+  std::fprintf(stderr, "pourfall: --analytics-export: a page keeps no data folder to export from\n");
+  return kExitUsage;
+#else
   if (Early e = CheckOutputsWritable(o)) return *e;
   std::filesystem::path file = engine::StorePath(o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir));
   std::string lines;
@@ -198,6 +212,7 @@ int ExportAnalytics(const Options& o) {
     return kExitOutput;
   }
   return kExitOk;
+#endif
 }
 
 // A window, or headless an offscreen target when a screenshot is wanted, or
@@ -207,6 +222,10 @@ bool OpenTarget(const Options& o, engine::Engine& game, std::unique_ptr<engine::
     engine::RenderTarget::WindowOptions w;
     w.width = o.width;
     w.height = o.height;
+#ifdef __EMSCRIPTEN__
+    // The page sizes its canvas to the window, and the drawing follows it.
+    w.fitToDisplay = false;
+#endif
     target = engine::RenderTarget::CreateWindow(w);
     if (!target) {
       std::fprintf(stderr, "pourfall: no window could be opened; run with --headless\n");

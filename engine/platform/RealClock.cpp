@@ -12,6 +12,11 @@ double RealSeconds() {
 uint64_t RealClockTicks() { return SDL_GetPerformanceCounter(); }
 
 void SleepFor(double seconds) {
+#ifdef __EMSCRIPTEN__
+  // The page's display refresh paces a browser's frames; waiting here would
+  // only hold the page up.
+  return;
+#endif
   if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 

@@ -42,7 +42,7 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const WindowOptions& op
   // Shrink to fit the display, keeping the shape.
   int w = options.width, h = options.height;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     float fit = std::min({1.0f, 0.95f * usable.w / static_cast<float>(w), 0.95f * usable.h / static_cast<float>(h)});
     w = std::max(1, static_cast<int>(w * fit));
     h = std::max(1, static_cast<int>(h * fit));

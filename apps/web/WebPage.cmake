@@ -1,0 +1,29 @@
+# The game as a web page: pourfall.js, .wasm and .data (the assets and the
+# interface's fonts, preloaded into the page's file system where the native
+# program finds them) beside our index.html, all in build/<preset>/web/.
+set(POURFALL_WEB_OUT ${CMAKE_BINARY_DIR}/web)
+target_compile_definitions(pourfall_app PRIVATE POURFALL_ASSETS_DIR="/assets")
+
+add_executable(pourfall pourfall/WebMain.cpp)
+target_link_libraries(pourfall PRIVATE pourfall_app)
+pourfall_game_code(pourfall)
+set_target_properties(pourfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${POURFALL_WEB_OUT} SUFFIX ".js")
+
+set(_fonts /usr/share/fonts/truetype/dejavu)
+target_link_options(pourfall PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free']
+  # SDL's audio resumes the page's sound on the first tap or key, as browsers
+  # require; the names start with '$', which a build line would expand.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json
+  # SHELL: keeps the repeated option whole (CMake drops repeated options otherwise).
+  "SHELL:--exclude-file '*.md'"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
+# The preloaded files are read at link time.
+file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_assets})
+
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${POURFALL_WEB_OUT}/index.html COPYONLY)

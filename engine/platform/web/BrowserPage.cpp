@@ -1,0 +1,55 @@
+#include "engine/platform/web/BrowserPage.h"
+
+#include <emscripten.h>
+
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::function<bool()>& Frame() {
+  static std::function<bool()> frame;
+  return frame;
+}
+
+std::vector<std::function<std::string()>>& Answers() {
+  static std::vector<std::function<std::string()>> answers;
+  return answers;
+}
+
+void RunFrame() {
+  if (!Frame()()) emscripten_cancel_main_loop();
+}
+
+EM_JS(void, pourfall_tell_page, (const char* name), {
+  if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name));
+});
+
+EM_JS(void, pourfall_add_answer, (const char* name, int id), {
+  Module[UTF8ToString(name)] = function() { return UTF8ToString(_pourfall_page_answer(id)); };
+});
+
+}  // namespace
+
+void RunInBrowser(std::function<bool()> frame) {
+  Frame() = std::move(frame);
+  // 0 frames a second: the browser's display refresh (requestAnimationFrame).
+  emscripten_set_main_loop(RunFrame, 0, false);
+}
+
+void TellPage(const std::string& name) { pourfall_tell_page(name.c_str()); }
+
+void AnswerPage(const std::string& name, std::function<std::string()> answer) {
+  Answers().push_back(std::move(answer));
+  pourfall_add_answer(name.c_str(), static_cast<int>(Answers().size() - 1));
+}
+
+}  // namespace engine
+
+// The page's way into AnswerPage's answers; the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pourfall_page_answer(int id) {
+  static std::string text;
+  text = engine::Answers().at(static_cast<size_t>(id))();
+  return text.c_str();
+}

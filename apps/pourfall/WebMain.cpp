@@ -70,6 +70,10 @@ std::string PageState(engine::Engine& game, const FrameTimes& times) {
                                  {"canvas", {screen.x, static_cast<float>(game.screenHeight()) - screen.y}}});
   }
   state["frameTimes"] = times.Summary();
+  if (input.hasPointer()) {
+    const engine::Vec2 p = input.pointerPosition();
+    state["pointer"] = {p.x, static_cast<float>(game.screenHeight()) - p.y};
+  }
   return state.dump();
 }
 

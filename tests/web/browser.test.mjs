@@ -1,0 +1,163 @@
+// The web build in a real browser: it loads, shows a level in its colours,
+// takes a tap, and keeps the save across reloads and closed tabs.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { openGame, load, gameState, levelReady, toPage, root } from './harness.mjs';
+
+let game;
+before(async () => {
+  game = await openGame();
+});
+after(async () => {
+  await game?.close();
+});
+
+async function newPage() {
+  const page = await game.context.newPage();
+  page.base = game.base;
+  return page;
+}
+
+function hex(text) {
+  const n = parseInt(text.slice(1, 7), 16);
+  return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
+}
+
+function colourFile(id) {
+  return JSON.parse(readFileSync(path.join(root, 'assets/colors', `${id}.json`), 'utf8'));
+}
+
+test('the page shows a level whose bottles are drawn in their own liquid colours', async () => {
+  const page = await newPage();
+  await load(page, '?level-id=004&seed=7');
+  await page.waitForTimeout(1500);  // the bottles drop in and settle
+  const state = await levelReady(page);
+  assert.equal(state.level, 4);
+  const ids = [...new Set(state.tappable.map((t) => t.color))];
+  assert.ok(ids.length >= 3, `colours on the board: ${ids}`);
+  const palette = ids.map((id) => {
+    const c = colourFile(id);
+    return { id, shades: [hex(c.LiquidColor), hex(c.BottomColor)] };
+  });
+
+  const png = (await page.locator('#canvas').screenshot()).toString('base64');
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = box.width / state.screen[0];
+  const points = state.tappable.map((t) => ({ color: t.color, x: t.canvas[0] * scale, y: t.canvas[1] * scale }));
+  // The colourful pixels in the strip below each bottle's middle, where its
+  // liquid settles, vote for the palette colour nearest each of them.
+  const seen = await page.evaluate(async ({ png, points, palette, reach }) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, image.width, image.height).data;
+    const nearest = (rgb) => {
+      let best = null, bestDistance = Infinity;
+      for (const { id, shades } of palette) {
+        for (const s of shades) {
+          const d = (s[0] - rgb[0]) ** 2 + (s[1] - rgb[1]) ** 2 + (s[2] - rgb[2]) ** 2;
+          if (d < bestDistance) [best, bestDistance] = [id, d];
+        }
+      }
+      return best;
+    };
+    return points.map(({ x, y }) => {
+      const votes = {};
+      for (let dy = 0; dy <= reach; ++dy) {
+        for (let dx = -reach / 3; dx <= reach / 3; ++dx) {
+          const px = Math.round(x + dx), py = Math.round(y + dy);
+          if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+          const i = 4 * (py * image.width + px);
+          const rgb = [pixels[i], pixels[i + 1], pixels[i + 2]];
+          if (Math.max(...rgb) - Math.min(...rgb) < 60) continue;  // glass, background, symbols
+          const id = nearest(rgb);
+          votes[id] = (votes[id] || 0) + 1;
+        }
+      }
+      return Object.entries(votes).sort((a, b) => b[1] - a[1])[0]?.[0] ?? null;
+    });
+  }, { png, points, palette, reach: 30 * scale });
+
+  const right = seen.filter((id, i) => id === points[i].color).length;
+  assert.ok(right >= 0.9 * points.length, `${right} of ${points.length} bottles in their colour: ${seen}`);
+  assert.equal(new Set(seen).size, ids.length, 'every board colour appears');
+  await page.close();
+});
+
+test('a tap on a bottle spends a move and the moves label shows it', async () => {
+  const page = await newPage();
+  await load(page, '?level-id=001&seed=3');
+  await page.waitForTimeout(1500);
+  const before = await levelReady(page);
+  assert.equal(before.movesLabel, String(before.RemainingMoves));
+  // A bottle beside one of its colour: a lone bottle has nothing to pour together.
+  const apart = (a, b) => Math.hypot(a.canvas[0] - b.canvas[0], a.canvas[1] - b.canvas[1]);
+  const cell = Math.min(...before.tappable.slice(1).map((t) => apart(t, before.tappable[0])));
+  const bottle = before.tappable.find((a) =>
+    before.tappable.some((b) => b !== a && b.color === a.color && apart(a, b) < 1.2 * cell));
+  assert.ok(bottle, 'the board has two neighbours of one colour');
+  const target = await toPage(page, before, bottle.canvas);
+  await page.mouse.click(target.x, target.y);
+  await page.waitForFunction((moves) => JSON.parse(Module.gameState()).RemainingMoves === moves - 1,
+                             before.RemainingMoves, { timeout: 10000 });
+  const after = await gameState(page);
+  assert.equal(after.movesLabel, String(before.RemainingMoves - 1));
+  // The browser let the sound start on that first tap.
+  assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), 'running');
+  await page.close();
+});
+
+test('progress survives a reload and a closed tab', async () => {
+  let page = await newPage();
+  await load(page);
+  await page.evaluate(() => localStorage.clear());
+  await load(page, `?set=${encodeURIComponent('LevelsFinishedKey=1')}`);
+  assert.equal((await levelReady(page)).level, 2);
+  await page.reload();
+  await page.waitForSelector('body[data-state=playing]');
+  assert.equal((await levelReady(page)).level, 2);
+  await page.close();
+
+  page = await newPage();
+  await load(page);
+  assert.equal((await levelReady(page)).level, 2);
+  await page.close();
+});
+
+test('a damaged save is kept aside and the game starts from what can be read', async () => {
+  const page = await newPage();
+  await load(page);
+  const cases = [
+    { text: 'not a save at all', level: 1 },
+    { text: 'pourfall-save 1\n2 LevelsFinishedKey\nseven totalplayercurrency\n', level: 3 },
+  ];
+  for (const { text, level } of cases) {
+    await page.evaluate((text) => {
+      localStorage.clear();
+      localStorage.setItem('pourfall.save', text);
+    }, text);
+    page.lines.length = 0;
+    await load(page);
+    assert.equal((await levelReady(page)).level, level, text);
+    const aside = await page.evaluate(() =>
+      Object.keys(localStorage).filter((k) => k.startsWith('pourfall.save.damaged-')).map((k) => localStorage.getItem(k)));
+    assert.deepEqual(aside, [text]);
+    assert.ok(page.lines.some((l) => l.includes('is damaged')), page.lines.join('\n'));
+    assert.match(await page.evaluate(() => localStorage.getItem('pourfall.save')), /^pourfall-save 1\n/);
+  }
+  await page.close();
+});
+
+test('a browser without WebGL is told so instead of a blank page', async () => {
+  const page = await newPage();
+  await page.addInitScript(() => {
+    HTMLCanvasElement.prototype.getContext = () => null;
+  });
+  await page.goto(game.base);
+  await page.waitForSelector('body[data-state=failed]');
+  assert.match(await page.locator('#message').innerText(), /needs WebGL/);
+  await page.close();
+});

@@ -1,0 +1,103 @@
+// Serves the web build on a free local port and opens it in Debian's
+// Chromium, headless, through playwright-core (which downloads no browser).
+import { spawn, execFileSync } from 'node:child_process';
+import { createServer } from 'node:net';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const webDir = process.env.POURFALL_WEB_DIR || path.join(root, 'build/web/web');
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForServer(url, child) {
+  for (let i = 0; i < 100; ++i) {
+    if (child.exitCode !== null) throw new Error(`scripts/serve-web stopped (exit ${child.exitCode})`);
+    try {
+      if ((await fetch(url)).ok) return;
+    } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`nothing answered at ${url}`);
+}
+
+function chromiumPath() {
+  if (process.env.POURFALL_CHROMIUM) return process.env.POURFALL_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium, or scripts/bootstrap --web)');
+}
+
+// The page, served, in a fresh browser. close() ends both.
+export async function openGame() {
+  const port = await freePort();
+  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), webDir], { stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}/`;
+  try {
+    await waitForServer(base, server);
+    const browser = await chromium.launch({
+      executablePath: chromiumPath(),
+      headless: true,
+      // The network is closed: nothing may phone home. WebGL draws in software.
+      args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+             '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    });
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    return {
+      base,
+      context,
+      async close() {
+        await browser.close();
+        server.kill();
+      },
+    };
+  } catch (e) {
+    server.kill();
+    throw e;
+  }
+}
+
+// Opens the page at `query` and waits for the game's first frame; the page's
+// console is collected in page.lines.
+export async function load(page, query = '') {
+  if (!page.lines) {
+    page.lines = [];
+    page.on('console', (m) => page.lines.push(m.text()));
+    page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
+  }
+  await page.goto(new URL(query, page.base).href);
+  await page.waitForSelector('body[data-state=playing]', { timeout: 30000 });
+}
+
+export async function gameState(page) {
+  return JSON.parse(await page.evaluate(() => Module.gameState()));
+}
+
+// Waits until the level scene is up and its bottles take taps.
+export async function levelReady(page) {
+  await page.waitForFunction(() => {
+    const s = JSON.parse(Module.gameState());
+    return s.State === 'Playing' && s.tappable.length > 0;
+  }, null, { timeout: 30000 });
+  return gameState(page);
+}
+
+// Canvas pixels (from its top-left) to page coordinates.
+export async function toPage(page, state, [x, y]) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x * box.width) / state.screen[0], y: box.y + (y * box.height) / state.screen[1] };
+}

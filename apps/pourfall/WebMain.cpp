@@ -36,6 +36,10 @@ class FrameTimes {
     }
     next_ = (next_ + 1) % kKept;
   }
+  void Clear() {
+    times_.clear();
+    next_ = 0;
+  }
   nlohmann::json Summary() const {
     if (times_.empty()) return nullptr;
     std::vector<double> sorted = times_;
@@ -91,6 +95,10 @@ int main(int argc, char** argv) {
   if (run->exitCode()) return *run->exitCode();
   static FrameTimes times;
   engine::AnswerPage("gameState", [] { return PageState(*run->engine(), times); });
+  engine::AnswerPage("restartFrameTimes", [] {
+    times.Clear();
+    return std::string();
+  });
   engine::RunInBrowser([frames = 0]() mutable {
     const double start = engine::RealSeconds();
     const bool more = run->RunFrame();

@@ -1,0 +1,65 @@
+// Figures for the web build, printed, not judged (tests never time things):
+// download sizes raw, gzip and brotli; the time from navigation to the first
+// frame in headless Chromium; and the game's work per frame on a 9 x 9 level.
+// Usage: node tests/web/measure.mjs (after cmake --build --preset web)
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { openGame, load, levelReady, gameState, webDir } from './harness.mjs';
+
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+let total = { raw: 0, gzip: 0, brotli: 0 };
+for (const file of ['index.html', 'pourfall.js', 'pourfall.wasm', 'pourfall.data']) {
+  const bytes = readFileSync(path.join(webDir, file));
+  const gzip = gzipSync(bytes, { level: 9 }).length;
+  const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  total = { raw: total.raw + bytes.length, gzip: total.gzip + gzip, brotli: total.brotli + brotli };
+  console.log(`${file.padEnd(14)} ${kb(bytes.length).padStart(8)}  gzip ${kb(gzip).padStart(8)}  brotli ${kb(brotli).padStart(8)}`);
+}
+console.log(`${'total'.padEnd(14)} ${kb(total.raw).padStart(8)}  gzip ${kb(total.gzip).padStart(8)}  brotli ${kb(total.brotli).padStart(8)}`);
+
+const game = await openGame();
+try {
+  const firsts = [];
+  for (let i = 0; i < 5; ++i) {
+    const page = await game.context.newPage();
+    page.base = game.base;
+    await load(page, '?level-id=001');
+    firsts.push(await page.evaluate(() => Module.firstFrameMs));
+    await page.close();
+  }
+  firsts.sort((a, b) => a - b);
+  console.log(`first frame: median ${firsts[2].toFixed(0)} ms of 5 loads (${firsts.map((t) => t.toFixed(0)).join(', ')})`);
+
+  const page = await game.context.newPage();
+  page.base = game.base;
+  await load(page, '?level-id=011&seed=1');
+  const state = await levelReady(page);
+  await page.waitForTimeout(3000);  // the board drops in and settles
+  const shown = await page.evaluate(() => new Promise((resolve) => {
+    const stamps = [];
+    const step = (t) => (stamps.push(t) < 301 ? requestAnimationFrame(step) : resolve(stamps));
+    requestAnimationFrame(step);
+  }));
+  const gaps = shown.slice(1).map((t, i) => t - shown[i]).sort((a, b) => a - b);
+  const { frameTimes } = await gameState(page);
+  console.log(`9 x 9 level (${state.tiles.length} bottles), idle: game work per frame median ` +
+              `${frameTimes.medianMs.toFixed(2)} ms, p95 ${frameTimes.p95Ms.toFixed(2)} ms over ${frameTimes.frames} frames; ` +
+              `display frame interval median ${gaps[150].toFixed(1)} ms`);
+
+  // A whole move: a tap on a bottle beside one of its colour, then 3 s of pouring and refilling.
+  const apart = (a, b) => Math.hypot(a.canvas[0] - b.canvas[0], a.canvas[1] - b.canvas[1]);
+  const now = await gameState(page);
+  const cell = Math.min(...now.tappable.slice(1).map((t) => apart(t, now.tappable[0])));
+  const bottle = now.tappable.find((a) => now.tappable.some((b) => b !== a && b.color === a.color && apart(a, b) < 1.2 * cell));
+  const box = await page.locator('#canvas').boundingBox();
+  await page.evaluate(() => Module.restartFrameTimes());
+  await page.mouse.click(box.x + (bottle.canvas[0] * box.width) / now.screen[0], box.y + (bottle.canvas[1] * box.height) / now.screen[1]);
+  await page.waitForTimeout(3000);
+  const moved = await gameState(page);
+  console.log(`9 x 9 level, one move (${now.RemainingMoves - moved.RemainingMoves} spent): game work per frame median ` +
+              `${moved.frameTimes.medianMs.toFixed(2)} ms, p95 ${moved.frameTimes.p95Ms.toFixed(2)} ms over ${moved.frameTimes.frames} frames`);
+  await page.close();
+} finally {
+  await game.close();
+}

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { openGame, load, gameState, levelReady, toPage, root } from './harness.mjs';
+import { openGame, load, gameState, levelReady, toPage, bottleWithNeighbour, root } from './harness.mjs';
 
 let game;
 before(async () => {
@@ -87,27 +87,43 @@ test('the page shows a level whose bottles are drawn in their own liquid colours
   await page.close();
 });
 
-test('a tap on a bottle spends a move and the moves label shows it', async () => {
-  const page = await newPage();
+async function tapSpendsAMove(page, tap) {
   await load(page, '?level-id=001&seed=3');
   await page.waitForTimeout(1500);
   const before = await levelReady(page);
   assert.equal(before.movesLabel, String(before.RemainingMoves));
-  // A bottle beside one of its colour: a lone bottle has nothing to pour together.
-  const apart = (a, b) => Math.hypot(a.canvas[0] - b.canvas[0], a.canvas[1] - b.canvas[1]);
-  const cell = Math.min(...before.tappable.slice(1).map((t) => apart(t, before.tappable[0])));
-  const bottle = before.tappable.find((a) =>
-    before.tappable.some((b) => b !== a && b.color === a.color && apart(a, b) < 1.2 * cell));
+  const bottle = bottleWithNeighbour(before);
   assert.ok(bottle, 'the board has two neighbours of one colour');
-  const target = await toPage(page, before, bottle.canvas);
-  await page.mouse.click(target.x, target.y);
+  await tap(await toPage(page, before, bottle.canvas));
   await page.waitForFunction((moves) => JSON.parse(Module.gameState()).RemainingMoves === moves - 1,
                              before.RemainingMoves, { timeout: 10000 });
-  const after = await gameState(page);
-  assert.equal(after.movesLabel, String(before.RemainingMoves - 1));
-  // The browser let the sound start on that first tap.
-  assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), 'running');
+  assert.equal((await gameState(page)).movesLabel, String(before.RemainingMoves - 1));
+}
+
+const soundState = (page) => page.evaluate(() => Module.SDL2?.audioContext?.state);
+
+test('a click on a bottle spends a move, the moves label shows it, and the sound starts with it', async () => {
+  const page = await newPage();
+  await tapSpendsAMove(page, async ({ x, y }) => {
+    assert.notEqual(await soundState(page), 'running', 'browsers hold sound back until the first tap');
+    await page.mouse.click(x, y);
+  });
+  assert.equal(await soundState(page), 'running');
   await page.close();
+});
+
+test('on a touch screen held sideways the canvas stays portrait, and a touch spends a move', async () => {
+  const context = await game.browser.newContext({ viewport: { width: 960, height: 540 }, hasTouch: true });
+  const page = await context.newPage();
+  page.base = game.base;
+  await tapSpendsAMove(page, ({ x, y }) => page.touchscreen.tap(x, y));
+  const box = await page.locator('#canvas').boundingBox();
+  assert.equal(Math.round(box.height), 540);
+  assert.equal(Math.round(box.width), Math.round((540 * 9) / 16));
+  // The drawing follows the canvas's size on the page, so it stays sharp.
+  const { screen } = await gameState(page);
+  assert.ok(Math.abs(screen[0] - box.width) <= 1 && Math.abs(screen[1] - box.height) <= 1, `${screen} for ${box.width}x${box.height}`);
+  await context.close();
 });
 
 test('progress survives a reload and a closed tab', async () => {

@@ -59,6 +59,7 @@ export async function openGame() {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     return {
       base,
+      browser,
       context,
       async close() {
         await browser.close();
@@ -94,6 +95,14 @@ export async function levelReady(page) {
     return s.State === 'Playing' && s.tappable.length > 0;
   }, null, { timeout: 30000 });
   return gameState(page);
+}
+
+// A bottle beside one of its colour, which a tap pours from (a lone bottle
+// has nothing to pour together with).
+export function bottleWithNeighbour(state) {
+  const apart = (a, b) => Math.hypot(a.canvas[0] - b.canvas[0], a.canvas[1] - b.canvas[1]);
+  const cell = Math.min(...state.tappable.slice(1).map((t) => apart(t, state.tappable[0])));
+  return state.tappable.find((a) => state.tappable.some((b) => b !== a && b.color === a.color && apart(a, b) < 1.2 * cell));
 }
 
 // Canvas pixels (from its top-left) to page coordinates.

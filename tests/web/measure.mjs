@@ -5,7 +5,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
-import { openGame, load, levelReady, gameState, webDir } from './harness.mjs';
+import { openGame, load, levelReady, gameState, bottleWithNeighbour, webDir } from './harness.mjs';
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 let total = { raw: 0, gzip: 0, brotli: 0 };
@@ -48,10 +48,8 @@ try {
               `display frame interval median ${gaps[150].toFixed(1)} ms`);
 
   // A whole move: a tap on a bottle beside one of its colour, then 3 s of pouring and refilling.
-  const apart = (a, b) => Math.hypot(a.canvas[0] - b.canvas[0], a.canvas[1] - b.canvas[1]);
   const now = await gameState(page);
-  const cell = Math.min(...now.tappable.slice(1).map((t) => apart(t, now.tappable[0])));
-  const bottle = now.tappable.find((a) => now.tappable.some((b) => b !== a && b.color === a.color && apart(a, b) < 1.2 * cell));
+  const bottle = bottleWithNeighbour(now);
   const box = await page.locator('#canvas').boundingBox();
   await page.evaluate(() => Module.restartFrameTimes());
   await page.mouse.click(box.x + (bottle.canvas[0] * box.width) / now.screen[0], box.y + (bottle.canvas[1] * box.height) / now.screen[1]);

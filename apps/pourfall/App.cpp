@@ -304,7 +304,10 @@ bool RunOneFrame(const Options& o, engine::Engine& game, engine::RenderTarget* t
   if (!o.headless) {
     if (!o.screenshot.empty() && r.frames == lastFrame && !target->SavePng(o.screenshot)) r.outputFailed = true;
     target->Present();
+#ifndef __EMSCRIPTEN__
+    // A page is left by closing its tab; Escape there must not stop the game under it.
     if (game.input().keyDown(engine::keys::kEscape)) loop.running = false;
+#endif
     // Without vsync, don't spin faster than the frame target.
     double spent = engine::RealSeconds() - loop.previous;
     const int fps = game.time().targetFrameRate();

@@ -167,13 +167,17 @@ test('a damaged save is kept aside and the game starts from what can be read', a
   await page.close();
 });
 
-test('a browser without WebGL is told so instead of a blank page', async () => {
-  const page = await newPage();
-  await page.addInitScript(() => {
-    HTMLCanvasElement.prototype.getContext = () => null;
-  });
-  await page.goto(game.base);
-  await page.waitForSelector('body[data-state=failed]');
-  assert.match(await page.locator('#message').innerText(), /needs WebGL/);
-  await page.close();
+test('a browser without WebAssembly or WebGL is told so instead of a blank page', async () => {
+  const cases = [
+    { take: () => { delete window.WebAssembly; }, says: /needs WebAssembly/ },
+    { take: () => { HTMLCanvasElement.prototype.getContext = () => null; }, says: /needs WebGL/ },
+  ];
+  for (const { take, says } of cases) {
+    const page = await newPage();
+    await page.addInitScript(take);
+    await page.goto(game.base);
+    await page.waitForSelector('body[data-state=failed]');
+    assert.match(await page.locator('#message').innerText(), says);
+    await page.close();
+  }
 });

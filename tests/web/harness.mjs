@@ -88,12 +88,17 @@ export async function gameState(page) {
   return JSON.parse(await page.evaluate(() => Module.gameState()));
 }
 
-// Waits until the level scene is up and its bottles take taps.
+// Waits until the level scene is up, its bottles take taps and have stopped
+// moving (the same places a quarter of a second apart).
 export async function levelReady(page) {
+  await page.evaluate(() => { window.lastBoard = null; });
   await page.waitForFunction(() => {
     const s = JSON.parse(Module.gameState());
-    return s.State === 'Playing' && s.tappable.length > 0;
-  }, null, { timeout: 30000 });
+    const board = JSON.stringify(s.tappable.map((t) => t.canvas.map(Math.round)));
+    const still = s.State === 'Playing' && s.tappable.length > 0 && board === window.lastBoard;
+    window.lastBoard = board;
+    return still;
+  }, null, { polling: 250, timeout: 30000 });
   return gameState(page);
 }
 

@@ -11,9 +11,9 @@
 #include "App.h"
 #include "CommandLine.h"
 #include "app/PlaySession.h"
+#include "app/StateDump.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
-#include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/RealClock.h"
@@ -86,13 +86,18 @@ std::string PageState(engine::Engine& game, const FrameTimes& times) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   pourfall::ParseResult parsed = pourfall::ParseCommandLine(args);
+  // The page would otherwise wait for a first frame that never comes.
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "pourfall: %s\n", parsed.error.c_str());
+    engine::TellPage("could-not-start");
     return pourfall::kExitUsage;
   }
   // Lives for the page: the browser runs its frames after main() returns.
   static pourfall::GameRun* run = new pourfall::GameRun(parsed.options);
-  if (run->exitCode()) return *run->exitCode();
+  if (run->exitCode()) {
+    engine::TellPage("could-not-start");
+    return *run->exitCode();
+  }
   static FrameTimes times;
   engine::AnswerPage("gameState", [] { return PageState(*run->engine(), times); });
   engine::AnswerPage("restartFrameTimes", [] {

@@ -164,6 +164,14 @@ test('a damaged save is kept aside and the game starts from what can be read', a
   await page.close();
 });
 
+test('options the game cannot start with are told on the page', async () => {
+  const page = await newPage();
+  await page.goto(new URL('?level-id=nosuchlevel', game.base).href);
+  await page.waitForSelector('body[data-state=failed]');
+  assert.match(await page.locator('#message').innerText(), /could not start/);
+  await page.close();
+});
+
 test('a browser without WebAssembly or WebGL is told so instead of a blank page', async () => {
   const cases = [
     { take: () => { delete window.WebAssembly; }, says: /needs WebAssembly/ },

@@ -13,7 +13,8 @@ namespace engine {
 void RunInBrowser(std::function<bool()> frame);
 
 // Tells the page's script something happened: calls Module.onGameEvent(name)
-// when the page defines it ("first-frame" once the first frame is on screen).
+// when the page defines it ("first-frame" once the first frame is on screen,
+// "ended" when the run is over, "could-not-start" when it ended before).
 void TellPage(const std::string& name);
 
 // Lets the page's script ask the game: Module[name]() returns answer()'s text.

@@ -106,6 +106,15 @@ test('a click on a bottle spends a move, the moves label shows it, and the sound
   // from run to run; after a tap every browser lets it play.
   await tapSpendsAMove(page, ({ x, y }) => page.mouse.click(x, y));
   assert.equal(await soundState(page), 'running');
+  // A hidden tab's game stands still, and so does its sound, until it is shown again.
+  const showTab = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await showTab(true);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended');
+  await showTab(false);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
   await page.close();
 });
 

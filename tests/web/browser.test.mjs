@@ -118,18 +118,27 @@ test('a click on a bottle spends a move, the moves label shows it, and the sound
   await page.close();
 });
 
-test('on a touch screen held sideways the canvas stays portrait, and a touch spends a move', async () => {
-  const context = await game.browser.newContext({ viewport: { width: 960, height: 540 }, hasTouch: true });
-  const page = await context.newPage();
-  page.base = game.base;
-  await tapSpendsAMove(page, ({ x, y }) => page.touchscreen.tap(x, y));
-  const box = await page.locator('#canvas').boundingBox();
-  assert.equal(Math.round(box.height), 540);
-  assert.equal(Math.round(box.width), Math.round((540 * 9) / 16));
-  // The drawing follows the canvas's size on the page, so it stays sharp.
-  const { screen } = await gameState(page);
-  assert.ok(Math.abs(screen[0] - box.width) <= 1 && Math.abs(screen[1] - box.height) <= 1, `${screen} for ${box.width}x${box.height}`);
-  await context.close();
+test('on touch screens the canvas stays portrait and sharp, and a touch spends a move', async () => {
+  const screens = [
+    { name: 'held sideways', viewport: { width: 960, height: 540 }, deviceScaleFactor: 1 },
+    { name: 'a phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true },
+  ];
+  for (const { name, ...device } of screens) {
+    const context = await game.browser.newContext({ ...device, hasTouch: true });
+    const page = await context.newPage();
+    page.base = game.base;
+    await tapSpendsAMove(page, ({ x, y }) => page.touchscreen.tap(x, y));
+    const box = await page.locator('#canvas').boundingBox();
+    const { width, height } = device.viewport;
+    assert.ok(Math.abs(box.height - Math.min(height, (width * 16) / 9)) <= 1, `${name}: ${box.height} high`);
+    assert.ok(Math.abs(box.width - Math.min(width, (height * 9) / 16)) <= 1, `${name}: ${box.width} wide`);
+    // The drawing follows the canvas's size on the page, in the screen's own pixels.
+    const { screen } = await gameState(page);
+    const ratio = device.deviceScaleFactor;
+    assert.ok(Math.abs(screen[0] - box.width * ratio) <= ratio && Math.abs(screen[1] - box.height * ratio) <= ratio,
+              `${name}: drawn at ${screen} for ${box.width}x${box.height} at ${ratio}x`);
+    await context.close();
+  }
 });
 
 test('progress survives a reload and a closed tab', async () => {

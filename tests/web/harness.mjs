@@ -73,14 +73,17 @@ export async function openGame() {
 }
 
 // Opens the page at `query` and waits for the game's first frame; the page's
-// console is collected in page.lines.
+// console is collected in page.lines. The privacy question is skipped unless
+// the query answers it: a player is asked it before the first level.
 export async function load(page, query = '') {
   if (!page.lines) {
     page.lines = [];
     page.on('console', (m) => page.lines.push(m.text()));
     page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
   }
-  await page.goto(new URL(query, page.base).href);
+  const url = new URL(query, page.base);
+  if (!url.searchParams.has('consent')) url.searchParams.set('consent', 'skip');
+  await page.goto(url.href);
   await page.waitForSelector('body[data-state=playing]', { timeout: 30000 });
 }
 

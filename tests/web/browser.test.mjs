@@ -158,6 +158,21 @@ test('progress survives a reload and a closed tab', async () => {
   await page.close();
 });
 
+test('a player answers the privacy question once, and the answer outlives a reload', async () => {
+  const page = await newPage();
+  await load(page);
+  await page.evaluate(() => localStorage.clear());
+  await page.goto(game.base);  // a player's visit: no options at all
+  await page.waitForSelector('body[data-state=playing]');
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + 0.5 * box.width, box.y + 0.803 * box.height);  // "Play"
+  await levelReady(page);
+  await page.reload();
+  await page.waitForSelector('body[data-state=playing]');
+  await levelReady(page);
+  await page.close();
+});
+
 test('a damaged save is kept aside and the game starts from what can be read', async () => {
   const page = await newPage();
   await load(page);

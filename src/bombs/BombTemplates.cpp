@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "feedback/GameSounds.h"
 #include "level/assets/TileKind.h"
+#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 namespace {
@@ -48,17 +49,10 @@ constexpr Color kCrossAccent = Color::FromHex(0x9B5CFF);
 constexpr Color kTNTAccent = Color::FromHex(0xE53935);
 constexpr Color kFuse = Color::FromHex(0xFFE9A8);
 
-std::shared_ptr<const engine::Material> Flat(Color c, int queue) {
-  auto m = std::make_shared<engine::Material>("Unlit");
-  m->SetColor(engine::Material::IdOf("_Color"), c);
-  m->SetFloat(engine::Material::IdOf("_RenderQueue"), static_cast<float>(queue));
-  return m;
-}
-
 Object* Shape(Object& parent, const char* name, std::shared_ptr<const engine::Mesh> mesh, Color c, int queue) {
   Object* o = parent.engine().CreateObject(name, &parent);
   o->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
-  o->AddComponent<engine::MeshRenderer>()->sharedMaterial = Flat(c, queue);
+  o->AddComponent<engine::MeshRenderer>()->sharedMaterial = FlatMaterial(c, queue);
   return o;
 }
 

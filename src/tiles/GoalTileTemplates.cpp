@@ -22,6 +22,7 @@
 #include "tiles/MultiColorTile.h"
 #include "tiles/MultiColorTileCube.h"
 #include "tiles/MultiColorTileParams.h"
+#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 namespace {
@@ -57,20 +58,13 @@ constexpr Color kBeak = Color::FromHex(0xF2A541);
 constexpr Color kSlate = Color::FromHex(0x3B3F58);
 constexpr Color kSlateRim = Color::FromHex(0x6A7096);
 
-std::shared_ptr<const Material> Flat(Color c, int queue = 0) {
-  auto m = std::make_shared<Material>("Unlit");
-  m->SetColor(Material::IdOf("_Color"), c);
-  if (queue) m->SetFloat(Material::IdOf("_RenderQueue"), static_cast<float>(queue));
-  return m;
-}
-
 // A shape drawn in one colour; later shapes of a parent draw over earlier ones.
 Object* Shape(Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, Color c, Vec2 at = {},
-              int queue = 0) {
+              int queue = engine::Drawable::kDefaultQueue) {
   Object* o = parent.engine().CreateObject(name, &parent);
   o->transform.SetLocalPosition({at.x, at.y, 0});
   o->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
-  o->AddComponent<engine::MeshRenderer>()->sharedMaterial = Flat(c, queue);
+  o->AddComponent<engine::MeshRenderer>()->sharedMaterial = FlatMaterial(c, queue);
   return o;
 }
 

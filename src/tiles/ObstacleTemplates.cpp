@@ -25,6 +25,7 @@
 #include "tiles/ObstacleSounds.h"
 #include "tiles/TileLevel.h"
 #include "tiles/WardrobeTile.h"
+#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 namespace {
@@ -52,25 +53,13 @@ constexpr float kEdge = 0.9f;    // a tile's drawn size within its cell
 constexpr float kGlassCollect = 0.4f;
 constexpr float kBreak = 0.35f;
 
-std::shared_ptr<const Material> Flat(Color c, int queue) {
-  static std::map<std::tuple<float, float, float, float, int>, std::shared_ptr<const Material>> cache;
-  auto& m = cache[{c.r, c.g, c.b, c.a, queue}];
-  if (!m) {
-    auto made = std::make_shared<Material>("Unlit");
-    made->SetColor(Material::IdOf("_Color"), c);
-    made->SetFloat(Material::IdOf("_RenderQueue"), static_cast<float>(queue));
-    m = made;
-  }
-  return m;
-}
-
 Object* Shape(Object& parent, const char* name, std::shared_ptr<const Mesh> mesh, Color c, int queue, Vec3 at = {},
               float degrees = 0) {
   Object* o = parent.engine().CreateObject(name, &parent);
   o->transform.SetLocalPosition(at);
   if (degrees != 0) o->transform.SetLocalRotation(degrees);
   o->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
-  o->AddComponent<engine::MeshRenderer>()->sharedMaterial = Flat(c, queue);
+  o->AddComponent<engine::MeshRenderer>()->sharedMaterial = FlatMaterial(c, queue);
   return o;
 }
 

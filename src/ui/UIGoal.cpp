@@ -24,6 +24,7 @@
 #include "ui/InterfaceStyle.h"
 #include "ui/MeshIcon.h"
 #include "util/Extensions.h"
+#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 
@@ -57,13 +58,6 @@ constexpr Vec3 kIconSymbolPosition{0, -0.08f, 0};
 constexpr float kRimScale = 1.3f;
 constexpr int kRimQueue = 3002;        // over the liquid
 constexpr int kIconSymbolQueue = 3003;  // over the rim
-
-std::shared_ptr<const engine::Material> FlatMaterial(engine::Color color, int queue) {
-  auto m = std::make_shared<engine::Material>("Unlit");
-  m->SetColor(engine::Material::IdOf("_Color"), color);
-  m->SetFloat(engine::Material::IdOf("_RenderQueue"), static_cast<float>(queue));
-  return m;
-}
 
 // Gives a copy of a bottle its goal look: the colour's symbol, large and on
 // top. Without a colour (the any-colour goal) it shows no symbol at all, since

@@ -57,6 +57,7 @@ class Input : public EngineService {
   Vec3 pointerWorldPosition() const;
   bool keyDown(int key) const { return keysDown_.count(key) > 0; }
   bool keyHeld(int key) const { return keysHeld_.count(key) > 0; }
+  bool anyKeyHeld() const { return !keysHeld_.empty(); }
   bool keyUp(int key) const { return keysUp_.count(key) > 0; }
 
   // The object whose enabled collider under the world point is nearest the

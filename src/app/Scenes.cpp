@@ -33,6 +33,8 @@
 #include "level/assets/Assets.h"
 #include "tiles/ObstacleTemplates.h"
 #include "tiles/GoalTileTemplates.h"
+#include "tutorials/TutorialTemplates.h"
+#include "tutorials/TutorialsInitializer.h"
 #include "ui/FloatingTextManager.h"
 #include "ui/GameCanvasBuilder.h"
 #include "ui/InterfaceTemplates.h"
@@ -50,6 +52,8 @@ void BuildStart(engine::Engine& e, const Assets& assets, StartupOptions startup)
   e.Service<DevelopmentRun>().enabled = startup.dev;
   e.CreateObject("GameInitializer")->AddComponent<GameInitializer>()->FadeCanvasPrefab =
       PrefabsData::Find(assets.prefabs.FadeCanvasPrefab);
+  // Before the level loads, so the persistent tutorials hear its start.
+  e.CreateObject("TutorialsInitializer")->AddComponent<TutorialsInitializer>()->UseRegisteredTemplates();
   e.CreateObject("ConsentService")->AddComponent<ConsentService>()->answer = startup.consent;
   // The music lives here and survives every level load.
   engine::Object* music = e.CreateObject("Music");
@@ -113,6 +117,7 @@ void RegisterTemplates() {
   RegisterInterfaceTemplates();
   RegisterConsentScreenTemplate();
   RegisterBackgroundTemplates();
+  RegisterTutorialTemplates();
 }
 
 void RegisterScenes(engine::Engine& engine, const Assets& assets, StartupOptions startup) {

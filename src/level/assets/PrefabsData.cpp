@@ -22,7 +22,7 @@ const std::array<PrefabsData::Field, 20>& PrefabsData::Fields() {
       {"FailScreenPrefab", &PrefabsData::FailScreenPrefab, true},
       {"BuyExtraPrefab", &PrefabsData::BuyExtraPrefab, true},
       {"SettingsPanelPrefab", &PrefabsData::SettingsPanelPrefab, true},
-      {"TutorialCanvasPrefab", &PrefabsData::TutorialCanvasPrefab, false},
+      {"TutorialCanvasPrefab", &PrefabsData::TutorialCanvasPrefab, true},
       {"RewardTextPrefab", &PrefabsData::RewardTextPrefab, true},
       {"FadeCanvasPrefab", &PrefabsData::FadeCanvasPrefab, true},
       {"GiveNeighboursParticlePrefab", &PrefabsData::GiveNeighboursParticlePrefab, false},

@@ -1,0 +1,98 @@
+#include "tutorials/TileIntroTutorial.h"
+
+#include <cmath>
+
+#include "board/TileFormation.h"
+#include "engine/core/Engine.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+#include "tiles/BringToBottomTile.h"
+#include "tiles/GlassTile.h"
+#include "tiles/InfinityTile.h"
+#include "tiles/MultiLevelTile.h"
+#include "tiles/WardrobeTile.h"
+#include "tutorials/TutorialCanvas.h"
+
+namespace pourfall {
+namespace {
+
+template <class Tile>
+std::vector<PlayerTile*> TilesOf(const engine::Object& formation) {
+  std::vector<PlayerTile*> out;
+  for (Tile* t : formation.GetComponentsInChildren<Tile>()) out.push_back(t);
+  return out;
+}
+
+engine::Object* FormationOf(const GameManager* manager) {
+  return manager && manager->Formation ? &manager->Formation->object() : nullptr;
+}
+
+}  // namespace
+
+const std::array<TileIntroduction, 9>& TileIntroductions() {
+  static const std::array<TileIntroduction, 9> table = {{
+      {"Tutorial_Birdhouse", &TilesOf<BirdhouseTile>, 400, &GameData::SetBirdhouseTutorialCompleted},
+      {"Tutorial_Camera", &TilesOf<CameraTile>, 400, &GameData::SetCameraTutorialCompleted},
+      {"Tutorial_Eggs", &TilesOf<BringToBottomTile>, 400, &GameData::SetEggsTutorialCompleted},
+      {"Tutorial_Gift", &TilesOf<GiftTile>, 600, &GameData::SetGiftTutorialCompleted},
+      {"Tutorial_Jar", &TilesOf<JarTile>, 400, &GameData::SetJarTutorialCompleted},
+      {"Tutorial_Safe", &TilesOf<SafeTile>, 600, &GameData::SetSafeTutorialCompleted},
+      {"Tutorial_Wardrobe", &TilesOf<WardrobeTile>, 800, &GameData::SetWardrobeTutorialCompleted},
+      {"Tutorial_Box", &TilesOf<BoxTile>, 400, &GameData::SetBoxTutorialCompleted},
+      {"Tutorial_GlassTile", &TilesOf<GlassTile>, 600, &GameData::SetGlassTutorialCompleted},
+  }};
+  return table;
+}
+
+const TileIntroduction* FindTileIntroduction(std::string_view name) {
+  for (const TileIntroduction& row : TileIntroductions()) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+void TileIntroTutorial::OnEnable() {
+  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { TryBeginTutorial(m); }));
+}
+
+void TileIntroTutorial::OnDisable() { _subscriptions.clear(); }
+
+void TileIntroTutorial::TryBeginTutorial(GameManager* gameManager) {
+  if (_isAlreadyTriggered || !kind) return;
+  engine::Object* formation = FormationOf(gameManager);
+  if (!formation || kind->find(*formation).empty()) return;
+  _isAlreadyTriggered = true;
+  StartRoutine(Co_WaitAndTrigger(gameManager));
+}
+
+engine::Routine TileIntroTutorial::Co_WaitAndTrigger(engine::Ref<GameManager> gameManager) {
+  co_await engine::Wait(0.5f);
+  co_await engine::Wait(1.5f);
+  // The level this was started for has gone (retry, restart, next level).
+  if (!gameManager) co_return;
+  engine::Object* formation = FormationOf(gameManager.get());
+  if (!formation) co_return;
+  PlayerTile* nearest = nullptr;
+  float nearestDistance = 0;
+  for (PlayerTile* tile : kind->find(*formation)) {
+    const engine::Vec3 p = tile->transform().position();
+    const float d = std::sqrt(p.x * p.x + p.y * p.y);
+    if (!nearest || d < nearestDistance) {
+      nearest = tile;
+      nearestDistance = d;
+    }
+  }
+  // Every one was cleared during the wait: wait for a later level.
+  if (!nearest) {
+    _isAlreadyTriggered = false;
+    co_return;
+  }
+  const engine::Vec2 point = CanvasPointFor(nearest->transform().position());
+  textYPos = point.y + GameCanvasScale() * kind->textOffset;
+  TutorialCanvas* canvas = ShowCanvas(nullptr, textYPos, point);
+  co_await engine::Wait(canvas ? canvas->TapToContinueDelay : 0.5f);
+  kind->setCompleted(true);
+  engine().Destroy(&object());
+}
+
+}  // namespace pourfall

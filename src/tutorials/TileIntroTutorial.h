@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Notification.h"
+#include "engine/core/Ref.h"
+#include "level/GameManager.h"
+#include "tutorials/TutorialBase.h"
+
+namespace engine {
+class Object;
+}
+
+namespace pourfall {
+
+class GameManager;
+class PlayerTile;
+
+// One member of the tile-introduction family: the tile kind it looks for,
+// how far above the tile its text sits and the flag it sets when done.
+struct TileIntroduction {
+  std::string_view name;  // "Tutorial_Box": its template's name
+  // The tiles of its kind under the formation, depth-first.
+  std::vector<PlayerTile*> (*find)(const engine::Object& formation);
+  float textOffset;  // canvas units above the tile, before scaling
+  void (*setCompleted)(bool);
+};
+const std::array<TileIntroduction, 9>& TileIntroductions();
+// The member of that name; null for none.
+const TileIntroduction* FindTileIntroduction(std::string_view name);
+
+// The first level whose board holds its kind of tile explains that tile,
+// over the one nearest the middle, then marks itself done and goes. It lives
+// across levels until then.
+class TileIntroTutorial : public TutorialBase {
+ public:
+  const TileIntroduction* kind = nullptr;
+
+  void TryBeginTutorial(GameManager* gameManager);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Routine Co_WaitAndTrigger(engine::Ref<GameManager> gameManager);
+
+  bool _isAlreadyTriggered = false;
+  std::vector<engine::Subscription> _subscriptions;
+};
+
+}  // namespace pourfall

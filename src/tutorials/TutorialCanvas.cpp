@@ -1,0 +1,69 @@
+#include "tutorials/TutorialCanvas.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "tutorials/TutorialHighlighter.h"
+
+namespace pourfall {
+
+float TutorialCanvas::ScreenToCanvas() const {
+  auto* rt = GetComponent<engine::RectTransform>();
+  const float scale = rt ? rt->scaleFactor() : 1.0f;
+  return scale > 0 ? 1.0f / scale : 1.0f;
+}
+
+void TutorialCanvas::Initialize(engine::Collider2D* whatToPressToContinue, const std::string& text, float textYPos,
+                                engine::Vec2 highlighterPos, engine::Vec2 highlighterSize,
+                                const std::vector<engine::Vec2>& handPositions) {
+  // Disabled colliders too: closing turns on everything found here.
+  for (engine::Collider2D* c : engine().FindObjectsOfType<engine::Collider2D>()) {
+    _allColliders.emplace_back(c);
+    c->SetEnabled(false);
+  }
+  if (whatToPressToContinue) {
+    whatToPressToContinue->SetEnabled(true);
+  } else {
+    _isClickAnywhereToContinueTutorial = true;
+  }
+
+  const float toCanvas = ScreenToCanvas();
+  if (textMesh) textMesh->text = text;
+  if (textContainer) {
+    if (auto* rt = textContainer->GetComponent<engine::RectTransform>()) rt->anchoredPosition.y = textYPos * toCanvas;
+  }
+  for (engine::Vec2 point : handPositions) {
+    if (!handPrefab) break;
+    engine::Object* hand = engine().Instantiate(*handPrefab, &object());
+    if (auto* rt = hand->GetComponent<engine::RectTransform>()) rt->anchoredPosition = point * toCanvas;
+  }
+  if (highlighter) highlighter->Initialize(highlighterPos, highlighterSize);
+}
+
+void TutorialCanvas::OnStart() {
+  OnSpawned.Raise();
+  _timeSpawnedAt = engine().time().unscaledTime();
+}
+
+void TutorialCanvas::OnUpdate() {
+  if (!_isClickAnywhereToContinueTutorial) return;
+  if (engine().time().unscaledTime() > _timeSpawnedAt + TapToContinueDelay && engine().input().pointerDown()) {
+    Continue();
+  }
+}
+
+void TutorialCanvas::Continue() {
+  // The tutorial and a tap anywhere may both ask in one frame: close once.
+  if (_closed) return;
+  _closed = true;
+  for (auto& c : _allColliders) {
+    if (c) c->SetEnabled(true);
+  }
+  _allColliders.clear();
+  OnDestroyed.Raise();
+  engine().Destroy(&object());
+}
+
+}  // namespace pourfall

@@ -1,0 +1,82 @@
+#include "tutorials/TutorialHint.h"
+
+#include <cmath>
+
+#include "board/NormalTile.h"
+#include "board/TileFormation.h"
+#include "effects/BackgroundSpawner.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "level/GameManager.h"
+
+namespace pourfall {
+namespace {
+
+// In front of the bottle it points at.
+constexpr engine::Vec3 kHandOffset{0, 0, -0.55f};
+
+// Held keys or pointer, or a tap that went down and up within this frame.
+bool AnyInputThisFrame(const engine::Input& input) {
+  return input.pointerHeld() || input.pointerDown() || input.anyKeyHeld();
+}
+
+}  // namespace
+
+void TutorialHint::OnEnable() {
+  _subscriptions.push_back(TileFormation::OnBroughtDownTiles.Subscribe([this] { RegisterBroughtDownTiles(); }));
+}
+
+void TutorialHint::OnDisable() { _subscriptions.clear(); }
+
+void TutorialHint::OnStart() {
+  if (handPrefab) _handInstance = engine().Instantiate(*handPrefab);
+}
+
+void TutorialHint::RegisterBroughtDownTiles() { _lastTimeBroughtDownTiles = engine().time().time(); }
+
+engine::Object* TutorialHint::hintTarget() const { return _hintTarget.get(); }
+
+void TutorialHint::OnUpdate() {
+  const float now = engine().time().time();
+  engine::Object* hand = _handInstance.get();
+  if (AnyInputThisFrame(engine().input())) {
+    _isTriggered = false;
+    _lastTimeInput = now;
+    if (hand) hand->SetActive(false);
+  } else if (_isTriggered && _hintTarget) {
+    if (hand) {
+      hand->SetActive(true);
+      hand->transform.SetPosition(_hintTarget->transform.position() + kHandOffset);
+    }
+  } else if (hand) {
+    hand->SetActive(false);
+  }
+
+  if (_isTriggered) return;
+  GameManager* manager = GameManager::Instance;
+  if (!manager || manager->State != Enums::GameState::Playing) return;
+  if (now < _lastTimeBroughtDownTiles + delay) return;
+  if (now < _lastTimeInput + delay) return;
+  TriggerHint();
+}
+
+void TutorialHint::TriggerHint() {
+  _isTriggered = true;
+  _hintTarget = nullptr;
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation) return;
+  const engine::Vec3 centre = BackgroundSpawner::GetFormationCenter();
+  NormalTile* best = nullptr;
+  float bestDistance = 0;
+  for (NormalTile* tile : manager->Formation->NormalTiles()) {
+    const engine::Vec3 p = tile->transform().position();
+    const float d = std::hypot(p.x - centre.x, p.y - centre.y);
+    if (!best || d < bestDistance) {
+      best = tile;
+      bestDistance = d;
+    }
+  }
+  if (best) _hintTarget = &best->object();
+}
+
+}  // namespace pourfall

@@ -106,6 +106,7 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
       ->type_name("ID")->excludes(level)->group(levels);
   app->add_option("--set", raw.sets, "write player data before the game starts; repeatable (default: none)")
       ->check(kStoreSetting)->type_name("KEY=VALUE")->allow_extra_args(false)->group(levels);
+  app->add_flag("--reset-tutorials", o.resetTutorials, "mark every tutorial not yet seen, after --set, so they all show again (default: off)")->group(levels);
 
   const char* bot = "Bot, replays and outputs";
   auto* autoplay = app->add_option("--autoplay", raw.autoplay, "the bot plays, random or greedy, until the level is won or lost (default: you play)")->check(kStrategy)->type_name("BOT")->group(bot);

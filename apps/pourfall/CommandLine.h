@@ -41,6 +41,7 @@ struct Options {
   std::string recordAudioFile;                // WAV of the run's mixed sound, paced by the frames
   long replayFrameCap = kReplayFrameCap;      // a replay without --frames stops here
   std::optional<ConsentAnswer> consent;       // answers the privacy question; unset: ask only a player
+  bool resetTutorials = false;                // every tutorial shows again
   bool dev = false;                           // a developer's run
   std::string analyticsExportFile;            // write the analytics outbox here and exit
   bool logHaptics = false;                    // print every vibration played

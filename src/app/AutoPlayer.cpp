@@ -20,6 +20,7 @@
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiColorTile.h"
 #include "tiles/MultiLevelTile.h"
+#include "tutorials/TutorialCanvas.h"
 
 namespace pourfall {
 namespace {
@@ -81,6 +82,33 @@ void AutoPlayer::Restart(uint64_t seed) {
   dragStep_ = 0;
 }
 
+namespace {
+
+// While a tutorial canvas is up the bot does what it asks, as a new player
+// would: presses the one collider it leaves on, or taps the dark overlay
+// once the canvas takes a tap. True if it queued a tap.
+bool FollowTutorial(engine::Engine& engine, const std::vector<TutorialCanvas*>& canvases) {
+  engine::Input& input = engine.input();
+  for (TutorialCanvas* canvas : canvases) {
+    engine::Collider2D* press = canvas->whatToPress();
+    if (press && press->isActiveAndEnabled()) {
+      input.QueueTapAt(press->transform().position().xy());
+      return true;
+    }
+  }
+  for (TutorialCanvas* canvas : canvases) {
+    if (!canvas->TakesTapAnywhere()) continue;
+    // Low on the screen, on the overlay: away from the hole and the top bar.
+    const engine::Vec2 screen{engine.screenWidth() * 0.5f, engine.screenHeight() * 0.03f};
+    input.QueuePointerDown(screen);
+    input.QueuePointerUp(screen);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   engine::Input& input = engine.input();
   if (!drag_.empty()) {
@@ -92,6 +120,9 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
       dragStep_ = 0;
     }
     return true;
+  }
+  if (std::vector<TutorialCanvas*> canvases = engine.FindObjectsOfType<TutorialCanvas>(); !canvases.empty()) {
+    return FollowTutorial(engine, canvases);
   }
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) {

@@ -31,7 +31,9 @@ int64_t PlaySession::currencyEarned() {
   return rewards ? rewards->CurrencyEarnedThisLevel() : 0;
 }
 
-double PlaySession::SinceLoad() const { return engine_.time().timeExact() - loadTime_; }
+// Real seconds: game time stands still while a tutorial pauses the game, and
+// taps made then must still come in order.
+double PlaySession::SinceLoad() const { return engine_.time().unscaledTimeExact() - loadTime_; }
 
 bool PlaySession::TrackLevelScene() {
   GameManager* current = GameManager::Instance;
@@ -39,7 +41,7 @@ bool PlaySession::TrackLevelScene() {
   // A new load of the level scene: its clock starts now (loads happen between frames' clocks).
   level_ = current;
   ++levelLoads_;
-  loadTime_ = engine_.time().timeExact();
+  loadTime_ = engine_.time().unscaledTimeExact();
   framesSinceLoad_ = 0;
   idleFrames_ = 0;
   outcome_ = Outcome::Playing;
@@ -51,7 +53,7 @@ bool PlaySession::TrackLevelScene() {
 void PlaySession::BeforeFrame(double dt) {
   if (over_ || !level_ || !attemptOpen_) return;
   if (script_ && levelLoads_ == 1) {
-    double next = SinceLoad() + dt * engine_.time().timeScale();
+    double next = SinceLoad() + dt;
     if (script_->QueueDue(engine_, next) > 0) idleFrames_ = 0;
   }
   if (bot_) bot_->BeforeFrame(engine_);

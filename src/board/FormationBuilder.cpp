@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "level/assets/LevelData.h"
+#include "tutorials/CoreTutorials.h"
+#include "tutorials/TutorialHighlightPoint.h"
 
 namespace pourfall {
 
@@ -29,6 +31,23 @@ engine::Template MakeFormationTemplate(const LevelData& level) {
               if (auto* bottle = tileObject->GetComponent<NormalTile>(); bottle && p.forcedColor) {
                 bottle->ForcedColor = {false, p.forcedColor};
               }
+            }
+            for (const TutorialPlacement& p : spec->tutorials) {
+              const engine::Template* t = engine::Templates::Find(p.templateName);
+              if (!t) continue;  // loading checks the names
+              engine::Object* tutorialObject = e.Instantiate(*t, &root);
+              auto* mechanics = tutorialObject->GetComponent<Tutorial_Mechanics>();
+              if (!mechanics || !p.target) continue;
+              for (engine::Object* child : root.children()) {
+                auto* bottle = child->GetComponent<NormalTile>();
+                const engine::Vec3 at = child->transform.localPosition();
+                if (bottle && at.x == p.target->x && at.y == p.target->y) mechanics->tileToClick = bottle;
+              }
+            }
+            if (spec->highlightPoint) {
+              engine::Object* mark = e.CreateObject("TutorialHighlightPoint", &root);
+              mark->transform.SetLocalPosition({spec->highlightPoint->x, spec->highlightPoint->y, 0});
+              mark->AddComponent<TutorialHighlightPoint>();
             }
           }};
 }

@@ -139,6 +139,14 @@ void GameData::SetGlassTutorialCompleted(bool done) { SetBool(kGlassTutorial, do
 bool GameData::BoxTutorialCompleted() { return GetBool(kBoxTutorial, false); }
 void GameData::SetBoxTutorialCompleted(bool done) { SetBool(kBoxTutorial, done); }
 
+void GameData::ResetTutorials() {
+  for (std::string_view key : {kBombTutorial, kTapTutorial, kEggsTutorial, kSafeTutorial, kGiftTutorial,
+                               kCameraTutorial, kJarTutorial, kWardrobeTutorial, kBirdhouseTutorial, kGlassTutorial,
+                               kBoxTutorial}) {
+    SetBool(key, false);
+  }
+}
+
 std::span<const KeyInfo> GameData::Keys() { return kKeys; }
 
 std::optional<KeyInfo> GameData::FindKey(std::string_view keyOrProperty) {

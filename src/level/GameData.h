@@ -78,6 +78,8 @@ class GameData {
   static void SetGlassTutorialCompleted(bool done);
   static bool BoxTutorialCompleted();
   static void SetBoxTutorialCompleted(bool done);
+  // Every tutorial shows again.
+  static void ResetTutorials();
 
   // Every key above, in the order listed.
   static std::span<const KeyInfo> Keys();

@@ -25,6 +25,7 @@ void TutorialCanvas::Initialize(engine::Collider2D* whatToPressToContinue, const
   }
   if (whatToPressToContinue) {
     whatToPressToContinue->SetEnabled(true);
+    _whatToPress = whatToPressToContinue;
   } else {
     _isClickAnywhereToContinueTutorial = true;
   }
@@ -47,11 +48,13 @@ void TutorialCanvas::OnStart() {
   _timeSpawnedAt = engine().time().unscaledTime();
 }
 
+bool TutorialCanvas::TakesTapAnywhere() const {
+  return _isClickAnywhereToContinueTutorial && started() && !_closed &&
+         engine().time().unscaledTime() > _timeSpawnedAt + TapToContinueDelay;
+}
+
 void TutorialCanvas::OnUpdate() {
-  if (!_isClickAnywhereToContinueTutorial) return;
-  if (engine().time().unscaledTime() > _timeSpawnedAt + TapToContinueDelay && engine().input().pointerDown()) {
-    Continue();
-  }
+  if (TakesTapAnywhere() && engine().input().pointerDown()) Continue();
 }
 
 void TutorialCanvas::Continue() {

@@ -42,6 +42,10 @@ class TutorialCanvas : public engine::Component {
   void Continue();
 
   bool isClickAnywhereToContinue() const { return _isClickAnywhereToContinueTutorial; }
+  // The collider it asks for; null for a tap-anywhere canvas.
+  engine::Collider2D* whatToPress() const { return _whatToPress.get(); }
+  // A tap anywhere would close it now.
+  bool TakesTapAnywhere() const;
 
  protected:
   void OnStart() override;
@@ -54,6 +58,7 @@ class TutorialCanvas : public engine::Component {
   bool _isClickAnywhereToContinueTutorial = false;
   bool _closed = false;
   std::vector<engine::Ref<engine::Collider2D>> _allColliders;
+  engine::Ref<engine::Collider2D> _whatToPress;
 };
 
 }  // namespace pourfall

@@ -217,6 +217,49 @@ FormationSpec ReadFormation(const Json& value, const JsonPointer& at, FileProble
       spec.tiles.push_back(MakePlacement(f, centre, width, height));
     }
   }
+  // A point given as a cell of the grid; with `bottle` it must hold one.
+  auto readCell = [&](ObjectReader& cr, bool bottle) -> std::optional<engine::Vec2> {
+    int x = 0, y = 0;
+    const bool hasX = cr.Whole("x", x, Need::Required, 0, kMaxBoardCells);
+    const bool hasY = cr.Whole("y", y, Need::Required, 0, kMaxBoardCells);
+    if (!hasX || !hasY) return std::nullopt;
+    if (x >= spec.columns || y >= spec.rows) {
+      problems.Add(cr.At("x"), "cell " + Cell(x, y) + " is outside the " + Size(spec.columns, spec.rows) + " grid");
+      return std::nullopt;
+    }
+    const engine::Vec2 centre = spec.CellCentre(x, y);
+    if (bottle) {
+      bool found = false;
+      for (const TilePlacement& t : spec.tiles) {
+        found = found || (t.kind == TileKindId::NormalTile && t.width == 1 && t.height == 1 &&
+                          t.position.x == centre.x && t.position.y == centre.y);
+      }
+      if (!found) {
+        problems.Add(cr.At("x"), "cell " + Cell(x, y) + " holds no bottle to point at");
+        return std::nullopt;
+      }
+    }
+    return centre;
+  };
+  if (const Json* list = r.Take("tutorials"); list != nullptr && CheckArray(*list, r.At("tutorials"), problems)) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      ObjectReader tr((*list)[i], r.At("tutorials") / i, problems);
+      TutorialPlacement t;
+      if (tr.String("template", t.templateName, Need::Required) && requireRegisteredTemplates &&
+          engine::Templates::Find(t.templateName) == nullptr) {
+        problems.Add(tr.At("template"), "unknown tutorial template " + Quote(t.templateName));
+      }
+      const Json& entry = (*list)[i];
+      if (entry.is_object() && (entry.contains("x") || entry.contains("y"))) t.target = readCell(tr, true);
+      tr.Finish();
+      spec.tutorials.push_back(std::move(t));
+    }
+  }
+  if (const Json* point = r.Take("highlightPoint")) {
+    ObjectReader pr(*point, r.At("highlightPoint"), problems);
+    spec.highlightPoint = readCell(pr, false);
+    pr.Finish();
+  }
   r.Finish();
 
   if (spec.tiles.empty() && problems.count() == before) problems.Add(at, "the board has no tiles");
@@ -225,6 +268,10 @@ FormationSpec ReadFormation(const Json& value, const JsonPointer& at, FileProble
   // refills match their columns' forced queues.
   const float shift = -spec.TileSpanCentreX();
   for (TilePlacement& t : spec.tiles) t.position.x += shift;
+  for (TutorialPlacement& t : spec.tutorials) {
+    if (t.target) t.target->x += shift;
+  }
+  if (spec.highlightPoint) spec.highlightPoint->x += shift;
   return spec;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct TilePlacement {
   const TileData* forcedColor = nullptr;             // bottles only; null: a palette colour
 };
 
+// A tutorial the board carries, and the bottle it points at, if any.
+struct TutorialPlacement {
+  std::string templateName;
+  std::optional<engine::Vec2> target;  // centre of the bottle's cell, in board units
+};
+
 // A level's board: the grid size and every tile on it, grid cells in reading
 // order (top row first) followed by the separately listed tiles. Turning it
 // into scene objects is the board's job.
@@ -31,6 +38,10 @@ struct FormationSpec {
   int columns = 0;
   int rows = 0;
   std::vector<TilePlacement> tiles;
+  // The level-bound tutorials it carries, and the spot an obstacles tutorial
+  // points at.
+  std::vector<TutorialPlacement> tutorials;
+  std::optional<engine::Vec2> highlightPoint;
 
   // Centre of cell (x, y) of the grid centred on the origin, x counted from the
   // left and y from the bottom (before the tiles' span is centred).

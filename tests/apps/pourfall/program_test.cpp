@@ -149,7 +149,7 @@ TEST_F(ProgramTest, HeadlessScreenshotShowsTheDemoScene) {
 
 TEST_F(ProgramTest, LevelOptionShowsThatBoardWithoutTouchingProgress) {
   options.level = 3;
-  options.frames = 120;
+  options.frames = 55;  // the board has dropped in; its goals tutorial dims it a second in
   options.screenshot = (dir / "l3.png").string();
   ASSERT_EQ(RunGame(options), kExitOk);
   EXPECT_GT(DrawnPixels(options.screenshot), 720 * 1280 / 10) << "a board of bottles";

@@ -1,13 +1,21 @@
 #include "tutorials/TutorialCanvas.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "tutorials/TutorialHighlighter.h"
 
 namespace pourfall {
+namespace {
+
+constexpr float kTextMargin = 24;  // canvas units
+
+}  // namespace
 
 float TutorialCanvas::ScreenToCanvas() const {
   auto* rt = GetComponent<engine::RectTransform>();
@@ -33,7 +41,11 @@ void TutorialCanvas::Initialize(engine::Collider2D* whatToPressToContinue, const
   const float toCanvas = ScreenToCanvas();
   if (textMesh) textMesh->text = text;
   if (textContainer) {
-    if (auto* rt = textContainer->GetComponent<engine::RectTransform>()) rt->anchoredPosition.y = textYPos * toCanvas;
+    if (auto* rt = textContainer->GetComponent<engine::RectTransform>()) {
+      rt->anchoredPosition.y = textYPos * toCanvas;
+      // A tall narrow screen has a narrower canvas: keep a margin on each side.
+      if (auto* canvas = rt->canvas()) rt->sizeDelta.x = std::min(rt->sizeDelta.x, canvas->size().x - 2 * kTextMargin);
+    }
   }
   for (engine::Vec2 point : handPositions) {
     if (!handPrefab) break;

@@ -43,29 +43,29 @@ struct TutorialContent {
 };
 constexpr std::array<TutorialContent, 16> kContent = {{
     {"Tutorial_Mechanics",
-     "Tap the glowing bottle!\nEvery touching bottle of its colour pours into it.", 1010, {130, 130}},
+     "Tap the glowing bottle!\nEvery touching bottle of its colour pours into it.", 1010, {100, 100}},
     {"Tutorial_Full",
-     "<color=#FFC145>Full bottle!</color> It bursts and shares its liquid with its neighbours.", 1010, {150, 150}},
+     "<color=#FFC145>Full bottle!</color> It bursts and shares its liquid with its neighbours.", 1010, {120, 120}},
     {"Tutorial_Goals", "Collect what these counters show to <color=#FFC145>win the level</color>!", 880, {330, 160}},
     // Its words are fixed by the tutorial itself.
     {"Tutorial_Moves", "", 880, {170, 170}},
-    {"Tutorial_Bomb", "A bomb! <color=#FFC145>Tap it</color> to blast the bottles in its way.", 1010, {130, 130}},
+    {"Tutorial_Bomb", "A bomb! <color=#FFC145>Tap it</color> to blast the bottles in its way.", 1010, {100, 100}},
     {"Tutorial_Obstacles_1",
-     "Bricks block the board. Pour right beside them to <color=#FFC145>smash</color> them!", 1010, {130, 130}},
-    {"Tutorial_Obstacles_2", "Your turn: <color=#FFC145>tap this bottle</color> to pour!", 1010, {130, 130}},
+     "Bricks block the board. Pour right beside them to <color=#FFC145>smash</color> them!", 1010, {100, 100}},
+    {"Tutorial_Obstacles_2", "Your turn: <color=#FFC145>tap this bottle</color> to pour!", 1010, {100, 100}},
     {"Tutorial_Birdhouse", "Every pour beside the birdhouse calls a <color=#FFC145>bird</color>. Call enough to win!",
-     0, {130, 130}},
+     0, {100, 100}},
     {"Tutorial_Camera", "Pour beside the camera to snap a <color=#FFC145>photo</color>. Snap enough to win!", 0,
-     {130, 130}},
+     {100, 100}},
     {"Tutorial_Eggs", "Clear the bottles under an egg to bring it <color=#FFC145>to the bottom</color>!", 0,
-     {130, 130}},
-    {"Tutorial_Gift", "Pour next to a gift to <color=#FFC145>unwrap</color> it!", 0, {130, 130}},
-    {"Tutorial_Jar", "Pour next to a jar to <color=#FFC145>crack</color> it open!", 0, {130, 130}},
-    {"Tutorial_Safe", "Safes are tough: every pour beside one <color=#FFC145>cracks a layer</color>.", 0, {130, 130}},
-    {"Tutorial_Wardrobe", "Pour beside the wardrobe to <color=#FFC145>open</color> its doors!", 0, {130, 240}},
-    {"Tutorial_Box", "Boxes break when you pour beside them, <color=#FFC145>one layer</color> a pour!", 0, {130, 130}},
+     {100, 100}},
+    {"Tutorial_Gift", "Pour next to a gift to <color=#FFC145>unwrap</color> it!", 0, {100, 100}},
+    {"Tutorial_Jar", "Pour next to a jar to <color=#FFC145>crack</color> it open!", 0, {100, 100}},
+    {"Tutorial_Safe", "Safes are tough: every pour beside one <color=#FFC145>cracks a layer</color>.", 0, {100, 100}},
+    {"Tutorial_Wardrobe", "Pour beside the wardrobe to <color=#FFC145>open</color> its doors!", 0, {100, 180}},
+    {"Tutorial_Box", "Boxes break when you pour beside them, <color=#FFC145>one layer</color> a pour!", 0, {100, 100}},
     {"Tutorial_GlassTile", "Full bottles beside a glass <color=#FFC145>fill it up</color>. Fill it to collect it!", 0,
-     {150, 150}},
+     {120, 120}},
 }};
 
 void Author(TutorialBase& tutorial, std::string_view name) {
@@ -111,10 +111,11 @@ void BuildCanvas(Object& root) {
   box->raycastTarget = false;
   box->object().GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
   engine::Image* edge = UiRoundedRect(box->object(), "Edge", style::kWhite, 28, {0.5f, 0.5f}, {0, 0}, kTextBoxSize);
+  edge->object().GetComponent<engine::RectTransform>()->Stretch();
   edge->outlineThickness = 3;
   edge->raycastTarget = false;
-  engine::TextLabel* label =
-      UiText(box->object(), "Text", "", 36, true, style::kWhite, {0.5f, 0.5f}, {0, 0}, kTextBoxSize - Vec2{56, 40});
+  engine::TextLabel* label = UiText(box->object(), "Text", "", 36, true, style::kWhite, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  label->object().GetComponent<engine::RectTransform>()->Stretch(28, 20, 28, 20);
   label->wrap = true;
   label->raycastTarget = false;
   canvas->textContainer = &box->object();

@@ -19,6 +19,7 @@ inline void UseGameCatalogue(Assets& assets) {
   assets.prefabs.FailScreenPrefab = "FailScreen";
   assets.prefabs.BuyExtraPrefab = "BuyExtra";
   assets.prefabs.SettingsPanelPrefab = "SettingsPanel";
+  assets.prefabs.TutorialCanvasPrefab = "TutorialCanvas";
 }
 
 // A colour added to the assets and to the tile set random picks come from.

@@ -83,7 +83,11 @@ engine::RectTransform* Panel(Object& parent, const char* name, Vec2 pivot, Vec2 
   engine::RectTransform* rt = UiNode(parent, name, {0.5f, 0.5f}, {0, 0}, size);
   rt->pivot = pivot;
   auto* image = rt->object().AddComponent<engine::Image>();
-  image->color = kOverlay;  // keeps presses off the interface around the hole
+  image->color = kOverlay;
+  // Presses go through to the world: the colliders the canvas left on decide
+  // what a press reaches, and the one asked for may lie under a panel (the
+  // bomb tutorial points at the first bomb but waits for the newest).
+  image->raycastTarget = false;
   return rt;
 }
 

@@ -55,3 +55,22 @@ TEST(FirstTimePlayer, GreedyBotPlaysTheFirstSixLevelsThroughEveryTutorial) {
 
 }  // namespace
 }  // namespace pourfall
+
+namespace pourfall {
+namespace {
+
+TEST(FirstTimePlayer, ResetTutorialsShowsThemAgainAfterSet) {
+  const fs::path dir = fs::temp_directory_path() / "pourfall-reset-tutorials";
+  fs::remove_all(dir);
+  ParseResult parsed = ParseCommandLine({"--headless", "--data-dir", dir.string(), "--set", "bombtutorialkey=1",
+                                         "--set", "boxtutorialkey=1", "--reset-tutorials"});
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(RunGame(parsed.options), kExitOk);
+  engine::SqliteStore store(engine::StorePath(dir.string()));
+  EXPECT_EQ(store.GetInt("bombtutorialkey", 1), 0);
+  EXPECT_EQ(store.GetInt("boxtutorialkey", 1), 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pourfall

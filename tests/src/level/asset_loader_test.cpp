@@ -566,7 +566,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Board(f)["tiles"] = {{{"template", "TestCrate"}, {"x", 0}, {"y", 0}},
                                          {{"template", "TestEgg"}, {"x", 1}, {"y", 1}}};
                   },
-                  kLevel + "/FormationPrefab/tiles/1: cell (1, 1) is already taken by /FormationPrefab/tiles/0"}),
+                  kLevel + "/FormationPrefab/tiles/1: cell (1, 1) is already taken by /FormationPrefab/tiles/0"},
+        ErrorCase{"TutorialPointingAtNoBottle",
+                  [](AssetFolder& f) {
+                    Board(f)["grid"] = {"ooooooo", "..ooooo", "..ooooo"};
+                    Board(f)["tutorials"] = {{{"template", "Tutorial_Mechanics"}, {"x", 0}, {"y", 1}}};
+                  },
+                  // This suite registers no tutorial templates, so the name is refused too.
+                  kLevel + "/FormationPrefab/tutorials/0/x: cell (0, 1) holds no bottle to point at", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

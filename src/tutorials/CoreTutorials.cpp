@@ -31,8 +31,6 @@ constexpr float kFirstPourTimeScale = 0.4f;
 constexpr float kFirstPourFixedStep = 0.008f;
 // The highlight's shift from the goals panel and from the moves counter.
 constexpr float kGoalsHighlightDrop = 75;
-constexpr engine::Vec3 kMovesPointOffset{0, -2.75f, 0};
-constexpr float kMovesHighlightRise = 550;
 constexpr engine::Vec3 kBombHighlightOffset{0, 0.2f, 0};
 
 engine::Object* FormationObject(const GameManager* manager) {
@@ -150,10 +148,9 @@ void Tutorial_Moves::OnStart() {
       moves = UiWorldPosition(*canvas, *manager->GameCanvas->movesPoint);
     }
   }
-  const float scale = GameCanvasScale();
-  engine::Vec2 point = CanvasPointFor(moves + kMovesPointOffset);
-  point.y += kMovesHighlightRise * scale;
-  TutorialCanvas* canvas = ShowCanvas(nullptr, textYPos * scale, point);
+  // On the counter itself: a shift down in world units and back up in canvas
+  // units only cancels out at one camera size, and ours follows the board.
+  TutorialCanvas* canvas = ShowCanvas(nullptr, textYPos * GameCanvasScale(), CanvasPointFor(moves));
   if (!canvas) {
     OnTutCanvasDestroyed();
     return;

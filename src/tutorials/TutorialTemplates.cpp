@@ -46,7 +46,7 @@ constexpr std::array<TutorialContent, 16> kContent = {{
      "Tap the glowing bottle!\nEvery touching bottle of its colour pours into it.", 1010, {100, 100}},
     {"Tutorial_Full",
      "<color=#FFC145>Full bottle!</color> It bursts and shares its liquid with its neighbours.", 1010, {120, 120}},
-    {"Tutorial_Goals", "Collect what these counters show to <color=#FFC145>win the level</color>!", 880, {330, 160}},
+    {"Tutorial_Goals", "Collect what these counters show to <color=#FFC145>win the level</color>!", 880, {280, 280}},
     // Its words are fixed by the tutorial itself.
     {"Tutorial_Moves", "", 880, {170, 170}},
     {"Tutorial_Bomb", "A bomb! <color=#FFC145>Tap it</color> to blast the bottles in its way.", 1010, {100, 100}},

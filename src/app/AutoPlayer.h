@@ -36,6 +36,8 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 // neighbour when it has none), a frame per bottle, then releases.
 //   Random: from a random bottle, each step to a random such neighbour.
 //   Greedy: the longest such chain, each step to the nearest neighbour.
+// While a tutorial canvas is up it only does what the canvas asks: presses
+// the one collider left on, or taps the overlay once the canvas takes a tap.
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {

@@ -173,10 +173,17 @@ void Tutorial_Bomb::OnEnable() {
 
 void Tutorial_Bomb::OnDisable() { _subscriptions.clear(); }
 
+void Tutorial_Bomb::GetGameManager(GameManager* manager) {
+  _gameManager = manager;
+  // A canvas that went with its level (a restart while it was up) was never
+  // answered: the next bomb asks again.
+  if (_isAlreadyTriggered && !_routine.IsRunning() && !_tutorialCanvas) _isAlreadyTriggered = false;
+}
+
 void Tutorial_Bomb::BeginTutorial(BombTile* bombTile) {
   if (_isAlreadyTriggered) return;
   _isAlreadyTriggered = true;
-  StartRoutine(Co_WaitAndTrigger(bombTile));
+  _routine = StartRoutine(Co_WaitAndTrigger(bombTile));
 }
 
 engine::Routine Tutorial_Bomb::Co_WaitAndTrigger(engine::Ref<BombTile> bombTile) {

@@ -83,7 +83,7 @@ class Tutorial_Moves : public TutorialBase {
 // The first bomb to appear: the game stops until it is tapped.
 class Tutorial_Bomb : public TutorialBase {
  public:
-  void GetGameManager(GameManager* manager) { _gameManager = manager; }
+  void GetGameManager(GameManager* manager);
   void BeginTutorial(BombTile* bombTile);
   void FinishTutorial(BombTile* bombTile);
   TutorialCanvas* tutorialCanvas() const { return _tutorialCanvas.get(); }
@@ -98,6 +98,7 @@ class Tutorial_Bomb : public TutorialBase {
   bool _isAlreadyTriggered = false;
   engine::Ref<GameManager> _gameManager;
   engine::Ref<TutorialCanvas> _tutorialCanvas;
+  engine::RoutineHandle _routine;
   std::vector<engine::Subscription> _subscriptions;
 };
 

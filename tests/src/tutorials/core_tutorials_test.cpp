@@ -177,3 +177,28 @@ TEST_F(BombTutorialTest, ALevelThatEndedDuringTheWaitShowsNothingAndReArms) {
 
 }  // namespace
 }  // namespace pourfall::testing
+
+namespace pourfall::testing {
+namespace {
+
+TEST_F(BombTutorialTest, ARestartUnderTheCanvasLetsTheNextBombAskAgain) {
+  GameManager& m = PlayLevelWith(1, {});
+  engine::Object* o = e().Instantiate(*engine::Templates::Find("Tutorial_Bomb"));
+  e().DontDestroyOnLoad(o);
+  auto* tutorial = o->GetComponent<Tutorial_Bomb>();
+  tutorial->GetGameManager(&m);
+  tutorial->BeginTutorial(m.Formation->TilesOfKind<BombTile>()[0]);
+  host.Seconds(1);
+  ASSERT_EQ(Canvases().size(), 1u);
+  e().LoadSceneNow("TestLevel");  // the settings panel's restart
+  host.Frames(2);
+  EXPECT_TRUE(Canvases().empty());
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 1) << "the new level runs";
+  tutorial->BeginTutorial(GameManager::Instance->Formation->TilesOfKind<BombTile>()[0]);
+  host.Seconds(1);
+  EXPECT_EQ(Canvases().size(), 1u);
+  EXPECT_FALSE(GameData::BombTutorialCompleted());
+}
+
+}  // namespace
+}  // namespace pourfall::testing

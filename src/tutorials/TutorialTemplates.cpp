@@ -31,7 +31,7 @@ constexpr engine::Color kOverlay{0.04f, 0.04f, 0.08f, 0.72f};
 constexpr engine::Color kTextBox = engine::Color::FromHex(0x2E2E44);
 // Far larger than any screen, so the four panels cover all but the hole.
 constexpr float kPanelReach = 6000;
-constexpr Vec2 kTextBoxSize{640, 190};
+constexpr Vec2 kTextBoxSize{640, 220};
 constexpr const char* kHandGlyph = "\u261D";
 
 // What each tutorial says and shows: the authored content, in one place.
@@ -43,7 +43,7 @@ struct TutorialContent {
 };
 constexpr std::array<TutorialContent, 16> kContent = {{
     {"Tutorial_Mechanics",
-     "Tap the glowing bottle!\nEvery touching bottle of its colour pours into it.", 1010, {100, 100}},
+     "Tap the glowing bottle!\nIts matching neighbours pour into it.", 1010, {100, 100}},
     {"Tutorial_Full",
      "<color=#FFC145>Full bottle!</color> It bursts and shares its liquid with its neighbours.", 1010, {120, 120}},
     {"Tutorial_Goals", "Collect what these counters show to <color=#FFC145>win the level</color>!", 880, {280, 280}},
@@ -118,7 +118,7 @@ void BuildCanvas(Object& root) {
   edge->object().GetComponent<engine::RectTransform>()->Stretch();
   edge->outlineThickness = 3;
   edge->raycastTarget = false;
-  engine::TextLabel* label = UiText(box->object(), "Text", "", 36, true, style::kWhite, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  engine::TextLabel* label = UiText(box->object(), "Text", "", 34, true, style::kWhite, {0.5f, 0.5f}, {0, 0}, {0, 0});
   label->object().GetComponent<engine::RectTransform>()->Stretch(28, 20, 28, 20);
   label->wrap = true;
   label->raycastTarget = false;

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "level/GameData.h"
 #include "tutorials/CoreTutorials.h"
 #include "tutorials/TutorialHighlighter.h"
@@ -198,6 +199,34 @@ TEST_F(BombTutorialTest, ARestartUnderTheCanvasLetsTheNextBombAskAgain) {
   host.Seconds(1);
   EXPECT_EQ(Canvases().size(), 1u);
   EXPECT_FALSE(GameData::BombTutorialCompleted());
+}
+
+}  // namespace
+}  // namespace pourfall::testing
+
+namespace pourfall::testing {
+namespace {
+
+TEST_F(CoreTutorialsTest, GoalsThenMovesEachPauseTheGameUntilTapped) {
+  PlayLevelWith(1, {{"Tutorial_Goals", std::nullopt}});
+  host.Seconds(0.9);
+  EXPECT_TRUE(Canvases().empty());
+  host.Seconds(0.2);
+  ASSERT_EQ(Canvases().size(), 1u);
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 0);
+  host.Seconds(0.6);
+  TapOverlay();
+  host.Frames(2);  // the moves tutorial starts on the next frame
+  ASSERT_EQ(Canvases().size(), 1u);
+  EXPECT_EQ(Canvases()[0]->textMesh->text, "You have a limited amount of <color=\"orange\">MOVES</color>!");
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 0);
+  host.Seconds(0.6);
+  TapOverlay();
+  host.Frames(1);
+  EXPECT_TRUE(Canvases().empty());
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 1);
+  EXPECT_EQ(e().FindObjectOfType<Tutorial_Goals>(), nullptr);
+  EXPECT_EQ(e().FindObjectOfType<Tutorial_Moves>(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "ui/GameCanvas.h"
 
 namespace pourfall {
 
@@ -20,7 +21,10 @@ PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options, std
   subscriptions_.push_back(GameManager::OnGameLost.Subscribe([this] {
     if (outcome_ == Outcome::Playing) outcome_ = Outcome::Lost;
   }));
-  subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { idleFrames_ = 0; }));
+  subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] {
+    idleFrames_ = 0;
+    ++movesUsed_;
+  }));
   TrackLevelScene();
 }
 
@@ -44,6 +48,7 @@ bool PlaySession::TrackLevelScene() {
   loadTime_ = engine_.time().unscaledTimeExact();
   framesSinceLoad_ = 0;
   idleFrames_ = 0;
+  movesUsed_ = 0;
   outcome_ = Outcome::Playing;
   attemptOpen_ = true;
   if (recorder_) recorder_->enabled = levelLoads_ == 1;
@@ -109,9 +114,11 @@ void PlaySession::EndAttempt(Outcome outcome) {
   GameManager* manager = level_.get();
   int levelNumber = manager && manager->Level ? manager->Level->LevelAsInt : 0;
   uint32_t moves = manager ? manager->RemainingMoves() : 0;
+  int64_t goalsOpen = manager && manager->GameCanvas ? manager->GameCanvas->TotalGoalsRemaining() : 0;
   print_("level=" + std::to_string(levelNumber) + " result=" + (outcome == Outcome::Won ? "won" : "lost") +
          " moves_left=" + std::to_string(moves) + " currency_earned=" + std::to_string(currencyEarned()) +
-         " frames=" + std::to_string(framesSinceLoad_));
+         " frames=" + std::to_string(framesSinceLoad_) + " goals_open=" + std::to_string(goalsOpen) +
+         " moves_used=" + std::to_string(movesUsed_));
 }
 
 }  // namespace pourfall

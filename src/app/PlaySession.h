@@ -35,8 +35,9 @@ struct PlaySessionOptions {
 // is won or lost, when the out-of-moves offer appears (the bot never buys), or
 // when no pour has started for a minute of frames (a board with nothing to do).
 // With the bot, each attempt ends with one line:
-//   level=N result=won|lost moves_left=M currency_earned=C frames=F
-// where F counts the frames since that load of the level scene.
+//   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U
+// where F counts the frames since that load of the level scene, G the goal
+// units its counters still wanted and U the pours that spent a move.
 class PlaySession {
  public:
   static constexpr long kIdleFrames = 3600;
@@ -80,6 +81,7 @@ class PlaySession {
   double loadTime_ = 0;
   long framesSinceLoad_ = 0;
   long idleFrames_ = 0;
+  int movesUsed_ = 0;
   Outcome outcome_ = Outcome::Playing;
   bool attemptOpen_ = false;
   int attempt_ = 0;  // zero-based

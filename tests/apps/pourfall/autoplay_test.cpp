@@ -58,12 +58,12 @@ class PlayedRunTest : public ::testing::Test {
   int runs = 0;
 };
 
-const std::regex kResultLine(R"(level=(\d+) result=(won|lost) moves_left=(\d+) currency_earned=(\d+) frames=(\d+))");
+const std::regex kResultLine(R"(level=(\d+) result=(won|lost) moves_left=(\d+) currency_earned=(\d+) frames=(\d+) goals_open=(\d+) moves_used=(\d+))");
 
 TEST_F(PlayedRunTest, GreedyBotPrintsOneResultLineTheSameEveryRun) {
   std::string first = Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"});
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=\d+ currency_earned=\d+ frames=\d+\n)")))
+  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=\d+ currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=\d+\n)")))
       << first;
   EXPECT_EQ(Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"}), first);
 }
@@ -114,6 +114,18 @@ TEST_F(PlayedRunTest, AttemptsPlayOneSeedEachAndSumUp) {
     EXPECT_EQ(attempts, 3) << "the summary comes last";
   }
   EXPECT_EQ(attempts, 3);
+  // A won attempt wants no more goal units, and every move is either spent or left.
+  const int budget = nlohmann::json::parse(ReadFile(fs::path(POURFALL_ASSETS_DIR) / "levels" / "002.json"))["Moves"];
+  for (const std::string& result : results) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(result, m, kResultLine));
+    if (m[2] == "won") {
+      EXPECT_EQ(m[6], "0") << result;
+    } else {
+      EXPECT_NE(m[6], "0") << result;
+    }
+    EXPECT_EQ(std::stoi(m[3]) + std::stoi(m[7]), budget) << result;
+  }
   // The second attempt is a fresh level from seed 4, as if the run had started there.
   std::string alone = Run({"--level", "2", "--autoplay", "random", "--seed", "4"});
   ASSERT_EQ(results.size(), 3u);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Attempt.h"
+#include "Plan.h"
+#include "Statistics.h"
+
+namespace pourfall::sim {
+
+// How long a run or shard took; kept out of report.json so that file depends
+// only on the plan.
+struct Timing {
+  double wallSeconds = 0;
+  int jobs = 0;
+  int64_t attempts = 0;
+};
+
+nlohmann::json PlanJson(const Plan& plan);
+// Reads PlanJson back; `error` names the file and field.
+std::optional<Plan> ReadPlanJson(const nlohmann::json& j, const std::string& fileName, std::string& error);
+nlohmann::json TimingJson(const Timing& t);
+std::optional<Timing> ReadTimingJson(const nlohmann::json& j);
+
+// The report proper: the plan and each level x strategy's figures, in play
+// order and strategy table order, the same bytes for the same plan.
+nlohmann::json ReportJson(const Plan& plan, const std::vector<LevelStats>& stats);
+std::string ReportCsv(const std::vector<LevelStats>& stats);
+// A page for people: the table, the plots, and how long the run took.
+std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, const std::vector<Timing>& timings,
+                       const std::vector<std::string>& plotFiles);
+
+// The files of a report folder.
+inline constexpr const char* kPlanFile = "plan.json";
+inline constexpr const char* kAttemptsFile = "attempts.csv";
+inline constexpr const char* kTimingFile = "timing.json";
+inline constexpr const char* kReportJsonFile = "report.json";
+inline constexpr const char* kReportCsvFile = "report.csv";
+inline constexpr const char* kReportHtmlFile = "report.html";
+
+}  // namespace pourfall::sim

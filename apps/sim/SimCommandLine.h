@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Plan.h"
+
+namespace pourfall::sim {
+
+// What pourfall-sim was asked to do.
+struct SimOptions {
+  std::string levels = "all";
+  int attempts = 100;
+  std::vector<std::string> strategies = {"random", "greedy"};
+  uint64_t seed = 1;
+  int jobs = 0;         // game processes at once; 0: one per core
+  std::string assets;   // empty: the shipped assets
+  std::string out = "sim-report";
+  std::string game;     // empty: the pourfall beside this program
+  std::optional<Shard> shard;
+  bool merge = false;                 // the merge step instead of a run
+  std::vector<std::string> shardDirs;  // merge: the shard folders
+  bool help = false;
+};
+
+struct SimParseResult {
+  SimOptions options;
+  std::string error;  // empty when the command line was understood, else names the option
+};
+
+// `args` without the program name.
+SimParseResult ParseSimCommandLine(const std::vector<std::string>& args);
+// Every option with its default, the merge step, and the exit codes.
+std::string SimHelp();
+
+}  // namespace pourfall::sim

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+namespace pourfall::sim {
+
+// What pourfall-sim's exit status means; --help and README list this table.
+constexpr int kExitOk = 0;
+constexpr int kExitOutput = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitAssets = 3;
+constexpr int kExitWorker = 4;
+constexpr int kExitShards = 5;
+
+struct ExitCode {
+  int code;
+  const char* meaning;
+};
+
+inline constexpr std::array kExitCodes = {
+    ExitCode{kExitOk, "every attempt was played and the outputs written"},
+    ExitCode{kExitOutput, "an output file, or a plot, cannot be written"},
+    ExitCode{kExitUsage, "the command line is wrong (an option, a --levels entry, a --shard)"},
+    ExitCode{kExitAssets, "the assets folder is missing or a level does not load"},
+    ExitCode{kExitWorker, "a game process could not start, failed, or printed something other than results"},
+    ExitCode{kExitShards, "merge: a shard folder is unreadable, from another run, repeated or missing"},
+};
+
+}  // namespace pourfall::sim

@@ -1,0 +1,271 @@
+#include "SimRun.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <thread>
+#include <tuple>
+
+#include "PlayOrder.h"
+#include "Plots.h"
+#include "Progress.h"
+#include "SimExitCodes.h"
+#include "Statistics.h"
+#include "Workers.h"
+#include "engine/core/FileWrite.h"
+
+namespace pourfall::sim {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path AssetsDir(const SimOptions& o) { return o.assets.empty() ? fs::path(POURFALL_ASSETS_DIR) : fs::path(o.assets); }
+
+// The pourfall program: --game, else the one built beside this program.
+fs::path GamePath(const SimOptions& o) {
+  if (!o.game.empty()) return o.game;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path("pourfall") : self.parent_path() / "pourfall";
+}
+
+int Jobs(const SimOptions& o) {
+  if (o.jobs > 0) return o.jobs;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::optional<std::string> ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool MakeFolder(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) error = dir.string() + ": " + ec.message();
+  return !ec && engine::CanWriteFile(dir / kPlanFile, error);
+}
+
+json ShardPlanJson(const Plan& plan, Shard shard) {
+  json j = PlanJson(plan);
+  j["shard"] = {{"index", shard.index}, {"count", shard.count}};
+  return j;
+}
+
+// The files every run and shard leave: the plan, each attempt, the wall time.
+bool WriteRunFiles(const fs::path& dir, const Plan& plan, Shard shard, const std::vector<Attempt>& sorted, const Timing& timing,
+                   std::string& error) {
+  return engine::WriteWholeFile(dir / kPlanFile, ShardPlanJson(plan, shard).dump(1) + "\n", error) &&
+         engine::WriteWholeFile(dir / kAttemptsFile, AttemptsCsv(sorted), error) &&
+         engine::WriteWholeFile(dir / kTimingFile, TimingJson(timing).dump(1) + "\n", error);
+}
+
+// What a shard folder holds.
+struct ShardFolder {
+  fs::path dir;
+  Plan plan;
+  Shard shard;
+  std::vector<Attempt> attempts;
+  std::optional<Timing> timing;
+};
+
+std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& error) {
+  ShardFolder f{dir, {}, {}, {}, {}};
+  const fs::path planFile = dir / kPlanFile;
+  std::optional<std::string> planText = ReadText(planFile);
+  if (!planText) {
+    error = planFile.string() + ": cannot be read (is it a --shard run's --out folder?)";
+    return std::nullopt;
+  }
+  json j = json::parse(*planText, nullptr, false);
+  std::optional<Plan> plan = ReadPlanJson(j, planFile.string(), error);
+  if (!plan) return std::nullopt;
+  f.plan = *plan;
+  const json shard = j.value("shard", json());
+  if (!shard.is_object() || !shard.value("index", json()).is_number_integer() || !shard.value("count", json()).is_number_integer()) {
+    error = planFile.string() + ": shard: wants {\"index\": I, \"count\": N}";
+    return std::nullopt;
+  }
+  f.shard = {shard["index"].get<int>(), shard["count"].get<int>()};
+  if (f.shard.count < 1 || f.shard.index < 1 || f.shard.index > f.shard.count) {
+    error = planFile.string() + ": shard: wants 1 <= index <= count";
+    return std::nullopt;
+  }
+  const fs::path attemptsFile = dir / kAttemptsFile;
+  std::optional<std::string> attemptsText = ReadText(attemptsFile);
+  if (!attemptsText) {
+    error = attemptsFile.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  std::optional<std::vector<Attempt>> attempts = ReadAttemptsCsv(*attemptsText, attemptsFile.string(), error);
+  if (!attempts) return std::nullopt;
+  f.attempts = std::move(*attempts);
+  if (std::optional<std::string> t = ReadText(dir / kTimingFile)) f.timing = ReadTimingJson(json::parse(*t, nullptr, false));
+  return f;
+}
+
+// Whether the shards' attempts are exactly the plan's: each level, bot and attempt once.
+std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<ShardFolder>& folders) {
+  std::map<std::string, int> positions;
+  for (const LevelEntry& l : plan.levels) positions[l.id] = l.position;
+  std::set<std::string> strategies(plan.strategies.begin(), plan.strategies.end());
+  std::set<std::tuple<std::string, std::string, int>> seen;
+  for (const ShardFolder& f : folders) {
+    for (const Attempt& a : f.attempts) {
+      const std::string where = (f.dir / kAttemptsFile).string() + ": level " + a.levelId + " " + a.strategy + " attempt " + std::to_string(a.index);
+      auto p = positions.find(a.levelId);
+      if (p == positions.end() || p->second != a.position) return where + ": not a level of the plan at that position";
+      if (!strategies.count(a.strategy)) return where + ": not a bot of the plan";
+      if (a.index < 0 || a.index >= plan.attempts) return where + ": past the plan's attempts";
+      if (!seen.emplace(a.levelId, a.strategy, a.index).second) return where + ": played twice";
+    }
+  }
+  if (static_cast<int64_t>(sorted.size()) != TotalAttempts(plan)) {
+    return "the shards hold " + std::to_string(sorted.size()) + " of the plan's " + std::to_string(TotalAttempts(plan)) + " attempts";
+  }
+  return "";
+}
+
+}  // namespace
+
+int ChunkSize(int64_t attempts, int jobs) {
+  constexpr int64_t kMost = 50;
+  const int64_t wanted = attempts / (4 * std::max(1, jobs));
+  return static_cast<int>(std::clamp<int64_t>(wanted, 1, kMost));
+}
+
+bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<Timing>& timings,
+                 std::string& error) {
+  std::vector<LevelStats> stats = SummariseAll(sorted);
+  if (!engine::WriteWholeFile(dir / kReportJsonFile, ReportJson(plan, stats).dump(1) + "\n", error) ||
+      !engine::WriteWholeFile(dir / kReportCsvFile, ReportCsv(stats), error)) {
+    return false;
+  }
+  PlotResult plots = DrawPlots(dir, plan, stats, sorted);
+  // The page is written even without plots, and says nothing of them.
+  if (!engine::WriteWholeFile(dir / kReportHtmlFile, ReportHtml(plan, stats, timings, plots.files), error)) return false;
+  error = plots.error;
+  return plots.error.empty();
+}
+
+int RunSimulation(const SimOptions& o) {
+  const fs::path assets = AssetsDir(o);
+  PlayOrderResult order = ReadPlayOrder(assets);
+  for (const std::string& e : order.errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+  if (!order.errors.empty()) return kExitAssets;
+  std::string error;
+  std::optional<std::vector<LevelEntry>> levels = PickLevels(order.levels, o.levels, error);
+  if (!levels) {
+    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  Plan plan{*levels, o.strategies, o.attempts, o.seed};
+  const GameCommand command{GamePath(o), fs::absolute(assets)};
+  if (::access(command.game.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "pourfall-sim: %s: no game program to run there (give --game PATH)\n", command.game.c_str());
+    return kExitWorker;
+  }
+  const fs::path out = o.out;
+  if (!MakeFolder(out, error)) {
+    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    return kExitOutput;
+  }
+
+  const Shard shard = o.shard.value_or(Shard{});
+  const int jobs = Jobs(o);
+  const int64_t shardAttempts = TotalAttempts(plan) * shard.index / shard.count - TotalAttempts(plan) * (shard.index - 1) / shard.count;
+  std::vector<WorkUnit> units = ShardUnits(plan, shard, ChunkSize(shardAttempts, jobs));
+  std::map<std::pair<std::string, std::string>, int64_t> perPair;
+  for (const WorkUnit& u : units) perPair[{plan.levels[u.level].id, plan.strategies[u.strategy]}] += u.count;
+  Progress progress(shardAttempts, perPair, ::isatty(STDERR_FILENO) == 1);
+  const auto start = std::chrono::steady_clock::now();
+  PlayResult played = PlayUnits(plan, units, command, jobs, [&](const Attempt& a) { progress.Add(a); });
+  progress.Done();
+  const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs, shardAttempts};
+  if (!played.error.empty()) {
+    std::fprintf(stderr, "pourfall-sim: %s\n", played.error.c_str());
+    return kExitWorker;
+  }
+  std::sort(played.attempts.begin(), played.attempts.end(), AttemptBefore);
+  if (!WriteRunFiles(out, plan, shard, played.attempts, timing, error)) {
+    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    return kExitOutput;
+  }
+  std::printf("%lld attempts in %.1f s with %d game processes at once: %.1f attempts a second\n", static_cast<long long>(shardAttempts),
+              timing.wallSeconds, jobs, timing.wallSeconds > 0 ? static_cast<double>(shardAttempts) / timing.wallSeconds : 0.0);
+  if (shard.count > 1) {
+    std::printf("shard %d/%d written to %s; once every shard is done: pourfall-sim merge --out REPORT SHARD_FOLDERS...\n", shard.index,
+                shard.count, out.c_str());
+    return kExitOk;
+  }
+  if (!WriteReport(out, plan, played.attempts, {timing}, error)) {
+    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    return kExitOutput;
+  }
+  std::printf("report: %s\n", (out / kReportHtmlFile).c_str());
+  return kExitOk;
+}
+
+int RunMerge(const SimOptions& o) {
+  std::vector<ShardFolder> folders;
+  std::string error;
+  for (const std::string& dir : o.shardDirs) {
+    std::optional<ShardFolder> f = ReadShardFolder(dir, error);
+    if (!f) {
+      std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+      return kExitShards;
+    }
+    folders.push_back(std::move(*f));
+  }
+  const ShardFolder& first = folders.front();
+  std::set<int> indices;
+  for (const ShardFolder& f : folders) {
+    std::string problem;
+    if (f.plan != first.plan) problem = "a different plan from " + (first.dir / kPlanFile).string() + " (levels, their files, bots, attempts or seed)";
+    else if (f.shard.count != first.shard.count) problem = "shard count " + std::to_string(f.shard.count) + ", not " + std::to_string(first.shard.count);
+    else if (!indices.insert(f.shard.index).second) problem = "shard " + std::to_string(f.shard.index) + " given twice";
+    if (!problem.empty()) {
+      std::fprintf(stderr, "pourfall-sim merge: %s: %s\n", (f.dir / kPlanFile).c_str(), problem.c_str());
+      return kExitShards;
+    }
+  }
+  if (static_cast<int>(indices.size()) != first.shard.count) {
+    std::string missing;
+    for (int i = 1; i <= first.shard.count; ++i) {
+      if (!indices.count(i)) missing += (missing.empty() ? "" : ", ") + std::to_string(i);
+    }
+    std::fprintf(stderr, "pourfall-sim merge: shard %s of %d missing\n", missing.c_str(), first.shard.count);
+    return kExitShards;
+  }
+  std::vector<Attempt> all;
+  std::vector<Timing> timings;
+  for (ShardFolder& f : folders) {
+    all.insert(all.end(), f.attempts.begin(), f.attempts.end());
+    if (f.timing) timings.push_back(*f.timing);
+  }
+  std::sort(all.begin(), all.end(), AttemptBefore);
+  if (std::string problem = CheckCoverage(first.plan, all, folders); !problem.empty()) {
+    std::fprintf(stderr, "pourfall-sim merge: %s\n", problem.c_str());
+    return kExitShards;
+  }
+  Timing total;
+  for (const Timing& t : timings) total.wallSeconds += t.wallSeconds, total.attempts += t.attempts, total.jobs = std::max(total.jobs, t.jobs);
+  const fs::path out = o.out;
+  if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error) || !WriteReport(out, first.plan, all, timings, error)) {
+    std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+    return kExitOutput;
+  }
+  std::printf("merged %zu shards: %s\n", folders.size(), (out / kReportHtmlFile).c_str());
+  return kExitOk;
+}
+
+}  // namespace pourfall::sim

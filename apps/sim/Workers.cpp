@@ -1,0 +1,205 @@
+#include "Workers.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+extern char** environ;
+
+namespace pourfall::sim {
+namespace {
+
+// An open pipe end, closed with its owner.
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// One running game process and what it has said so far.
+struct Worker {
+  WorkUnit unit;
+  std::vector<std::string> argv;
+  pid_t pid = -1;
+  Fd out, err;
+  std::string outText, errText;
+  int results = 0;
+};
+
+std::string Describe(const Worker& w) {
+  std::string text;
+  for (const std::string& a : w.argv) text += (text.empty() ? "" : " ") + a;
+  return text;
+}
+
+// Its last lines of errors, for the message.
+std::string Tail(const std::string& text) {
+  constexpr size_t kKeep = 600;
+  std::string t = text.size() > kKeep ? "..." + text.substr(text.size() - kKeep) : text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  return t;
+}
+
+std::string Start(Worker& w) {
+  int outPipe[2], errPipe[2];
+  if (::pipe2(outPipe, O_CLOEXEC) != 0) return std::string("cannot make a pipe: ") + std::strerror(errno);
+  Fd outRead(outPipe[0]), outWrite(outPipe[1]);
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) return std::string("cannot make a pipe: ") + std::strerror(errno);
+  Fd errRead(errPipe[0]), errWrite(errPipe[1]);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outWrite.fd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errWrite.fd, STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : w.argv) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int rc = ::posix_spawn(&w.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return "cannot start " + w.argv[0] + ": " + std::strerror(rc);
+  std::swap(w.out.fd, outRead.fd);
+  std::swap(w.err.fd, errRead.fd);
+  return "";
+}
+
+// Reads what is there; false at the end of the stream.
+bool Drain(Fd& fd, std::string& into) {
+  char buffer[4096];
+  ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (n <= 0) {
+    fd.Close();
+    return false;
+  }
+  into.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+// Hands on each whole line of output; an error for a line that is not a result.
+std::string TakeLines(Worker& w, const Plan& plan, const std::function<void(const Attempt&)>& onAttempt, std::vector<Attempt>& into) {
+  size_t end;
+  while ((end = w.outText.find('\n')) != std::string::npos) {
+    std::string line = w.outText.substr(0, end);
+    w.outText.erase(0, end + 1);
+    if (IsSummaryLine(line)) continue;
+    std::optional<Attempt> a = ParseResultLine(line);
+    const LevelEntry& level = plan.levels[w.unit.level];
+    if (!a) return Describe(w) + ": printed \"" + line + "\", not a result line";
+    if (a->position != level.position || w.results >= w.unit.count) {
+      return Describe(w) + ": printed \"" + line + "\", not the result of level " + level.id + " at position " + std::to_string(level.position);
+    }
+    a->levelId = level.id;
+    a->strategy = plan.strategies[w.unit.strategy];
+    a->index = w.unit.first + w.results++;
+    onAttempt(*a);
+    into.push_back(std::move(*a));
+  }
+  return "";
+}
+
+// Waits for the process; an error unless it ended well with every result.
+std::string Finish(Worker& w) {
+  int status = 0;
+  while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  w.pid = -1;
+  std::string what = Describe(w);
+  if (WIFSIGNALED(status)) return what + ": killed by signal " + std::to_string(WTERMSIG(status)) + "\n" + Tail(w.errText);
+  if (WEXITSTATUS(status) != 0) return what + ": exited " + std::to_string(WEXITSTATUS(status)) + "\n" + Tail(w.errText);
+  if (!w.outText.empty()) return what + ": ended in the middle of a line: \"" + w.outText + "\"";
+  if (w.results != w.unit.count) {
+    return what + ": reported " + std::to_string(w.results) + " of " + std::to_string(w.unit.count) + " attempts";
+  }
+  return "";
+}
+
+void Stop(Worker& w) {
+  if (w.pid <= 0) return;
+  ::kill(w.pid, SIGTERM);
+  int status = 0;
+  while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  w.pid = -1;
+}
+
+}  // namespace
+
+std::vector<std::string> WorkerArguments(const GameCommand& command, const Plan& plan, const WorkUnit& unit) {
+  return {command.game.string(),
+          "--headless",
+          "--autoplay",
+          plan.strategies[unit.strategy],
+          "--level-id",
+          plan.levels[unit.level].id,
+          "--attempts",
+          std::to_string(unit.count),
+          "--seed",
+          std::to_string(plan.seed + static_cast<uint64_t>(unit.first)),
+          "--assets",
+          command.assets.string()};
+}
+
+PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const GameCommand& command, int jobs,
+                     const std::function<void(const Attempt&)>& onAttempt) {
+  PlayResult result;
+  std::deque<WorkUnit> waiting(units.begin(), units.end());
+  std::vector<std::unique_ptr<Worker>> running;
+  auto fail = [&](std::string error) {
+    for (auto& w : running) Stop(*w);
+    running.clear();
+    result.error = std::move(error);
+  };
+  while (!waiting.empty() || !running.empty()) {
+    while (!waiting.empty() && static_cast<int>(running.size()) < std::max(1, jobs)) {
+      auto w = std::make_unique<Worker>();
+      w->unit = waiting.front();
+      waiting.pop_front();
+      w->argv = WorkerArguments(command, plan, w->unit);
+      if (std::string error = Start(*w); !error.empty()) return fail(error), result;
+      running.push_back(std::move(w));
+    }
+    std::vector<pollfd> fds;
+    std::vector<std::pair<Worker*, bool>> owners;  // worker, whether it is its standard output
+    for (auto& w : running) {
+      if (w->out.fd >= 0) fds.push_back({w->out.fd, POLLIN, 0}), owners.emplace_back(w.get(), true);
+      if (w->err.fd >= 0) fds.push_back({w->err.fd, POLLIN, 0}), owners.emplace_back(w.get(), false);
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return fail(std::string("poll: ") + std::strerror(errno)), result;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      auto [w, isOut] = owners[i];
+      Drain(isOut ? w->out : w->err, isOut ? w->outText : w->errText);
+      if (isOut) {
+        if (std::string error = TakeLines(*w, plan, onAttempt, result.attempts); !error.empty()) return fail(error), result;
+      }
+    }
+    for (size_t i = 0; i < running.size();) {
+      Worker& w = *running[i];
+      if (w.out.fd >= 0 || w.err.fd >= 0) {
+        ++i;
+        continue;
+      }
+      if (std::string error = Finish(w); !error.empty()) return fail(error), result;
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  return result;
+}
+
+}  // namespace pourfall::sim

@@ -121,11 +121,14 @@ PlotResult DrawPlots(const std::filesystem::path& dir, const Plan& plan, const s
     size_t l = levelIndex(a.levelId), s = strategyIndex(a.strategy);
     if (a.won && l < plan.levels.size() && s < plan.strategies.size()) movesLeft[l][s].push_back(a.movesLeft);
   }
+  int most = 1;
+  for (const Attempt& a : attempts) most = std::max(most, a.won ? a.movesLeft : 0);
   std::ostringstream movesData;
-  script << Header(plan, kMovesLeftPng, "Moves left on won attempts", "moves left") << "set yrange [0:*]\n"
-         << "set style fill solid 0.35 border\nset style boxplot outliers pointtype 7\nset pointsize 0.4\nset boxwidth "
+  // The range is set, as gnuplot's own would cut the whiskers at a tick.
+  script << Header(plan, kMovesLeftPng, "Moves left on won attempts", "moves left") << "set yrange [0:" << most + 1 << "]\n"
+         << "set style fill solid 0.35 border\nset style boxplot nooutliers range 1000\nset boxwidth "
          << 0.7 / static_cast<double>(plan.strategies.size()) << "\n";
-  // Keyed once per bot with an empty plot, as boxes of one bot share a colour.
+  // Whiskers reach the fewest and most moves left. Keyed once per bot with an empty plot, as boxes of one bot share a colour.
   script << "plot ";
   for (size_t s = 0; s < plan.strategies.size(); ++s) {
     script << (s ? ", " : "") << "NaN with boxes fs solid 0.35 lc rgb '" << Colour(plan.strategies[s]) << "' title '" << plan.strategies[s] << "'";

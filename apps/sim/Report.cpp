@@ -135,7 +135,7 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
                        const std::vector<std::string>& plotFiles) {
   std::ostringstream h;
   h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Pourfall difficulty</title>\n<style>\n"
-       "body{font-family:sans-serif;margin:2em;color:#222}table{border-collapse:collapse}td,th{padding:.25em .6em;border-bottom:1px solid #ddd;"
+       "body{font-family:sans-serif;margin:2em;color:#222}table{border-collapse:collapse}td,th{padding:.25em .6em;border-bottom:1px solid #ddd;white-space:nowrap;"
        "text-align:right}th{background:#f3f3f3}td.l{text-align:left}tr.first td{border-top:2px solid #999}img{max-width:100%;margin:1em 0}\n"
        ".bar{display:inline-block;height:.8em;background:#4a90d9;vertical-align:middle}\n</style></head><body>\n";
   h << "<h1>Pourfall difficulty</h1>\n<p>" << plan.levels.size() << " levels &times; " << plan.strategies.size() << " bots &times; "

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "SimExitCodes.h"
+
+extern char** environ;
+
+namespace pourfall::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The built pourfall-sim run as a designer runs it, on the shipped levels.
+class SimRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("pourfall-sim-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program; its exit code, with its standard error in `err`.
+  int Sim(std::vector<std::string> args) {
+    const fs::path errFile = dir / "stderr.txt";
+    args.insert(args.begin(), POURFALL_SIM_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    err = ReadFile(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // A small plan: two levels, two bots, a few attempts.
+  std::vector<std::string> Plan(const fs::path& out) {
+    return {"--levels", "2,007", "--strategy", "random,greedy", "--attempts", "5", "--seed", "11", "--out", out.string()};
+  }
+
+  fs::path dir;
+  std::string err;
+};
+
+TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
+  std::vector<std::string> one = Plan(dir / "one");
+  one.insert(one.end(), {"--jobs", "1"});
+  ASSERT_EQ(Sim(one), kExitOk) << err;
+  std::vector<std::string> many = Plan(dir / "many");
+  many.insert(many.end(), {"--jobs", "4"});
+  ASSERT_EQ(Sim(many), kExitOk) << err;
+  const std::string report = ReadFile(dir / "one" / "report.json");
+  EXPECT_EQ(ReadFile(dir / "many" / "report.json"), report);
+  EXPECT_EQ(ReadFile(dir / "many" / "attempts.csv"), ReadFile(dir / "one" / "attempts.csv"));
+  for (const char* file : {"report.csv", "report.html", "win-rate.png", "moves-left.png"}) {
+    EXPECT_GT(fs::file_size(dir / "one" / file), 100u) << file;
+  }
+
+  nlohmann::json j = nlohmann::json::parse(report);
+  ASSERT_EQ(j["results"].size(), 4u);
+  EXPECT_EQ(j["results"][0]["level"], "002");
+  EXPECT_EQ(j["results"][0]["strategy"], "random");
+  EXPECT_EQ(j["results"][3]["level"], "007");
+  EXPECT_EQ(j["results"][3]["strategy"], "greedy");
+  for (const auto& r : j["results"]) EXPECT_EQ(r["attempts"], 5);
+
+  std::vector<std::string> merge = {"merge", "--out", (dir / "merged").string()};
+  for (int i = 1; i <= 3; ++i) {
+    const fs::path shard = dir / ("shard" + std::to_string(i));
+    std::vector<std::string> args = Plan(shard);
+    args.insert(args.end(), {"--shard", std::to_string(i) + "/3"});
+    ASSERT_EQ(Sim(args), kExitOk) << err;
+    EXPECT_FALSE(fs::exists(shard / "report.json")) << "a shard is not the whole plan";
+    merge.push_back(shard.string());
+  }
+  ASSERT_EQ(Sim(merge), kExitOk) << err;
+  EXPECT_EQ(ReadFile(dir / "merged" / "report.json"), report);
+  EXPECT_EQ(ReadFile(dir / "merged" / "attempts.csv"), ReadFile(dir / "one" / "attempts.csv"));
+
+  // A shard short, or one given twice, is refused by name.
+  EXPECT_EQ(Sim({"merge", "--out", (dir / "bad").string(), merge[3], merge[4]}), kExitShards);
+  EXPECT_NE(err.find("shard 3 of 3 missing"), std::string::npos) << err;
+  EXPECT_EQ(Sim({"merge", "--out", (dir / "bad").string(), merge[3], merge[4], merge[4]}), kExitShards);
+  EXPECT_NE(err.find("given twice"), std::string::npos) << err;
+  // A shard of another plan (another seed) is too.
+  std::vector<std::string> other = Plan(dir / "other");
+  other[7] = "12";
+  other.insert(other.end(), {"--shard", "3/3"});
+  ASSERT_EQ(Sim(other), kExitOk) << err;
+  EXPECT_EQ(Sim({"merge", "--out", (dir / "bad").string(), merge[3], merge[4], (dir / "other").string()}), kExitShards);
+  EXPECT_NE(err.find("a different plan"), std::string::npos) << err;
+}
+
+TEST_F(SimRunTest, AGameThatFailsOrSaysSomethingElseStopsTheRun) {
+  struct Case {
+    const char* game;
+    const char* says;
+  };
+  const Case cases[] = {{"/bin/false", "exited 1"}, {"/bin/echo", "not a result line"}, {"/no/such/game", "no game program"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = Plan(dir / "out");
+    args.insert(args.end(), {"--game", c.game});
+    EXPECT_EQ(Sim(args), kExitWorker) << c.game;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.game << ": " << err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "report.json")) << c.game;
+  }
+}
+
+TEST_F(SimRunTest, BadLevelsAndBrokenAssetsAreNamed) {
+  std::vector<std::string> args = Plan(dir / "out");
+  args[1] = "2,099";
+  EXPECT_EQ(Sim(args), kExitUsage);
+  EXPECT_NE(err.find("\"099\""), std::string::npos) << err;
+
+  const fs::path assets = dir / "assets";
+  fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels" / "007.json") << R"({"Moves": "many"})";
+  args = Plan(dir / "out");
+  args.insert(args.end(), {"--assets", assets.string()});
+  EXPECT_EQ(Sim(args), kExitAssets);
+  EXPECT_NE(err.find("levels/007.json"), std::string::npos) << err;
+  EXPECT_NE(err.find("Moves"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace pourfall::sim

@@ -185,6 +185,9 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       auto [w, isOut] = owners[i];
       Drain(isOut ? w->out : w->err, isOut ? w->outText : w->errText);
+      // Only the end of a game's log is shown, so only that is kept.
+      constexpr size_t kKeptLog = 8192;
+      if (w->errText.size() > kKeptLog) w->errText.erase(0, w->errText.size() - kKeptLog);
       if (isOut) {
         if (std::string error = TakeLines(*w, plan, onAttempt, result.attempts); !error.empty()) return fail(error), result;
       }

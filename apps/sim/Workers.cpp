@@ -162,8 +162,8 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
   std::vector<std::unique_ptr<Worker>> running;
   auto fail = [&](std::string error) {
     for (auto& w : running) Stop(*w);
-    running.clear();
     result.error = std::move(error);
+    return result;
   };
   while (!waiting.empty() || !running.empty()) {
     while (!waiting.empty() && static_cast<int>(running.size()) < std::max(1, jobs)) {
@@ -171,7 +171,7 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
       w->unit = waiting.front();
       waiting.pop_front();
       w->argv = WorkerArguments(command, plan, w->unit);
-      if (std::string error = Start(*w); !error.empty()) return fail(error), result;
+      if (std::string error = Start(*w); !error.empty()) return fail(error);
       running.push_back(std::move(w));
     }
     std::vector<pollfd> fds;
@@ -180,7 +180,7 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
       if (w->out.fd >= 0) fds.push_back({w->out.fd, POLLIN, 0}), owners.emplace_back(w.get(), true);
       if (w->err.fd >= 0) fds.push_back({w->err.fd, POLLIN, 0}), owners.emplace_back(w.get(), false);
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return fail(std::string("poll: ") + std::strerror(errno)), result;
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return fail(std::string("poll: ") + std::strerror(errno));
     for (size_t i = 0; i < fds.size(); ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       auto [w, isOut] = owners[i];
@@ -189,7 +189,7 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
       constexpr size_t kKeptLog = 8192;
       if (w->errText.size() > kKeptLog) w->errText.erase(0, w->errText.size() - kKeptLog);
       if (isOut) {
-        if (std::string error = TakeLines(*w, plan, onAttempt, result.attempts); !error.empty()) return fail(error), result;
+        if (std::string error = TakeLines(*w, plan, onAttempt, result.attempts); !error.empty()) return fail(error);
       }
     }
     for (size_t i = 0; i < running.size();) {
@@ -198,7 +198,7 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
         ++i;
         continue;
       }
-      if (std::string error = Finish(w); !error.empty()) return fail(error), result;
+      if (std::string error = Finish(w); !error.empty()) return fail(error);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }

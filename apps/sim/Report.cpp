@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -151,6 +152,19 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
   }
   h << "</p>\n";
   for (const std::string& plot : plotFiles) h << "<img src=\"" << Escape(plot) << "\" alt=\"" << Escape(plot) << "\">\n";
+  // Win rates at a glance: a row per level, a column per bot.
+  h << "<table>\n<tr><th>#</th><th>level</th>";
+  for (const std::string& strategy : plan.strategies) h << "<th>" << Escape(strategy) << "</th>";
+  h << "</tr>\n";
+  for (const LevelEntry& level : plan.levels) {
+    h << "<tr><td>" << level.position << "</td><td class=\"l\">" << Escape(level.id) << "</td>";
+    for (const std::string& strategy : plan.strategies) {
+      auto it = std::find_if(stats.begin(), stats.end(), [&](const LevelStats& s) { return s.levelId == level.id && s.strategy == strategy; });
+      h << "<td>" << (it == stats.end() ? "" : Fixed(100 * it->winRate, 1) + " %") << "</td>";
+    }
+    h << "</tr>\n";
+  }
+  h << "</table>\n";
   h << "<table>\n<tr><th>#</th><th>level</th><th>bot</th><th>attempts</th><th>won</th><th colspan=2>win rate (95 %)</th>"
        "<th>moves left on wins: median</th><th>best 5 %</th><th>goal units open on losses: mean</th><th>moves a try</th><th>coins a try</th></tr>\n";
   std::string lastLevel;

@@ -19,6 +19,8 @@ target_link_options(pourfall PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json
   # SHELL: keeps the repeated option whole (CMake drops repeated options otherwise).
   "SHELL:--exclude-file '*.md'"
+  # The difficulty report is for designers, not players.
+  "SHELL:--exclude-file '*/assets/difficulty'"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")

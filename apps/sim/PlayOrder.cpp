@@ -80,13 +80,13 @@ std::optional<size_t> Find(const std::vector<LevelEntry>& order, std::string_vie
 
 }  // namespace
 
-std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>& playOrder, const std::string& spec, std::string& error) {
+std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>& playOrder, const std::string& list, std::string& error) {
   std::set<size_t> picked;
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t comma = spec.find(',', start);
-    std::string entry = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    std::string entry = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma == std::string::npos ? list.size() + 1 : comma + 1;
     auto refuse = [&] {
       error = "--levels: \"" + entry + "\" is neither a level id of levels.json, nor a play-order position (1 to " +
               std::to_string(playOrder.size()) + "), nor a range of them, nor all";

@@ -74,7 +74,7 @@ std::vector<std::string> Ids(const std::vector<LevelEntry>& levels) {
 
 TEST(SimPickLevels, TakesIdsPositionsRangesAndAllInPlayOrder) {
   struct Case {
-    const char* spec;
+    const char* list;
     std::vector<std::string> ids;
   };
   const Case cases[] = {
@@ -88,9 +88,9 @@ TEST(SimPickLevels, TakesIdsPositionsRangesAndAllInPlayOrder) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto picked = PickLevels(Order(), c.spec, error);
-    ASSERT_TRUE(picked) << c.spec << ": " << error;
-    EXPECT_EQ(Ids(*picked), c.ids) << c.spec;
+    auto picked = PickLevels(Order(), c.list, error);
+    ASSERT_TRUE(picked) << c.list << ": " << error;
+    EXPECT_EQ(Ids(*picked), c.ids) << c.list;
   }
   for (const char* bad : {"0", "7", "099", "4-2", "1-", "abc", "", "1,,2"}) {
     std::string error;

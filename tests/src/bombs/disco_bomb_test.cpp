@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "bombs/DiscoSpecialBomb.h"
+#include "bombs/SpecialBombBackground.h"
+#include "bombs/StraightBombTile.h"
+#include "BombFixture.h"
+#include "level/GameData.h"
+
+namespace pourfall::testing {
+namespace {
+
+using Disco = BombFixture;
+
+// Where a made straight bomb sits: a quarter cell below its slot's centre.
+constexpr float kMadeBombDrop = 0.25f;
+
+std::vector<StraightBombTile*> Made(TileFormation& board) { return board.TilesOfKind<StraightBombTile>(); }
+
+// The disco bomb's whole sequence: the pause, the four shots spread over a second, the last landing.
+void LetItShoot(engine::testing::TestHost& host) { host.Seconds(1.5); }
+
+TEST_F(Disco, TurnsFourOfTenBottlesIntoStraightBombsInTheirSlotsThenGoes) {
+  std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
+  for (int x = -2; x <= 2; ++x) {
+    cells.push_back({"NormalTile", static_cast<float>(x), 0});
+    cells.push_back({"NormalTile", static_cast<float>(x), -2});
+  }
+  int collected = 0;
+  auto s = NormalTile::OnCollected.Subscribe([&](NormalTile*) { ++collected; });
+  StartBoard(cells);
+  engine::Ref<DiscoSpecialBomb> disco = At<DiscoSpecialBomb>(0, 3);
+  ASSERT_TRUE(disco);
+  ASSERT_NE(SpecialBombBackground::Instance, nullptr) << "its backdrop came with it";
+  host.Seconds(0.6);
+  EXPECT_TRUE(disco) << "still shooting";
+  EXPECT_GE(Made(Board()).size(), 1u);
+  EXPECT_LT(Made(Board()).size(), 4u);
+  LetItShoot(host);
+  EXPECT_FALSE(disco) << "gone after the fourth shot";
+  EXPECT_EQ(ExplodedOf(BombClass::Disco), 1);
+  EXPECT_EQ(SpecialBombBackground::Instance, nullptr) << "the backdrop fades with the last disco bomb";
+  std::vector<StraightBombTile*> made = Made(Board());
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(Board().NormalTiles().size(), 6u);
+  EXPECT_EQ(collected, 4) << "each bottle shot counts as collected";
+  for (StraightBombTile* bomb : made) {
+    ASSERT_NE(bomb->SlotAttachedTo(), nullptr);
+    engine::Vec3 slot = bomb->SlotAttachedTo()->transform().position();
+    EXPECT_LT(engine::Distance(bomb->transform().position().xy(), slot.xy() + engine::Vec2{0, -kMadeBombDrop}), 0.01f);
+    EXPECT_TRUE(bomb->KillingOtherBombsDisabled);
+  }
+}
+
+TEST_F(Disco, NeverChoosesAMarkedBottle) {
+  std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
+  for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});
+  StartBoard(cells);
+  std::vector<engine::Ref<NormalTile>> marked;
+  for (int x : {-3, -1, 1, 3}) {
+    NormalTile* bottle = At<NormalTile>(static_cast<float>(x), 0);
+    bottle->IsMarkedForCollection = true;  // as a pour marks the bottles it takes
+    marked.emplace_back(bottle);
+  }
+  LetItShoot(host);
+  for (auto& bottle : marked) EXPECT_TRUE(bottle);
+  EXPECT_EQ(Made(Board()).size(), 3u) << "as many shots as unmarked bottles";
+}
+
+// Four bottles in one column, two cells apart, so no two made bombs touch.
+std::vector<Cell> ColumnOfFour() {
+  return {{"DiscoBomb", 3, 3}, {"NormalTile", 0, 3}, {"NormalTile", 0, 1}, {"NormalTile", 0, -1}, {"NormalTile", 0, -3}};
+}
+
+TEST_F(Disco, ItsBombsTakeTurnsAndOneSetOffPassesThroughTheOthers) {
+  StartBoard(ColumnOfFour());
+  LetItShoot(host);
+  std::vector<StraightBombTile*> made = Made(Board());
+  ASSERT_EQ(made.size(), 4u);
+  std::vector<int> directions;
+  for (StraightBombTile* bomb : made) directions.push_back(bomb->Direction());
+  std::sort(directions.begin(), directions.end());
+  EXPECT_EQ(directions, (std::vector<int>{-1, -1, 1, 1})) << "they start one after another and alternate";
+
+  auto vertical = std::find_if(made.begin(), made.end(), [](StraightBombTile* b) { return b->isVertical; });
+  ASSERT_NE(vertical, made.end());
+  host.PressAt((*vertical)->transform().position().xy());
+  LetRocketsFly();
+  EXPECT_EQ(ExplodedOf(BombClass::Straight), 1) << "its rockets flew through the three others";
+  EXPECT_EQ(Made(Board()).size(), 3u);
+}
+
+TEST_F(Disco, TwoOfItsBombsSideBySideMergeIntoACross) {
+  StartBoard({{"DiscoBomb", 3, 3}, {"NormalTile", 0, 0}, {"NormalTile", 1, 0}});
+  LetItShoot(host);
+  ASSERT_EQ(Made(Board()).size(), 2u);
+  host.PressAt({0, -kMadeBombDrop});
+  host.Seconds(0.5);
+  EXPECT_EQ(ExplodedOf(BombClass::Cross), 1);
+}
+
+TEST_F(Disco, WithNoBottleLeftShootsNothingAndStays) {
+  StartBoard({{"DiscoBomb", 0, 0}, {"Box", 2, 2}});
+  LetItShoot(host);
+  EXPECT_NE(At<DiscoSpecialBomb>(0, 0), nullptr);
+  EXPECT_TRUE(Made(Board()).empty());
+  EXPECT_NE(SpecialBombBackground::Instance, nullptr);
+}
+
+}  // namespace
+}  // namespace pourfall::testing

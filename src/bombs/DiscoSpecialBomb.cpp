@@ -38,6 +38,16 @@ void DiscoSpecialBomb::OnDisable() {
   BombTile::OnDisable();
 }
 
+void DiscoSpecialBomb::OnDestroy() {
+  // Shots that will never come (a second round cut short by the first's end)
+  // free their bottles again, so nothing passes them by for the rest of the level.
+  for (engine::Ref<NormalTile>& bottle : _awaitingShot) {
+    if (bottle) bottle->IsMarkedForCollection = false;
+  }
+  _awaitingShot.clear();
+  BombTile::OnDestroy();
+}
+
 void DiscoSpecialBomb::TakeDamage() { StartRoutine(Co_DamageSequence()); }
 
 std::vector<NormalTile*> DiscoSpecialBomb::Pool() const {
@@ -58,6 +68,7 @@ engine::Routine DiscoSpecialBomb::Co_DamageSequence() {
     auto pick = static_cast<size_t>(engine::Rng().Range(static_cast<int>(pool.size())));
     pool[pick]->IsMarkedForCollection = true;  // rockets, helicopters and other discos leave it alone
     chosen.emplace_back(pool[pick]);
+    _awaitingShot.emplace_back(pool[pick]);
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
   }
   const size_t n = chosen.size();
@@ -92,6 +103,7 @@ engine::Routine DiscoSpecialBomb::Co_ShootToMakeBomb(engine::Ref<NormalTile> til
     if (shot) shot->AddComponent<DestroySelfAfter>()->seconds = shootDuration + kShotLinger;
   }
 
+  std::erase(_awaitingShot, tile);
   // The bottle may have gone, or left its slot, while the shot flew.
   FormationSlot* slot = tile ? tile->SlotAttachedTo() : nullptr;
   if (tile && slot) {

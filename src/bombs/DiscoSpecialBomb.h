@@ -56,12 +56,15 @@ class DiscoSpecialBomb : public BombTile {
   void OnStart() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   // The bottles a shot may choose: on the board and not marked for collection.
   std::vector<NormalTile*> Pool() const;
 
   std::vector<engine::Ref<BombTile>> _createdBombs;
+  // Bottles chosen and marked whose shot has not landed yet.
+  std::vector<engine::Ref<NormalTile>> _awaitingShot;
   engine::Subscription _onLastBombSpawned;
 };
 

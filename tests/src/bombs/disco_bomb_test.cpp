@@ -53,6 +53,24 @@ TEST_F(Disco, TurnsFourOfTenBottlesIntoStraightBombsInTheirSlotsThenGoes) {
   }
 }
 
+// A tap while it shoots starts a second round; the first round's end takes
+// the disco bomb away before the second's last shots. The bottles those
+// shots chose must not stay marked, or rockets, helicopters and drawn
+// chains would pass them by for the rest of the level.
+TEST_F(Disco, BottlesChosenByShotsThatNeverCameAreFreeAgain) {
+  std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
+  for (int x = -3; x <= 3; ++x) {
+    for (int y : {0, -1, -2}) cells.push_back({"NormalTile", static_cast<float>(x), static_cast<float>(y)});
+  }
+  StartBoard(cells);
+  host.Seconds(0.2);
+  host.PressAt({0, 3});
+  host.Seconds(2);
+  ASSERT_EQ(At<DiscoSpecialBomb>(0, 3), nullptr);
+  EXPECT_LT(Made(Board()).size(), 8u) << "the second round was cut short";
+  for (NormalTile* bottle : Board().NormalTiles()) EXPECT_FALSE(bottle->IsMarkedForCollection);
+}
+
 TEST_F(Disco, NeverChoosesAMarkedBottle) {
   std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
   for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});

@@ -29,7 +29,7 @@ TEST_F(BombsBotAndDump, GreedyTapsAHelicopterByItsReachButNotASpentOne) {
 TEST_F(BombsBotAndDump, TheDumpNamesTheNewBombsAndWhatAHelicopterCarries) {
   StartBoard({{"HelicopterTNTBomb", 0, 0}, {"HelicopterBomb", 2, 0}, {"DiscoBomb", 4, 0}});
   nlohmann::json dump = DumpState(0);
-  ASSERT_EQ(dump["bombs"].size(), 3u);
+  ASSERT_EQ(dump["bombs"].size(), 3u) << dump["bombs"].dump();
   EXPECT_EQ(dump["bombs"][0]["kind"], "helicopter");
   EXPECT_EQ(dump["bombs"][0]["carries"], "TNTBomb");
   EXPECT_EQ(dump["bombs"][0]["spent"], false);

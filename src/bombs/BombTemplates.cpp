@@ -152,7 +152,7 @@ Object* Placed(Object* o, float x, float y) {
 }
 
 // The root animator: the rotor turns slowly while the helicopter waits and
-// fast once it flies. Seen from the side, a turning blade narrows and widens.
+// fast once it flies ("Fly"). Seen from the side, a turning blade narrows and widens.
 std::shared_ptr<const engine::AnimatorController> HelicopterController() {
   static const auto controller = [] {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -161,7 +161,13 @@ std::shared_ptr<const engine::AnimatorController> HelicopterController() {
         .Loop()
         .Scale(rotor, {{0, {1, 1, 1}}, {0.35f, {0.15f, 1, 1}}, {0.7f, {1, 1, 1}}}, engine::Ease::InOut);
     c->AddState("Fly", 0.16f).Loop().Scale(rotor, {{0, {1, 1, 1}}, {0.08f, {0.1f, 1, 1}}, {0.16f, {1, 1, 1}}});
+    // Set off with nothing to fly to: the rotor stops and the look dims, so
+    // a tap that does nothing more is no surprise.
+    c->AddState("Spent", 0.3f)
+        .Scale(rotor, {{0, {1, 1, 1}}, {0.3f, {1, 1, 1}}})
+        .Alpha("flight/body", {{0, 1}, {0.3f, 0.45f}}, engine::Ease::Out);
     c->AddTransitionFromAny("Fly").OnTrigger("Fly");
+    c->AddTransitionFromAny("Spent").OnTrigger("Spent");
     c->SetDefaultState("Idle");
     return c;
   }();

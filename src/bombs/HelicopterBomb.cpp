@@ -83,7 +83,10 @@ engine::Routine HelicopterBomb::Co_Fly() {
   _isAlreadyTriggered = true;
   DamageCrossNeighbours();
   PlayerTile* target = ChooseTarget();
-  if (!target) co_return;  // spent where it stands
+  if (!target) {  // spent where it stands
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("Spent");
+    co_return;
+  }
   _target = target;
   target->IsMarkedForCollection = true;
 

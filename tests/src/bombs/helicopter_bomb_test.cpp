@@ -111,6 +111,7 @@ TEST_F(Helicopter, ASpentHelicopterOnlyMerges) {
   host.PressAt({0, 0});
   host.Seconds(1);
   EXPECT_EQ(At<HelicopterBomb>(0, 0), heli) << "still in its slot, and a tap does nothing";
+  EXPECT_TRUE(heli->GetComponent<engine::Animator>()->IsInState("Spent")) << "it looks spent";
   EXPECT_EQ(ExplodedOf(BombClass::Helicopter), 0);
 
   StartBoard({{"HelicopterBomb", 0, 0}, {"StraightBomb", 1, 1}});

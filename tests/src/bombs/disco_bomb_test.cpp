@@ -118,6 +118,20 @@ TEST_F(Disco, TwoOfItsBombsSideBySideMergeIntoACross) {
   EXPECT_EQ(ExplodedOf(BombClass::Cross), 1);
 }
 
+TEST_F(Disco, TwoShareOneBackdropThatStaysUntilTheLastIsGone) {
+  std::vector<Cell> cells = {{"DiscoBomb", -3, 3}, {"DiscoBomb", 3, 3}};
+  for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});
+  StartBoard(cells);
+  host.Frames(1);
+  EXPECT_EQ(host.engine().FindObjectsOfType<SpecialBombBackground>().size(), 1u);
+  // One goes early; the other is still on the board, shooting.
+  host.engine().Destroy(&At<DiscoSpecialBomb>(-3, 3)->object());
+  host.Frames(1);
+  EXPECT_NE(SpecialBombBackground::Instance, nullptr) << "a disco bomb is still around";
+  LetItShoot(host);
+  EXPECT_EQ(SpecialBombBackground::Instance, nullptr);
+}
+
 TEST_F(Disco, WithNoBottleLeftShootsNothingAndStays) {
   StartBoard({{"DiscoBomb", 0, 0}, {"Box", 2, 2}});
   LetItShoot(host);

@@ -322,9 +322,8 @@ void BuildDisco(Object& root) {
       float x = static_cast<float>(col) * kFacet, y = static_cast<float>(row) * kFacet;
       if (std::hypot(x, y) > kBall - kFacet * 0.55f) continue;
       bool light = (row + col) % 2 == 0 || x + y > 0.12f;
-      Placed(Shape(*body, "Facet", engine::Mesh::Rect({kFacet * 0.82f, kFacet * 0.82f}), light ? kDiscoAccent : kFacetDark,
-                   kMarkQueue + 1),
-             x, y);
+      Color shade = light ? kDiscoAccent : kFacetDark;
+      Placed(Shape(*body, "Facet", engine::Mesh::Rect({kFacet * 0.82f, kFacet * 0.82f}), shade, kMarkQueue + 1), x, y);
     }
   }
   Placed(Shape(*body, "Glint", engine::Mesh::Circle(0.05f, 12), kWhite, kMarkQueue + 2), -0.1f, 0.11f);
@@ -341,7 +340,9 @@ void BuildDiscoShot(Object& root) {
 void BuildDiscoBackdrop(Object& root) {
   auto c = std::make_shared<engine::AnimatorController>();
   c->AddState("FadeIn", 0.4f).Alpha("glow", {{0, 0}, {0.4f, 1}}, engine::Ease::Out);
-  c->AddState("FadeOut", 0.6f).Alpha("glow", {{0, 1}, {0.6f, 0}}, engine::Ease::In).Event(0.6f, std::string(AnimatorFunctions::kSelfDestroyEvent));
+  c->AddState("FadeOut", 0.6f)
+      .Alpha("glow", {{0, 1}, {0.6f, 0}}, engine::Ease::In)
+      .Event(0.6f, std::string(AnimatorFunctions::kSelfDestroyEvent));
   c->AddTransitionFromAny("FadeOut").OnTrigger("FadeOut");
   c->SetDefaultState("FadeIn");
   root.AddComponent<engine::Animator>(std::move(c));

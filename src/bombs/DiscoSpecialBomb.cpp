@@ -109,7 +109,8 @@ engine::Routine DiscoSpecialBomb::Co_ShootToMakeBomb(engine::Ref<NormalTile> til
   if (tile && slot) {
     tile->Collect();
     GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
-    const engine::Template* straight = manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().StraightBombPrefab) : nullptr;
+    const engine::Template* straight =
+        manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().StraightBombPrefab) : nullptr;
     if (straight) {
       engine::Object* o = engine().Instantiate(*straight, slot->transform().position() + kMadeBombOffset, 0);
       if (auto* bomb = o->GetComponent<BombTile>()) {

@@ -29,7 +29,7 @@ class DiscoSpecialBomb : public BombTile {
   // Handed over with the bombs made; the level controller does nothing with it,
   // so the straight bombs wait for a tap.
   float rocketsDelayBeforeExplosion = 0.3f;
-  std::string trailPrefab;  // the visible shot
+  std::string trailPrefab;      // the visible shot
   std::string shotTrailPrefab;  // a line behind each shot; none when empty
   engine::Color shotTrailColor{1, 1, 1, 1};
   TileCollectEffect* spawnEffect = nullptr;

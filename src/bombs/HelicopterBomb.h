@@ -26,7 +26,7 @@ class HelicopterBomb : public BombTile {
 
   // Authored.
   float flyDuration = 0.5f;
-  std::string neighbourDamageParticlePrefab;  // on each tile hit around the take-off
+  std::string neighbourDamageParticlePrefab;    // on each tile hit around the take-off
   TileCollectEffect* detonateEffect = nullptr;  // at take-off
   TileCollectEffect* landEffect = nullptr;      // at landing
   std::string landBombPrefab;                   // the carried bomb; none when empty

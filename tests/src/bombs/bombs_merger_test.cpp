@@ -139,7 +139,9 @@ struct PairCase {
 TEST_F(Merging, EveryPairOfKindsMakesItsRowOfTheTable) {
   const std::vector<Made> crossAndTNT = {{"CrossBomb", "centre"}, {"TNTBomb", "near"}};
   const std::vector<PairCase> cases = {
-      {"HelicopterBomb", "HelicopterBomb", {{"HelicopterBomb", "centre"}, {"HelicopterBomb", "centre"}, {"HelicopterBomb", "centre"}}},
+      {"HelicopterBomb",
+       "HelicopterBomb",
+       {{"HelicopterBomb", "centre"}, {"HelicopterBomb", "centre"}, {"HelicopterBomb", "centre"}}},
       {"HelicopterBomb", "StraightBomb", {{"HelicopterStraightBomb", "centre"}}},
       {"StraightBomb", "HelicopterTNTBomb", {{"HelicopterStraightBomb", "centre"}}},
       {"HelicopterBomb", "TNTBomb", {{"HelicopterTNTBomb", "centre"}}},

@@ -88,7 +88,11 @@ TEST_F(Disco, NeverChoosesAMarkedBottle) {
 
 // Four bottles in one column, two cells apart, so no two made bombs touch.
 std::vector<Cell> ColumnOfFour() {
-  return {{"DiscoBomb", 3, 3}, {"NormalTile", 0, 3}, {"NormalTile", 0, 1}, {"NormalTile", 0, -1}, {"NormalTile", 0, -3}};
+  return {{"DiscoBomb", 3, 3},
+          {"NormalTile", 0, 3},
+          {"NormalTile", 0, 1},
+          {"NormalTile", 0, -1},
+          {"NormalTile", 0, -3}};
 }
 
 TEST_F(Disco, ItsBombsTakeTurnsAndOneSetOffPassesThroughTheOthers) {

@@ -90,6 +90,9 @@ engine::Routine DiscoSpecialBomb::Co_ShootToMakeBomb(engine::Ref<NormalTile> til
     shot = engine().Instantiate(*trail, transform().position() + kShotLift, 0);
   }
   if (shot) {
+    // Its removal comes with it, timed from its start to linger as long after
+    // landing, so a shot cut off with its disco bomb does not hang in the air.
+    shot->AddComponent<DestroySelfAfter>()->seconds = shootDuration + shootDuration + kShotLinger;
     LiquidTrail::SpawnBehind(*shot, shotTrailPrefab, shotTrailColor);
     engine::Vec3 start = shot->transform.position();
     engine::Vec3 end = tile->transform().position() + kShotLift;
@@ -100,7 +103,6 @@ engine::Routine DiscoSpecialBomb::Co_ShootToMakeBomb(engine::Ref<NormalTile> til
       elapsed += engine().time().deltaTime();
       co_await engine::NextFrame();
     }
-    if (shot) shot->AddComponent<DestroySelfAfter>()->seconds = shootDuration + kShotLinger;
   }
 
   std::erase(_awaitingShot, tile);

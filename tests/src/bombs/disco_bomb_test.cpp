@@ -6,6 +6,7 @@
 #include "bombs/SpecialBombBackground.h"
 #include "bombs/StraightBombTile.h"
 #include "BombFixture.h"
+#include "engine/render/MeshRenderer.h"
 #include "level/GameData.h"
 
 namespace pourfall::testing {
@@ -69,6 +70,28 @@ TEST_F(Disco, BottlesChosenByShotsThatNeverCameAreFreeAgain) {
   ASSERT_EQ(At<DiscoSpecialBomb>(0, 3), nullptr);
   EXPECT_LT(Made(Board()).size(), 8u) << "the second round was cut short";
   for (NormalTile* bottle : Board().NormalTiles()) EXPECT_FALSE(bottle->IsMarkedForCollection);
+}
+
+// The spark objects of the shots on screen.
+size_t Shots(engine::Engine& e) {
+  size_t n = 0;
+  for (engine::MeshRenderer* r : e.FindObjectsOfType<engine::MeshRenderer>()) {
+    n += r->object().name == "Core" && r->object().parent() && r->object().parent()->name == "DiscoShot";
+  }
+  return n;
+}
+
+// A disco bomb taken away while a shot flies (by a merge, say) leaves no
+// spark hanging in the air.
+TEST_F(Disco, AShotInFlightGoesWithItsDiscoBomb) {
+  std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
+  for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});
+  StartBoard(cells);
+  for (int frame = 0; frame < 60 && Shots(host.engine()) == 0; ++frame) host.Frames(1);
+  ASSERT_EQ(Shots(host.engine()), 1u);
+  host.engine().Destroy(&At<DiscoSpecialBomb>(0, 3)->object());
+  host.Seconds(2);
+  EXPECT_EQ(Shots(host.engine()), 0u);
 }
 
 TEST_F(Disco, NeverChoosesAMarkedBottle) {

@@ -160,7 +160,8 @@ std::shared_ptr<const engine::AnimatorController> HelicopterController() {
     c->AddState("Idle", 0.7f)
         .Loop()
         .Scale(rotor, {{0, {1, 1, 1}}, {0.35f, {0.15f, 1, 1}}, {0.7f, {1, 1, 1}}}, engine::Ease::InOut);
-    c->AddState("Fly", 0.16f).Loop().Scale(rotor, {{0, {1, 1, 1}}, {0.08f, {0.1f, 1, 1}}, {0.16f, {1, 1, 1}}});
+    // Twice as fast in flight, and still under three beats a second.
+    c->AddState("Fly", 0.35f).Loop().Scale(rotor, {{0, {1, 1, 1}}, {0.175f, {0.1f, 1, 1}}, {0.35f, {1, 1, 1}}});
     // Set off with nothing to fly to: the rotor stops and the look dims, so
     // a tap that does nothing more is no surprise.
     c->AddState("Spent", 0.3f)

@@ -175,17 +175,22 @@ std::shared_ptr<const engine::AnimatorController> HelicopterController() {
   return controller;
 }
 
+constexpr float kFlyDuration = 0.5f;  // seconds; the curve below spans it
+
 // The second layer: through the flight the look rises off the straight line
 // and grows, as if it climbed and came down again, then settles.
-std::shared_ptr<const engine::AnimatorController> FlightController(float flyDuration) {
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->AddState("Rest", 0);
-  float half = flyDuration * 0.5f;
-  c->AddState("FlyCurve", flyDuration)
-      .Position("", {{0, {0, 0, 0}}, {half, {0, 0.7f, -0.5f}}, {flyDuration, {0, 0, 0}}}, engine::Ease::Out)
-      .Scale("", {{0, {1, 1, 1}}, {half, {1.35f, 1.35f, 1}}, {flyDuration, {1, 1, 1}}});
-  c->SetDefaultState("Rest");
-  return c;
+std::shared_ptr<const engine::AnimatorController> FlightController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("Rest", 0);
+    constexpr float half = kFlyDuration * 0.5f;
+    c->AddState("FlyCurve", kFlyDuration)
+        .Position("", {{0, {0, 0, 0}}, {half, {0, 0.7f, -0.5f}}, {kFlyDuration, {0, 0, 0}}}, engine::Ease::InOut)
+        .Scale("", {{0, {1, 1, 1}}, {half, {1.35f, 1.35f, 1}}, {kFlyDuration, {1, 1, 1}}}, engine::Ease::InOut);
+    c->SetDefaultState("Rest");
+    return c;
+  }();
+  return controller;
 }
 
 TileCollectEffect* EffectChild(Object& root, const char* name) {
@@ -202,7 +207,7 @@ void BuildHelicopter(Object& root, Carried carried) {
   root.AddComponent<engine::Animator>(HelicopterController());
   root.AddComponent<TileCollectEffect>();
   auto* heli = root.AddComponent<HelicopterBomb>();
-  heli->flyDuration = 0.5f;
+  heli->flyDuration = kFlyDuration;
   heli->neighbourDamageParticlePrefab = kHelicopterHit;
   heli->trailPrefab = kHelicopterTrail;
   heli->trailColor = kHelicopterAccent;
@@ -217,7 +222,7 @@ void BuildHelicopter(Object& root, Carried carried) {
   heli->landEffect->audioList.push_back({sounds.helicopterLand, 0.6f, 0.06f, 0});
 
   Object* flight = root.engine().CreateObject("flight", &root);
-  heli->flightAnimator = flight->AddComponent<engine::Animator>(FlightController(heli->flyDuration));
+  heli->flightAnimator = flight->AddComponent<engine::Animator>(FlightController());
   Object* body = root.engine().CreateObject("body", flight);
   Shape(*body, "Rim", engine::Mesh::RoundedRect({0.9f, 0.9f}, 0.24f, 8), kHelicopterAccent, kRimQueue);
   Shape(*body, "Face", engine::Mesh::RoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);

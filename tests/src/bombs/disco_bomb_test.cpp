@@ -119,14 +119,17 @@ std::vector<Cell> ColumnOfFour() {
 }
 
 TEST_F(Disco, ItsBombsTakeTurnsAndOneSetOffPassesThroughTheOthers) {
+  std::vector<engine::Ref<BombTile>> started;  // in the order they start
+  auto s = BombTile::OnSpawned.Subscribe([&](BombTile* b) { started.emplace_back(b); });
   StartBoard(ColumnOfFour());
   LetItShoot(host);
   std::vector<StraightBombTile*> made = Made(Board());
   ASSERT_EQ(made.size(), 4u);
   std::vector<int> directions;
-  for (StraightBombTile* bomb : made) directions.push_back(bomb->Direction());
-  std::sort(directions.begin(), directions.end());
-  EXPECT_EQ(directions, (std::vector<int>{-1, -1, 1, 1})) << "they start one after another and alternate";
+  for (auto& bomb : started) {
+    if (auto* straight = dynamic_cast<StraightBombTile*>(bomb.get())) directions.push_back(straight->Direction());
+  }
+  EXPECT_EQ(directions, (std::vector<int>{1, -1, 1, -1})) << "they start one after another and take turns";
 
   auto vertical = std::find_if(made.begin(), made.end(), [](StraightBombTile* b) { return b->isVertical; });
   ASSERT_NE(vertical, made.end());

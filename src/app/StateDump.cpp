@@ -10,6 +10,7 @@
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
 #include "bombs/BombTile.h"
+#include "bombs/HelicopterBomb.h"
 #include "bombs/StraightBombTile.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Object.h"
@@ -74,12 +75,18 @@ json DumpTile(const PlayerTile& tile) {
   return t;
 }
 
-// A bomb's kind and, for a straight bomb that has started, the line it clears.
+// A bomb's kind; for a straight bomb that has started, the line it clears;
+// for a helicopter, the bomb it carries and whether it was set off (one
+// still on the board after that had nothing to fly to).
 json DumpBomb(const BombTile& bomb) {
   engine::Vec3 at = bomb.transform().position();
   json b = {{"kind", BombClassName(bomb.Class())}, {"direction", nullptr}, {"x", at.x}, {"y", at.y}};
   if (const auto* straight = dynamic_cast<const StraightBombTile*>(&bomb); straight && straight->started()) {
     b["direction"] = straight->isVertical ? "vertical" : "horizontal";
+  }
+  if (const auto* heli = dynamic_cast<const HelicopterBomb*>(&bomb)) {
+    b["carries"] = heli->landBombPrefab.empty() ? json(nullptr) : json(heli->landBombPrefab);
+    b["spent"] = heli->IsTriggered();
   }
   return b;
 }

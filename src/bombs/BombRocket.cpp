@@ -23,10 +23,7 @@ bool BombRocket::AlreadyHit(const PlayerTile* tile) const {
 
 void BombRocket::OnStart() {
   OnLaunched.Raise();
-  if (const engine::Template* trail = engine::Templates::Find(trailPrefab)) {
-    engine::Object* o = engine().Instantiate(*trail, transform().position());
-    if (auto* t = o->GetComponent<LiquidTrail>()) t->Follow(&object(), trailColor);
-  }
+  LiquidTrail::SpawnBehind(object(), trailPrefab, trailColor);
   engine::Vec3 from = transform().position();
   StartRoutine(Co_Fly(from, from + transform().up() * kFlight));
 }

@@ -13,8 +13,7 @@ namespace pourfall {
 class TileCollectEffect;
 class TileFormation;
 
-// The bomb classes the merge table tells apart. Helicopter and disco bombs
-// have rows there before their classes exist.
+// The bomb classes the merge table tells apart.
 enum class BombClass { Helicopter, Straight, Cross, TNT, Disco };
 
 // "straight", "cross", "TNT", "helicopter", "disco": how dumps and logs name a class.

@@ -6,7 +6,6 @@
 #include "board/TileFormation.h"
 #include "bombs/BombTile.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "level/GameManager.h"
 #include "level/assets/PrefabsData.h"
 
@@ -114,17 +113,11 @@ engine::Routine BombsMerger::Co_MergeTwoBombs(Ref<BombTile> first, Ref<BombTile>
 const engine::Template* BombsMerger::PrefabFor(BombRole role) const {
   GameManager* manager = Manager();
   if (!manager || !manager->prefabs) return nullptr;
-  auto templateOf = [manager](BombRole r) -> const engine::Template* {
-    std::string_view key = RoleKey(r);
-    for (const PrefabsData::Field& f : PrefabsData::Fields()) {
-      if (f.key == key) return PrefabsData::Find(manager->Prefabs().*f.member);
-    }
-    return nullptr;
-  };
-  if (const engine::Template* t = templateOf(role)) return t;
-  if (role == BombRole::Cross) return nullptr;
-  engine::Log::Warning("bomb merge: no template for " + std::string(RoleKey(role)) + "; a cross bomb takes its place");
-  return templateOf(BombRole::Cross);
+  std::string_view key = RoleKey(role);
+  for (const PrefabsData::Field& f : PrefabsData::Fields()) {
+    if (f.key == key) return PrefabsData::Find(manager->Prefabs().*f.member);
+  }
+  return nullptr;
 }
 
 FormationSlot* BombsMerger::SlotNear(engine::Vec3 at) const {

@@ -49,8 +49,7 @@ class BombsMerger : public engine::Component {
  private:
   engine::Routine Co_CheckForMerges(engine::Ref<BombTile> bombClicked, bool* merged);
   GameManager* Manager() const;
-  // The template of a role; a role whose bombs the game does not build yet
-  // becomes a cross bomb, with a warning.
+  // The template of a role; null when the catalogue has none (that result is skipped).
   const engine::Template* PrefabFor(BombRole role) const;
   FormationSlot* SlotNear(engine::Vec3 at) const;
   FormationSlot* RandomSlotWithin(engine::Vec3 at, float reach) const;

@@ -1,6 +1,7 @@
 #include "effects/LiquidTrail.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/render/LineRenderer.h"
 
 namespace pourfall {
@@ -30,6 +31,15 @@ void LiquidTrail::Follow(engine::Object* target, engine::Color color) {
     transform().SetPosition(target->transform.position() + kBehind);
     samples_.push_back({target->transform.position(), engine().time().time()});
   }
+}
+
+LiquidTrail* LiquidTrail::SpawnBehind(engine::Object& target, std::string_view trailPrefab, engine::Color color) {
+  const engine::Template* trail = engine::Templates::Find(trailPrefab);
+  if (!trail) return nullptr;
+  engine::Object* o = target.engine().Instantiate(*trail, target.transform.position());
+  auto* t = o->GetComponent<LiquidTrail>();
+  if (t) t->Follow(&target, color);
+  return t;
 }
 
 void LiquidTrail::OnStart() {

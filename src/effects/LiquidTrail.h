@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,9 @@ class LiquidTrail : public engine::Component {
 
   // The line follows `target` from now on, fading from `color` to clear.
   void Follow(engine::Object* target, engine::Color color);
+  // A new trail of the template `trailPrefab` following `target`; null when
+  // there is no such template or it holds no trail.
+  static LiquidTrail* SpawnBehind(engine::Object& target, std::string_view trailPrefab, engine::Color color);
   bool following() const { return static_cast<bool>(target_); }
 
  protected:

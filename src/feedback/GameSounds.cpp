@@ -74,6 +74,23 @@ std::shared_ptr<const AudioClip> MakeBlast(std::string name, float frequency, fl
   return engine::MakeClip(std::move(name), t, kRate);
 }
 
+// A soft whirr rising in pitch, its noise fluttering like a rotor.
+std::shared_ptr<const AudioClip> MakeWhirr() {
+  Tone t = Note(140, 0.5f, 4, 0.3f);
+  t.glideTo = 320;
+  t.triangle = 0.4f;
+  t.noise = 0.2f;
+  t.noiseDecay = 5;
+  t.noiseCutoff = 700;
+  return engine::MakeClip("helicopterTakeOff", t, kRate);
+}
+
+std::shared_ptr<const AudioClip> MakePing() {
+  Tone t = Note(1320, 0.18f, 18, 0.25f);
+  t.glideTo = 1560;
+  return engine::MakeClip("discoShot", t, kRate);
+}
+
 // Eight bars of soft pad chords, loopable. Each chord rings a little into the
 // next, so the pad never falls to digital silence between bars, and what
 // rings past the eighth bar is folded onto the first, so the loop is seamless.
@@ -130,6 +147,11 @@ const GameSounds& GameSounds::Get() {
     s.bombsMergeFinished = Arpeggio("bombsMergeFinished", {293.66f, 440.00f, 587.33f}, 0.05f, 0.45f, 7, 0.35f);
     s.bombBlast = MakeBlast("bombBlast", 170, 0.45f, 0.3f);
     s.tntBlast = MakeBlast("tntBlast", 110, 0.6f, 0.45f);
+    s.helicopterTakeOff = MakeWhirr();
+    s.helicopterLand = MakeBlast("helicopterLand", 220, 0.3f, 0.2f);
+    s.discoSpawn =
+        Arpeggio("discoSpawn", {523.25f, 659.25f, 783.99f, 987.77f, 1174.66f}, 0.06f, 0.35f, 9, 0.3f);
+    s.discoShot = MakePing();
     s.music = MakeMusic();
     return s;
   }();

@@ -24,6 +24,8 @@ enum class TileKindId : uint8_t {
   StraightBombTile,
   CrossBombTile,
   TNTBombTile,
+  HelicopterBomb,
+  DiscoSpecialBomb,
 };
 
 }  // namespace pourfall

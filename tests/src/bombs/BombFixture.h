@@ -78,6 +78,9 @@ class BombFixture : public ::testing::Test {
     assets.prefabs.StraightBombPrefab = "StraightBomb";
     assets.prefabs.CrossBombPrefab = "CrossBomb";
     assets.prefabs.TNTBombPrefab = "TNTBomb";
+    assets.prefabs.HelicopterBombPrefab = "HelicopterBomb";
+    assets.prefabs.HelicopterStraightBombPrefab = "HelicopterStraightBomb";
+    assets.prefabs.HelicopterTNTBombPrefab = "HelicopterTNTBomb";
     for (const char* id : {"red", "green", "blue", "yellow"}) fixtures::AddColor(assets, id);
     subscriptions.push_back(BombTile::OnExploded.Subscribe([this](BombTile* b) {
       exploded.push_back({b->Class(), b->transform().position().xy()});

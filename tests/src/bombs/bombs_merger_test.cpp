@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "bombs/MergeTable.h"
 #include "bombs/StraightBombTile.h"
 #include "BombFixture.h"
-#include "engine/core/Log.h"
 
 namespace pourfall::testing {
 namespace {
 
 using Merging = BombFixture;
 using engine::Vec2;
-
-// Stands in for the helicopter bomb, whose class comes later.
-class StandInHelicopter : public BombTile {
- public:
-  BombClass Class() const override { return BombClass::Helicopter; }
-  int TilesInReach(const TileFormation&) const override { return 0; }
-  void TakeDamage() override { engine().Destroy(&object()); }
-};
 
 bool Near(Vec2 a, Vec2 b) { return engine::Distance(a, b) < 0.01f; }
 
@@ -130,16 +122,70 @@ TEST_F(Merging, APartnerGoneBeforeTheMergeTakesTheOtherWithIt) {
   EXPECT_EQ(Rockets(), 0u);
 }
 
-TEST_F(Merging, AHelicopterPairBeforeHelicoptersExistMakesACrossAndSaysSo) {
-  engine::Templates::Register({"Helicopter", [](engine::Object& root) {
-                                 root.AddComponent<engine::BoxCollider2D>();
-                                 root.AddComponent<StandInHelicopter>();
-                               }});
-  StartBoard(Bottles({{"StraightBomb", 0, 0}, {"Helicopter", 1, 0}}));
-  host.PressAt({0, 0});
-  host.Seconds(0.5);
-  EXPECT_EQ(ExplodedOf(BombClass::Cross), 1);
-  EXPECT_TRUE(host.log().Contains(engine::LogLevel::Warning, "HelicopterStraightBombPrefab"));
+// Every pair of bomb kinds placed side by side, the left one tapped: the
+// results the merge makes, their templates and slots, in order. "near" is
+// the random slot within reach of the tapped bomb.
+struct Made {
+  const char* prefab;
+  const char* place;  // "centre", "up-left", "down-right" or "near"
+};
+
+struct PairCase {
+  const char* first;
+  const char* second;
+  std::vector<Made> made;
+};
+
+TEST_F(Merging, EveryPairOfKindsMakesItsRowOfTheTable) {
+  const std::vector<Made> crossAndTNT = {{"CrossBomb", "centre"}, {"TNTBomb", "near"}};
+  const std::vector<PairCase> cases = {
+      {"HelicopterBomb",
+       "HelicopterBomb",
+       {{"HelicopterBomb", "centre"}, {"HelicopterBomb", "centre"}, {"HelicopterBomb", "centre"}}},
+      {"HelicopterBomb", "StraightBomb", {{"HelicopterStraightBomb", "centre"}}},
+      {"StraightBomb", "HelicopterTNTBomb", {{"HelicopterStraightBomb", "centre"}}},
+      {"HelicopterBomb", "TNTBomb", {{"HelicopterTNTBomb", "centre"}}},
+      {"TNTBomb", "HelicopterStraightBomb", {{"HelicopterTNTBomb", "centre"}}},
+      {"StraightBomb", "StraightBomb", {{"CrossBomb", "centre"}}},
+      {"StraightBomb", "TNTBomb", {{"CrossBomb", "up-left"}, {"CrossBomb", "down-right"}, {"CrossBomb", "centre"}}},
+      {"TNTBomb", "StraightBomb", {{"CrossBomb", "up-left"}, {"CrossBomb", "down-right"}, {"CrossBomb", "centre"}}},
+      {"TNTBomb", "TNTBomb", crossAndTNT},
+      {"HelicopterBomb", "CrossBomb", crossAndTNT},
+      {"CrossBomb", "HelicopterTNTBomb", crossAndTNT},
+      {"StraightBomb", "CrossBomb", crossAndTNT},
+      {"CrossBomb", "TNTBomb", crossAndTNT},
+      {"CrossBomb", "CrossBomb", crossAndTNT},
+      {"DiscoBomb", "HelicopterBomb", crossAndTNT},
+      {"StraightBomb", "DiscoBomb", crossAndTNT},
+      {"DiscoBomb", "TNTBomb", crossAndTNT},
+      {"CrossBomb", "DiscoBomb", crossAndTNT},
+      {"DiscoBomb", "DiscoBomb", crossAndTNT},
+  };
+  const std::map<std::string, Vec2> places = {{"centre", {0, 0}}, {"up-left", {-1, 1}}, {"down-right", {1, -1}}};
+  for (const PairCase& c : cases) {
+    const std::string name = std::string(c.first) + " + " + c.second;
+    exploded.clear();
+    StartBoard(Bottles({{c.first, 0, 0}, {c.second, 1, 0}}));
+    std::vector<BombResult> results = BombsMerger::Instance->GetMergeResult(At<BombTile>(0, 0), At<BombTile>(1, 0));
+    ASSERT_EQ(results.size(), c.made.size()) << name;
+    for (size_t i = 0; i < results.size(); ++i) {
+      ASSERT_TRUE(results[i].BombPrefab && results[i].Slot) << name << " #" << i;
+      EXPECT_EQ(results[i].BombPrefab->name, c.made[i].prefab) << name << " #" << i;
+      Vec2 at = results[i].Slot->transform().position().xy();
+      if (std::string(c.made[i].place) == "near") {
+        EXPECT_LT(engine::Distance(at, {0, 0}), BombsMerger::kRandomReach) << name;
+      } else {
+        EXPECT_TRUE(Near(at, places.at(c.made[i].place))) << name << " #" << i;
+      }
+    }
+    // The tap makes them and sets every one off.
+    host.PressAt({0, 0});
+    host.Seconds(1.5);
+    EXPECT_EQ(static_cast<int>(exploded.size()), 2 + static_cast<int>(c.made.size()) +
+                                                     (std::string(c.made[0].prefab) == "HelicopterStraightBomb" ||
+                                                      std::string(c.made[0].prefab) == "HelicopterTNTBomb"))
+        << name << ": the two merged, the results, and a carried bomb dropped";
+  }
 }
 
 struct Row {

@@ -144,7 +144,8 @@ TEST_F(AudioManagerTest, NewestMusicManagerWinsAndFollowsTheSetting) {
 TEST(GameSoundsTest, ClipsStayBelowClippingAndStartAndEndQuietly) {
   const GameSounds& s = GameSounds::Get();
   for (const auto& clip : {s.tilePop, s.tileAbsorb, s.levelStart, s.win, s.lose, s.extraMovesBought,
-                           s.bombsMergeStarted, s.bombsMergeFinished, s.music}) {
+                           s.bombsMergeStarted, s.bombsMergeFinished, s.helicopterTakeOff, s.helicopterLand,
+                           s.discoSpawn, s.discoShot, s.music}) {
     ASSERT_TRUE(clip);
     const auto& x = clip->samples();
     ASSERT_FALSE(x.empty()) << clip->name();

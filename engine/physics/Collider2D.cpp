@@ -50,6 +50,12 @@ void Collider2D::SetTrigger(bool trigger) {
   if (fixture_) fixture_->SetSensor(trigger);
 }
 
+void Collider2D::SetSimulated(bool simulated) {
+  if (simulated_ == simulated) return;
+  simulated_ = simulated;
+  ++version_;  // the next step makes or drops the fixture
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const { return Rigidbody2D::NearestTo(object()); }
 
 Collider2D::Collider2D() : world_(std::make_unique<WorldCache>()) {}

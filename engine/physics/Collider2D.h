@@ -63,6 +63,11 @@ class Collider2D : public Component {
   // Triggers are found by queries and sense overlaps, but push nothing.
   bool isTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
+  // A collider that is not simulated is seen by queries only: it has no
+  // fixture in the simulation, so it touches nothing, adds no mass and costs
+  // no broadphase work when it moves. For sensors nothing listens to.
+  bool simulated() const { return simulated_; }
+  void SetSimulated(bool simulated);
 
   // The body this collider moves with: the nearest Rigidbody2D on its object
   // or an ancestor; null for a static collider.
@@ -125,6 +130,7 @@ class Collider2D : public Component {
   uint32_t version_ = 0;
   Vec2 offset_;
   bool isTrigger_ = false;
+  bool simulated_ = true;
 };
 
 // A rectangle, 1 x 1 by default.

@@ -360,6 +360,8 @@ void Physics2D::FollowTransforms() {
 void Physics2D::CheckFixtures() {
   for (Collider2D* c : colliders_) {
     if (!c->attached_ || c->queued_) continue;
+    // Queries keep up with a collider on their own; only a fixture needs refitting.
+    if (!c->simulated_ && c->version_ == c->fixtureVersion_) continue;
     // The body's own look at the transform chain tells whether a scale changed.
     uint8_t ownerChanges = c->body_ ? c->body_->changes_ : c->static_->changes;
     bool rebuild = c->version_ != c->fixtureVersion_;
@@ -436,7 +438,7 @@ bool Physics2D::Attach(Collider2D& c) {
   c.fixtureStamp_.Refresh(c.object(), frame);
 
   ShapeBuffer buffer;
-  if (const b2Shape* shape = c.MakeShape(pose, buffer)) {
+  if (const b2Shape* shape = c.simulated_ ? c.MakeShape(pose, buffer) : nullptr) {
     b2FixtureDef def;
     def.shape = shape;
     def.density = 1;  // Rigidbody2D scales the mass to what it was given

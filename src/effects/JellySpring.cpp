@@ -47,6 +47,9 @@ void JellySpring::OnStart() {
   auto* sensor = c->AddComponent<engine::CircleCollider2D>();
   sensor->SetTrigger(true);
   sensor->SetRadius(kSensorRadius);
+  // Only the pushes' overlap queries look for it; in the simulation it would
+  // just make pairs with its neighbours' sensors at every wobble.
+  sensor->SetSimulated(false);
   c->SetLayer(engine::Layers::kIgnoreRaycast);
   _body = body;
 

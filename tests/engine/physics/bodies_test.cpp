@@ -304,6 +304,27 @@ TEST_F(PhysicsBodyTest, TriggersSenseButDoNotPushAndCostNoContactsWhenTheMatrixS
   }
 }
 
+TEST_F(PhysicsBodyTest, AColliderNotSimulatedIsFoundByQueriesOnly) {
+  BoxCollider2D* floor = Floor(0);
+  Rigidbody2D* rb = Body("tile", {0, 2, 0}, false);
+  rb->SetMass(2);
+  auto* box = rb->object().AddComponent<BoxCollider2D>();
+  box->SetSimulated(false);
+  host.Frames(kOneSecond);
+  EXPECT_LT(rb->position().y, -1) << "falls through the floor";
+  EXPECT_EQ(physics().world().GetContactCount(), 0);
+  EXPECT_EQ(physics().OverlapPoint(rb->position()), box) << "queries see it where it is now";
+  EXPECT_NEAR(rb->velocity().y, -9.81f, 1e-3f) << "falling free, nothing slows it";
+
+  // Simulated again, it lands on the floor like any box.
+  rb->transform().SetPosition({0, 2, 0});
+  rb->SetVelocity({0, 0});
+  box->SetSimulated(true);
+  host.Frames(kOneSecond);
+  EXPECT_NEAR(rb->position().y, 0.5f + kRestGap, 0.01f);
+  EXPECT_EQ(physics().OverlapPoint({0, -0.5f}), floor);
+}
+
 TEST_F(PhysicsBodyTest, DisabledBodyOrColliderLeavesTheSimulation) {
   BoxCollider2D* floor = Floor(0);
   Rigidbody2D* rb = Body("tile", {0, 2, 0});

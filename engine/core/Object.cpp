@@ -108,7 +108,8 @@ void Object::Attach(std::unique_ptr<Component> component) {
 }
 
 void Object::HierarchyChanged() {
-  for (Object* o = this; o; o = o->parent_) ++o->hierarchyVersion_;
+  uint64_t version = NextHierarchyVersion();
+  for (Object* o = this; o; o = o->parent_) o->hierarchyVersion_ = version;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,7 +56,9 @@ class Object : public Tracked {
 
   // Changes whenever this object's subtree gains or loses an object or a
   // component, or an object in it is activated or deactivated: what a
-  // hierarchy walk from here finds can only differ when it has changed.
+  // hierarchy walk from here finds can only differ when it has changed. No
+  // two objects ever show the same value, so a cache keyed by object and
+  // version cannot mistake a new object at an old one's address for it.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Destruction was requested and has not yet happened (it is still present).
@@ -157,7 +160,13 @@ class Object : public Tracked {
   bool live_ = false;  // its creation batch has been flushed
   bool destroyRequested_ = false;
   bool dying_ = false;  // inside the end-of-frame destruction pass
-  uint64_t hierarchyVersion_ = 0;
+  uint64_t hierarchyVersion_ = NextHierarchyVersion();
+
+  // Atomic because engines may run side by side on threads.
+  static uint64_t NextHierarchyVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
 };
 
 template <class T>

@@ -5,7 +5,13 @@
 
 namespace pourfall {
 
-PlayerTile* FormationSlot::AttachedTile() const { return object().GetComponentInChildren<PlayerTile>(true); }
+PlayerTile* FormationSlot::AttachedTile() const {
+  if (_seenVersion != object().hierarchyVersion()) {
+    _seenVersion = object().hierarchyVersion();
+    _seenTile = object().GetComponentInChildren<PlayerTile>(true);
+  }
+  return _seenTile;
+}
 
 void FormationSlot::AttachTile(PlayerTile* tile) {
   if (PlayerTile* old = AttachedTile(); old && old != tile) {

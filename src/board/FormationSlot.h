@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace pourfall {
@@ -20,6 +22,12 @@ class FormationSlot : public engine::Component {
 
  protected:
   void OnCreate() override;
+
+ private:
+  // The board asks every slot for its tile many times a frame; the answer
+  // only changes with the slot's subtree.
+  mutable uint64_t _seenVersion = 0;
+  mutable PlayerTile* _seenTile = nullptr;
 };
 
 }  // namespace pourfall

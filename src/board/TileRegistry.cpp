@@ -11,12 +11,40 @@ void TileRegistry::Sync(const engine::Object& root) {
   root_ = &root;
   version_ = root.hierarchyVersion();
   rootActive_ = active;
-  tiles_ = root.GetComponentsInChildren<PlayerTile>();
-  slots_ = root.GetComponentsInChildren<FormationSlot>();
+  tiles_.clear();
+  slots_.clear();
   for (auto& [type, kind] : kinds_) {
     kind.filled = false;
     kind.tiles.clear();
   }
+  if (!active) {
+    branches_.clear();
+    return;
+  }
+
+  for (auto& c : root.components()) {
+    if (auto* tile = dynamic_cast<PlayerTile*>(c.get())) tiles_.push_back(tile);
+    if (auto* slot = dynamic_cast<FormationSlot*>(c.get())) slots_.push_back(slot);
+  }
+  // A move changes a few slots' subtrees; the others keep what they held.
+  // Versions are never reused, so an entry can only match its own object.
+  std::unordered_map<const engine::Object*, Branch> kept;
+  kept.reserve(root.children().size());
+  for (const engine::Object* child : root.children()) {
+    if (!child->activeSelf()) continue;
+    Branch branch;
+    if (auto old = branches_.find(child); old != branches_.end() && old->second.version == child->hierarchyVersion()) {
+      branch = std::move(old->second);
+    } else {
+      branch.version = child->hierarchyVersion();
+      branch.tiles = child->GetComponentsInChildren<PlayerTile>();
+      branch.slots = child->GetComponentsInChildren<FormationSlot>();
+    }
+    tiles_.insert(tiles_.end(), branch.tiles.begin(), branch.tiles.end());
+    slots_.insert(slots_.end(), branch.slots.begin(), branch.slots.end());
+    kept.emplace(child, std::move(branch));
+  }
+  branches_ = std::move(kept);
 }
 
 }  // namespace pourfall

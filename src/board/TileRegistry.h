@@ -19,8 +19,9 @@ class FormationSlot;
 // The tiles and slots under a board's root, each list in hierarchy order,
 // and the tiles of each kind asked for. The lists are what a walk of the
 // hierarchy finds (active objects only); they are walked again only when
-// the root's subtree has changed, so a tile still present until the end of
-// its frame is still listed.
+// the root's subtree has changed, and then only below the root's children
+// that changed, so a tile still present until the end of its frame is still
+// listed.
 class TileRegistry {
  public:
   // Walks `root` again if anything under it changed since the last call.
@@ -51,12 +52,19 @@ class TileRegistry {
     bool filled = false;
     std::vector<PlayerTile*> tiles;
   };
+  // What the walk found below one child of the root (a slot, mostly).
+  struct Branch {
+    uint64_t version = 0;
+    std::vector<PlayerTile*> tiles;
+    std::vector<FormationSlot*> slots;
+  };
 
   const engine::Object* root_ = nullptr;
   uint64_t version_ = 0;
   bool rootActive_ = false;
   std::vector<PlayerTile*> tiles_;
   std::vector<FormationSlot*> slots_;
+  std::unordered_map<const engine::Object*, Branch> branches_;
   std::unordered_map<std::type_index, Kind> kinds_;
 };
 

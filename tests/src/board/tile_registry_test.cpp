@@ -50,6 +50,9 @@ class TileRegistryTest : public ::testing::Test {
     EXPECT_EQ(formation->NormalTiles(), board->GetComponentsInChildren<NormalTile>());
     EXPECT_EQ(formation->TilesOfKind<StillTile>(), board->GetComponentsInChildren<StillTile>());
     EXPECT_EQ(formation->Slots(), board->GetComponentsInChildren<FormationSlot>());
+    for (FormationSlot* slot : board->GetComponentsInChildren<FormationSlot>(true)) {
+      EXPECT_EQ(slot->AttachedTile(), slot->object().GetComponentInChildren<PlayerTile>(true)) << slot->object().name;
+    }
   }
 
   TestHost host;
@@ -80,6 +83,15 @@ TEST_F(TileRegistryTest, AnswersAsAFreshWalkAfterEveryChange) {
          host.Frames(1);
        }},
       {"a taken-off tile comes back", [&] { tiles[2]->SetParent(slots[0]); }},
+      {"a bottle appears deep under a tile", [&] { host.Create("deep", tiles[3])->AddComponent<NormalTile>(); }},
+      {"a slot goes and a new one is made",
+       [&] {
+         host.engine().Destroy(slots[2]);
+         host.Frames(1);
+         Object* slot = host.Create("slot4", board);
+         slot->AddComponent<FormationSlot>();
+         host.Create("tile4", slot)->AddComponent<NormalTile>();
+       }},
       {"the board itself is deactivated", [&] { board->SetActive(false); }},
       {"and activated", [&] { board->SetActive(true); }},
   };

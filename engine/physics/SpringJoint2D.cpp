@@ -1,5 +1,7 @@
 #include "engine/physics/SpringJoint2D.h"
 
+#include <array>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_distance_joint.h>
 #include <box2d/b2_world.h>
@@ -92,6 +94,8 @@ SpringJoint2D::Attempt SpringJoint2D::TryCreate() {
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   joint_ = static_cast<b2DistanceJoint*>(physics_->world().CreateJoint(&def));
   Tune();
+  own->body_->SetAwake(true);
+  otherBody->SetAwake(true);
   return Attempt::Made;
 }
 
@@ -99,6 +103,11 @@ void SpringJoint2D::Tune() {
   if (!joint_) return;
   b2Body* a = joint_->GetBodyA();
   b2Body* b = joint_->GetBodyB();
+  auto settings = [this] {
+    return std::array{joint_->GetLength(), joint_->GetMinLength(), joint_->GetMaxLength(), joint_->GetStiffness(),
+                      joint_->GetDamping()};
+  };
+  const auto before = settings();
   joint_->SetLength(distance_);
   float stiffness = 0, damping = 0;
   // The maximum goes first: Box2D clamps the minimum to it.
@@ -112,8 +121,13 @@ void SpringJoint2D::Tune() {
   }
   joint_->SetStiffness(stiffness);
   joint_->SetDamping(damping);
-  a->SetAwake(true);
-  b->SetAwake(true);
+  // Every joint is tuned again whenever any body's mass or type changes (a
+  // new bottle's rig, say); only the springs that did change wake their
+  // bodies, or each new bottle would wake the whole board.
+  if (settings() != before) {
+    a->SetAwake(true);
+    b->SetAwake(true);
+  }
 }
 
 void SpringJoint2D::DestroyJoint() {

@@ -180,6 +180,30 @@ TEST_F(PhysicsSpringTest, DestroyingSpringAndBodiesInOneFrameInAnyOrderIsClean) 
   }
 }
 
+TEST_F(PhysicsSpringTest, ARestingRigSleepsThroughANewRigElsewhereAndWakesWhenItsOwnSpringChanges) {
+  wobble->transform().SetPosition({0, -0.5f, 0});
+  spring->SetDistance(0.5f);
+  host.Frames(5 * kOneSecond);
+  ASSERT_TRUE(wobble->IsSleeping()) << "settled";
+
+  // A second rig far away: every joint is tuned again, none of this one's settings change.
+  Rigidbody2D* farAnchor = Body("far anchor", {10, 0}, false);
+  farAnchor->SetConstraints(Freeze::All);
+  Rigidbody2D* farWobble = Body("far wobble", {10, 0});
+  farWobble->SetMass(3);
+  auto* farSpring = farWobble->object().AddComponent<SpringJoint2D>();
+  farSpring->SetConnectedBody(farAnchor);
+  farSpring->SetFrequency(2);
+  host.Frames(2);
+  ASSERT_TRUE(farSpring->connected());
+  EXPECT_TRUE(wobble->IsSleeping());
+  EXPECT_FALSE(farWobble->IsSleeping()) << "a new spring wakes its own bodies";
+
+  wobble->SetMass(2);  // a heavier body needs a stiffer spring for the same frequency
+  host.Frames(1);
+  EXPECT_FALSE(wobble->IsSleeping());
+}
+
 TEST_F(PhysicsSpringTest, SpringWaitsForABodyThatIsNotThereYet) {
   Object* late = host.Create("late");
   late->SetActive(false);

@@ -39,7 +39,10 @@ void Animator::SetTrigger(std::string_view name) {
     controller->ReportUnknown("trigger", name, where());
     return;
   }
-  if (!triggerSet(name)) triggers_.emplace_back(name);
+  if (!triggerSet(name)) {
+    triggers_.emplace_back(name);
+    settled_ = false;
+  }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -48,6 +51,7 @@ void Animator::ResetTrigger(std::string_view name) {
     return;
   }
   triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
+  settled_ = false;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
@@ -57,11 +61,13 @@ void Animator::SetBool(std::string_view name, bool value) {
   }
   for (auto& b : bools_) {
     if (b.first == name) {
+      if (b.second != value) settled_ = false;
       b.second = value;
       return;
     }
   }
   bools_.emplace_back(std::string(name), value);
+  settled_ = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -131,6 +137,7 @@ void Animator::Enter(const AnimatorState& state) {
   time_ = 0;
   fresh_ = true;
   ended_ = false;
+  settled_ = false;
   ++entries_;
 }
 
@@ -147,6 +154,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::TakeTransition() {
+  if (settled_) return;
   for (const AnimatorTransition& t : bound_->transitions()) {
     // Cheapest test first: most frames have no trigger set at all.
     if (!t.trigger.empty() && (triggers_.empty() || !triggerSet(t.trigger))) continue;
@@ -163,6 +171,7 @@ void Animator::TakeTransition() {
     Enter(*to);
     return;
   }
+  settled_ = true;
 }
 
 bool Animator::AdvanceTime(float dt) {
@@ -178,6 +187,7 @@ bool Animator::AdvanceTime(float dt) {
     if (reachesEnd) {
       remaining = std::max(to - s.duration, 0.0f);
       to = s.duration;
+      if (!ended_) settled_ = false;
       ended_ = true;
     }
     time_ = to;

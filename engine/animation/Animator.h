@@ -81,6 +81,9 @@ class Animator : public Component {
   float time_ = 0;
   bool fresh_ = true;   // this pass has not yet fired its events at time 0
   bool ended_ = false;  // the state played to its end at least once
+  // No transition held at the last look and nothing they test (state, end,
+  // triggers, bools) has changed since: most frames need not look again.
+  bool settled_ = false;
   uint64_t entries_ = 0;  // counts state changes, so one made by an event handler is noticed
   std::vector<std::string> triggers_;  // the set ones
   std::vector<std::pair<std::string, bool>> bools_;

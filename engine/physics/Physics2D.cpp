@@ -141,6 +141,11 @@ void Physics2D::SetGravity(Vec2 gravity) {
   for (Rigidbody2D* rb : bodies_) rb->WakeUp();
 }
 
+void Physics2D::SetSolverIterations(int velocity, int position) {
+  velocityIterations_ = std::max(velocity, 1);
+  positionIterations_ = std::max(position, 1);
+}
+
 void Physics2D::SetLayerCollision(int layerA, int layerB, bool collides) {
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
   if (collides) {
@@ -299,7 +304,7 @@ void Physics2D::Step(float dt) {
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->BeforeStep(dt);
   }
-  world_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  world_->world.Step(dt, velocityIterations_, positionIterations_);
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->AfterStep();
   }

@@ -70,6 +70,7 @@ struct StaticBody {
 // engine runs once per fixed step.
 class Physics2D : public EngineService {
  public:
+  // Box2D's solver passes per step, unless a game asks for others.
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
 
@@ -86,6 +87,13 @@ class Physics2D : public EngineService {
   // Metres per second squared; (0, -9.81) unless set.
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);
+
+  // Fewer passes cost less and settle stacks and chains of joints less
+  // exactly; a lone spring or a falling piece hardly needs more than a few.
+  // Each count is at least 1.
+  void SetSolverIterations(int velocity, int position);
+  int velocityIterations() const { return velocityIterations_; }
+  int positionIterations() const { return positionIterations_; }
 
   // Which layers' colliders touch in the simulation (queries ignore this);
   // everything collides unless told otherwise.
@@ -186,6 +194,8 @@ class Physics2D : public EngineService {
   std::vector<std::unique_ptr<detail::StaticBody>> statics_;
   b2Body* ground_ = nullptr;  // the far end of springs connected to the world
   bool retuneJoints_ = false;
+  int velocityIterations_ = kVelocityIterations;
+  int positionIterations_ = kPositionIterations;
 
   uint64_t nextColliderOrder_ = 0;
   uint64_t collidersChanged_ = 0;

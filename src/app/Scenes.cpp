@@ -47,6 +47,8 @@ constexpr float kMusicVolume = 0.35f;
 // plain to see on a phone and settled within a second.
 constexpr float kJellyPush = 2.5f;
 constexpr engine::Vec3 kPlusOneOffset{0.55f, 0.1f, -1};
+constexpr int kSolverVelocityPasses = 2;
+constexpr int kSolverPositionPasses = 1;
 
 void BuildStart(engine::Engine& e, const Assets& assets, StartupOptions startup) {
   e.Service<DevelopmentRun>().enabled = startup.dev;
@@ -67,6 +69,10 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   for (int layer = 0; layer < engine::Layers::kCount; ++layer) {
     e.physics().SetLayerCollision(engine::Layers::kIgnoreRaycast, layer, false);
   }
+  // The board simulates one spring per bottle from a frozen anchor, and loose
+  // pieces that touch nothing: the first solver pass already solves those
+  // (later ones change the wobble by float noise), so more are wasted time.
+  e.physics().SetSolverIterations(kSolverVelocityPasses, kSolverPositionPasses);
   engine::Object* camera = e.CreateObject("Main Camera");
   camera->transform.SetPosition({0, 0, -10});
   camera->AddComponent<engine::Camera>()->orthographicSize = 6;

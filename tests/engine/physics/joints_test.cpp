@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <box2d/b2_world.h>
 
@@ -202,6 +204,43 @@ TEST_F(PhysicsSpringTest, ARestingRigSleepsThroughANewRigElsewhereAndWakesWhenIt
   wobble->SetMass(2);  // a heavier body needs a stiffer spring for the same frequency
   host.Frames(1);
   EXPECT_FALSE(wobble->IsSleeping());
+}
+
+// Why a board of bottles can run the solver with few passes: a single soft
+// spring from a frozen anchor is solved by the first pass, to float noise.
+TEST(PhysicsSolverTest, ALoneSpringWobblesTheSameWithFewSolverPasses) {
+  auto wobble = [](int velocityPasses) {
+    TestHost host;
+    host.engine().physics().SetSolverIterations(velocityPasses, 1);
+    Object* anchor = host.Create("anchor");
+    anchor->AddComponent<Rigidbody2D>()->SetConstraints(Freeze::All);
+    auto* body = host.Create("container")->AddComponent<Rigidbody2D>();
+    body->SetConstraints(Freeze::Rotation);
+    body->SetLinearDrag(5);
+    auto* spring = anchor->AddComponent<SpringJoint2D>();
+    spring->SetConnectedBody(body);
+    spring->SetFrequency(3);
+    spring->SetDampingRatio(0.95f);
+    host.Frames(kOneSecond);
+    body->AddImpulse({0.3f, 0.2f});
+    std::vector<Vec2> path;
+    for (int i = 0; i < kOneSecond; ++i) {
+      host.Frames(1);
+      path.push_back(body->position());
+    }
+    return path;
+  };
+  const std::vector<Vec2> many = wobble(Physics2D::kVelocityIterations);
+  float swing = 0;
+  for (Vec2 p : many) swing = std::max(swing, Distance(p, many.back()));
+  ASSERT_GT(swing, 0.01f) << "it does wobble";
+  for (int passes : {1, 4}) {
+    std::vector<Vec2> few = wobble(passes);
+    ASSERT_EQ(few.size(), many.size());
+    float off = 0;
+    for (size_t i = 0; i < few.size(); ++i) off = std::max(off, Distance(few[i], many[i]));
+    EXPECT_LT(off, 1e-6f) << passes << " passes, float noise at most";
+  }
 }
 
 TEST_F(PhysicsSpringTest, SpringWaitsForABodyThatIsNotThereYet) {

@@ -34,6 +34,7 @@ const std::string& Material::NameOf(PropertyId id) {
 }
 
 void Material::Set(PropertyId id, Vec4 value) {
+  stamp_ = NextStamp();
   for (auto& p : properties_) {
     if (p.id == id) {
       p.value = value;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,11 @@ class Material {
   Color GetColor(PropertyId id, Color fallback = {}) const;
   bool HasProperty(PropertyId id) const { return Find(id) != nullptr; }
 
+  // Changes whenever a property is set. No two materials get the same value
+  // by their own writes; a copy keeps its original's, properties and all. A
+  // writer that remembers it can tell its last values still stand.
+  uint64_t stamp() const { return stamp_; }
+
   void SetFloat(std::string_view name, float value) { SetFloat(IdOf(name), value); }
   float GetFloat(std::string_view name, float fallback = 0) const { return GetFloat(IdOf(name), fallback); }
 
@@ -44,6 +51,13 @@ class Material {
   const Vec4* Find(PropertyId id) const;
 
   std::vector<Property> properties_;  // few per material: a flat list beats a map
+  uint64_t stamp_ = NextStamp();
+
+  // Atomic because engines may run side by side on threads.
+  static uint64_t NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "effects/Liquid.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 
@@ -19,6 +20,12 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 // Below this time scale the game counts as paused and the liquid holds still.
 constexpr float kPausedTimeScale = 0.1f;
+
+// Bit for bit: a written -0 or NaN payload counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 void Liquid::OnCreate() {
@@ -48,15 +55,22 @@ void Liquid::OnLateUpdate() {
   _wobbleAmountX = _wobbleAmountToAddX * (_pulse * _time >= 0 ? 1.0f : -1.0f);
 
   if (meshRenderer) {
-    Material& m = meshRenderer->material();
-    m.SetFloat(kWobbleX, _wobbleAmountX);
-    m.SetFloat(kWobbleZ, 0);
-
     float level = whatIsZero + (whatIsOne - whatIsZero) * engine::Clamp01(fillAmount);
     engine::Vec2 centre = mesh ? mesh->boundsCenter() : engine::Vec2{};
     _worldPos = world.Apply({centre.x, centre.y, 0});
     _pos = _worldPos - _currPos - Vec3{0, 1 - level, 0};
-    m.SetVector(kFillAmount, {_pos.x, _pos.y, _pos.z, 0});
+    const engine::Vec4 fill{_pos.x, _pos.y, _pos.z, 0};
+
+    Material& m = meshRenderer->material();
+    if (&m != _fed || m.stamp() != _fedStamp || !SameBits(_wobbleAmountX, _fedWobbleX) || !SameBits(fill, _fedFill)) {
+      m.SetFloat(kWobbleX, _wobbleAmountX);
+      m.SetFloat(kWobbleZ, 0);
+      m.SetVector(kFillAmount, fill);
+      _fed = &m;
+      _fedStamp = m.stamp();
+      _fedWobbleX = _wobbleAmountX;
+      _fedFill = fill;
+    }
   }
   _lastPos = _currPos;
 }

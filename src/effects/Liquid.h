@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -52,6 +53,12 @@ class Liquid : public engine::Component {
   engine::Vec3 _velocity;
   engine::Vec3 _worldPos;
   engine::Vec3 _pos;
+  // What this component last wrote and where: a bottle at rest writes the
+  // same values every frame, and the writes are most of its cost.
+  const engine::Material* _fed = nullptr;
+  uint64_t _fedStamp = 0;
+  float _fedWobbleX = 0;
+  engine::Vec4 _fedFill;
 };
 
 }  // namespace pourfall

@@ -30,12 +30,14 @@ void SquashAndStretch::OnEnable() {
   // Whatever happened while it was off is no motion of its own.
   _tracking = false;
   _lastSpeed = 0;
+  _resting = false;
 }
 
 void SquashAndStretch::OnLateUpdate() {
   float dt = engine().time().deltaTime();
   if (dt <= 0) return;  // paused: no motion to read
   engine::Transform& t = transform();
+  if (_resting && t.worldVersion() == _restingAt && t.localScale() == _written) return;
   Vec2 position = t.position().xy();
   if (!_tracking) {
     _tracking = true;
@@ -82,6 +84,9 @@ void SquashAndStretch::OnLateUpdate() {
   if (!(current == _written)) _base = current;
   _written = {_base.x * (1 + _deform.x), _base.y * (1 + _deform.y), _base.z};
   t.SetLocalScale(_written);
+  const Vec2 still{};
+  _resting = velocity == still && _lastSpeed == 0 && _wanted == still && _deform == still && _deformVelocity == still;
+  _restingAt = t.worldVersion();
 }
 
 }  // namespace pourfall

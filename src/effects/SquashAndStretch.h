@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -34,7 +36,10 @@ class SquashAndStretch : public engine::Component {
   // A deformation (and its rate) smaller than this is none.
   static constexpr float kRest = 0.001f;
 
-  void Configure(const Settings& settings) { _settings = settings; }
+  void Configure(const Settings& settings) {
+    _settings = settings;
+    _resting = false;
+  }
   const Settings& settings() const { return _settings; }
   // The factor applied to each axis this frame (1, 1 at rest).
   engine::Vec2 Factor() const;
@@ -54,6 +59,10 @@ class SquashAndStretch : public engine::Component {
   engine::Vec2 _deformVelocity;
   engine::Vec3 _base{1, 1, 1};     // the scale without the deformation
   engine::Vec3 _written{1, 1, 1};  // what this component wrote last
+  // The last frame ended still and undeformed at this world pose version: a
+  // frame with no move and no scale from elsewhere would change nothing.
+  bool _resting = false;
+  uint64_t _restingAt = 0;
 };
 
 }  // namespace pourfall

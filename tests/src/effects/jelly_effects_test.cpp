@@ -212,6 +212,32 @@ TEST(SquashAndStretchTest, StretchesAlongAFallSquashesOnLandingAndSpringsBack) {
   EXPECT_GE(o->transform.localScale().y, 1) << "no squash when stopping is not asked for";
 }
 
+TEST(SquashAndStretchTest, AfterRestingItStillSeesAParentsMoveAndAnAnimationsScale) {
+  TestHost host;
+  Object* tile = host.Create("tile");
+  Object* o = host.Create("container", tile);
+  o->AddComponent<SquashAndStretch>();
+  host.Seconds(1);
+  ASSERT_EQ(o->transform.localScale(), engine::Vec3(1, 1, 1));
+
+  for (int i = 1; i <= 5; ++i) {
+    tile->transform.SetPosition({0, -0.15f * static_cast<float>(i), 0});
+    host.Frames(1);
+  }
+  EXPECT_GT(o->transform.localScale().y, 1.05f) << "the fall of the tile it hangs in";
+  host.Seconds(2);
+  ASSERT_NEAR(o->transform.localScale().y, 1, 1e-6f);
+
+  o->transform.SetLocalScale(0.5f);
+  host.Frames(1);
+  EXPECT_EQ(o->transform.localScale(), engine::Vec3(0.5f, 0.5f, 0.5f)) << "kept, not undone";
+  for (int i = 1; i <= 5; ++i) {
+    tile->transform.SetPosition({0.15f * static_cast<float>(i), -0.75f, 0});
+    host.Frames(1);
+  }
+  EXPECT_GT(o->transform.localScale().x, 0.5f) << "stretched from the new base";
+}
+
 TEST(SquashAndStretchTest, MultipliesTheScaleAnAnimationSets) {
   TestHost host;
   Object* o = host.Create("container");

@@ -71,6 +71,20 @@ TEST_F(LiquidTest, AtRestTheSurfaceDependsOnlyOnFillAndMesh) {
   EXPECT_NEAR(Fill().y, here.y, 1e-6f);
 }
 
+TEST_F(LiquidTest, AtRestItWritesAgainWhatAnyoneElseChangedOrANewMaterialLacks) {
+  const Vec4 fill = Fill();
+  renderer->material().SetFloat(Liquid::kWobbleX, 7);
+  renderer->material().SetVector(Liquid::kFillAmount, {1, 2, 3, 4});
+  host.Frames(1);
+  EXPECT_EQ(Wobble(), 0);
+  EXPECT_EQ(Fill(), fill);
+
+  renderer->sharedMaterial = std::make_shared<engine::Material>("Liquid");
+  host.Frames(1);
+  EXPECT_EQ(Wobble(), 0);
+  EXPECT_EQ(Fill(), fill) << "a material it never wrote to gets the values too";
+}
+
 TEST_F(LiquidTest, FillOutsideZeroToOneDrawsFullOrEmpty) {
   struct Case {
     float fill, level;

@@ -141,6 +141,7 @@ void Engine::Register(Component* c) {
   c->createdFrame_ = time_.frameCount();
   c->registryIndex_ = components_.size();
   components_.push_back(c);
+  idleSteps_.push_back(0);
   Object& o = c->object();
   if (o.live_ && o.activeInHierarchy()) {
     Create(*c);
@@ -306,6 +307,20 @@ void Engine::RemoveRenderHook(int id) {
                      renderHooks_.end());
 }
 
+template <class Step>
+void Engine::RunComponentStep(IdleStep idle, bool Component::*skipped, Step step) {
+  // Components made during the pass wait for the next one.
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    if (idleSteps_[i] & idle) continue;
+    Component* c = components_[i];
+    if (!c || !c->started_ || !c->notifiedEnabled_) continue;
+    if (!(c->*skipped)) step(*c);
+    // Unless the step destroyed it at once, the base version may have said
+    // there is nothing to call.
+    if (components_[i] == c && c->*skipped) idleSteps_[i] |= idle;
+  }
+}
+
 void Engine::RunFrame(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
   insideFrame_ = true;
@@ -318,19 +333,13 @@ void Engine::RunFrame(double realDeltaSeconds) {
   StepServices([](EngineService& s) { s.OnInput(); });
   RunFixedSteps();
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->skipUpdate_ && c->started_ && c->notifiedEnabled_) c->OnUpdate();
-  }
+  RunComponentStep(kIdleUpdate, &Component::skipUpdate_, [](Component& c) { c.OnUpdate(); });
 
   scheduler_.ResumeDue();
   const float dt = time_.deltaTime();
   StepServices([dt](EngineService& s) { s.OnAnimate(dt); });
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->skipLateUpdate_ && c->started_ && c->notifiedEnabled_) c->OnLateUpdate();
-  }
+  RunComponentStep(kIdleLateUpdate, &Component::skipLateUpdate_, [](Component& c) { c.OnLateUpdate(); });
 
   StepServices([](EngineService& s) { s.OnRender(); });
   auto hooks = renderHooks_;
@@ -375,10 +384,7 @@ void Engine::RunFixedSteps() {
       fixedAccumulator_ = 0;  // a stall: drop the backlog rather than spiral
       break;
     }
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (c && !c->skipFixedStep_ && c->started_ && c->notifiedEnabled_) c->OnFixedStep();
-    }
+    RunComponentStep(kIdleFixedStep, &Component::skipFixedStep_, [](Component& c) { c.OnFixedStep(); });
     StepServices([step](EngineService& s) { s.OnPhysicsStep(step); });
     fixedAccumulator_ -= step;
     ++steps;
@@ -391,8 +397,16 @@ void Engine::EndOfFrame() {
   LoadPendingScene();
   if (componentsRemoved_) {
     componentsRemoved_ = false;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      if (!components_[i]) continue;
+      components_[kept] = components_[i];
+      idleSteps_[kept] = idleSteps_[i];
+      components_[kept]->registryIndex_ = kept;
+      ++kept;
+    }
+    components_.resize(kept);
+    idleSteps_.resize(kept);
   }
 }
 

@@ -243,6 +243,12 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed
+  // Beside components_: the per-frame steps each has shown it leaves to the
+  // base version, kept flat so a frame need not visit every component.
+  enum IdleStep : uint8_t { kIdleFixedStep = 1, kIdleUpdate = 2, kIdleLateUpdate = 4 };
+  std::vector<uint8_t> idleSteps_;
+  template <class Step>
+  void RunComponentStep(IdleStep idle, bool Component::*skipped, Step step);
   bool componentsRemoved_ = false;       // compact components_ at the end of the frame
   std::vector<Component*> pendingStart_;
   std::vector<Object*> batch_;

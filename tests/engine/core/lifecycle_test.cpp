@@ -152,6 +152,25 @@ TEST_F(LifecycleTest, UpdatesFollowCreationOrder) {
   EXPECT_EQ(journal, (std::vector<std::string>{"x:update", "y:update", "z:update", "x:late", "y:late", "z:late"}));
 }
 
+// Components without per-frame steps are passed over; removing some of them
+// must not shift that knowledge onto the components that do have steps.
+TEST_F(LifecycleTest, StepsStillReachEveryComponentAfterQuietOnesAreRemoved) {
+  class Quiet : public Component {};
+  std::vector<Object*> quiet;
+  for (int i = 0; i < 3; ++i) quiet.push_back(host.Create("quiet" + std::to_string(i)));
+  for (Object* o : quiet) o->AddComponent<Quiet>();
+  host.Create("x")->AddComponent<Recorder>(journal, "x");
+  host.Frames(2);
+  host.engine().Destroy(quiet[0]);
+  host.engine().Destroy(quiet[2]);
+  host.Frames(1);
+  host.Create("y")->AddComponent<Recorder>(journal, "y");
+  host.Frames(1);
+  journal.clear();
+  host.Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"x:update", "y:update", "x:late", "y:late"}));
+}
+
 TEST_F(LifecycleTest, ComponentQueriesWalkTheHierarchy) {
   struct A : Component {};
   struct B : Component {};

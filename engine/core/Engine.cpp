@@ -160,7 +160,7 @@ void Engine::Enable(Component& c) {
   if (!c.created_ || c.destroyed_ || c.notifiedEnabled_ || !c.enabled_) return;
   if (!c.object().activeInHierarchy() || c.object().dying_) return;
   c.notifiedEnabled_ = true;
-  if (!c.started_) pendingStart_.push_back(&c);
+  if (!c.started_) pendingStart_.emplace_back(&c);
   c.OnEnable();
 }
 
@@ -355,11 +355,13 @@ void Engine::RunStarts() {
   auto pending = std::move(pendingStart_);
   pendingStart_.clear();
   std::vector<Ref<Component>> due;
-  for (Component* c : pending) {
+  for (Ref<Component>& ref : pending) {
+    const Component* c = ref.get();
+    if (!c) continue;
     if (c->createdFrame_ >= time_.frameCount()) {
-      pendingStart_.push_back(c);
+      pendingStart_.push_back(std::move(ref));
     } else {
-      due.emplace_back(c);
+      due.push_back(std::move(ref));
     }
   }
   for (auto& ref : due) {
@@ -415,7 +417,6 @@ void Engine::Unregister(Component* c) {
     components_[c->registryIndex_] = nullptr;
     componentsRemoved_ = true;
   }
-  if (!c->started_) pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
 }
 
 void Engine::DestroyDue() {

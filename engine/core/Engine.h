@@ -250,7 +250,9 @@ class Engine {
   template <class Step>
   void RunComponentStep(IdleStep idle, bool Component::*skipped, Step step);
   bool componentsRemoved_ = false;       // compact components_ at the end of the frame
-  std::vector<Component*> pendingStart_;
+  // Held by reference: one destroyed before its start drops out by itself,
+  // with no search of the list (a scene unload destroys thousands).
+  std::vector<Ref<Component>> pendingStart_;
   std::vector<Object*> batch_;
   int batchDepth_ = 0;
   std::vector<PendingDestroy> pendingDestroy_;

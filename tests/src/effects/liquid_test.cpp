@@ -79,7 +79,8 @@ TEST_F(LiquidTest, AtRestItWritesAgainWhatAnyoneElseChangedOrANewMaterialLacks) 
   EXPECT_EQ(Wobble(), 0);
   EXPECT_EQ(Fill(), fill);
 
-  renderer->sharedMaterial = std::make_shared<engine::Material>("Liquid");
+  renderer->SetMaterial(std::make_shared<engine::Material>("Liquid"));
+  ASSERT_FALSE(renderer->material().HasProperty(Liquid::kWobbleX));
   host.Frames(1);
   EXPECT_EQ(Wobble(), 0);
   EXPECT_EQ(Fill(), fill) << "a material it never wrote to gets the values too";

@@ -43,6 +43,12 @@ void Liquid::OnLateUpdate() {
   // A zero-length frame has no speed to measure; keep the motion for the next one.
   if (time.timeScale() < kPausedTimeScale || dt <= 0) return;
 
+  // A still bottle that nothing touched would compute and write the same again.
+  const Inputs inputs{_transform->worldVersion(), fillAmount, whatIsZero, whatIsOne, maxWobble, recovery,
+                      wobbleSpeedMove, mesh.get(), meshRenderer};
+  if (_still && inputs == _inputs && (!meshRenderer || FedStill(meshRenderer->material()))) return;
+  _inputs = inputs;
+
   // One walk up the hierarchy serves both the position and the mesh centre.
   const engine::Affine world = _transform->LocalToWorld();
   _currPos = {world.tx, world.ty, world.tz};
@@ -72,7 +78,10 @@ void Liquid::OnLateUpdate() {
       _fedFill = fill;
     }
   }
+  _still = SameBits(_velocity, Vec3{});  // a -0 would be written as +0 next frame
   _lastPos = _currPos;
 }
+
+bool Liquid::FedStill(const Material& m) const { return &m == _fed && m.stamp() == _fedStamp; }
 
 }  // namespace pourfall

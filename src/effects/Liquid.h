@@ -43,6 +43,9 @@ class Liquid : public engine::Component {
   void OnLateUpdate() override;
 
  private:
+  // The material still holds what this component wrote last.
+  bool FedStill(const engine::Material& m) const;
+
   engine::Transform* _transform = nullptr;
   float _time = 0;
   float _wobbleAmountToAddX = 0;
@@ -53,6 +56,17 @@ class Liquid : public engine::Component {
   engine::Vec3 _velocity;
   engine::Vec3 _worldPos;
   engine::Vec3 _pos;
+  // Everything a frame's values come from besides the frame's length, which
+  // only matters to a bottle in motion.
+  struct Inputs {
+    uint64_t pose = 0;
+    float fillAmount, whatIsZero, whatIsOne, maxWobble, recovery, wobbleSpeedMove;
+    const engine::Mesh* mesh;
+    const engine::MeshRenderer* meshRenderer;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs _inputs{};
+  bool _still = false;  // the last frame measured no motion at all
   // What this component last wrote and where: a bottle at rest writes the
   // same values every frame, and the writes are most of its cost.
   const engine::Material* _fed = nullptr;

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { openGame, load, gameState, levelReady, toPage, bottleWithNeighbour, root } from './harness.mjs';
+import { openGame, load, gameState, levelReady, toPage, root } from './harness.mjs';
 
 let game;
 before(async () => {
@@ -88,10 +88,13 @@ test('the page shows a level whose bottles are drawn in their own liquid colours
 
 async function tapSpendsAMove(page, tap) {
   await load(page, '?level-id=001&seed=3');
-  const before = await levelReady(page);
+  await levelReady(page);
+  // Level 1 opens with the first-tap tutorial: only the bottle it lights up
+  // takes a tap, and that tap pours, as a new player's would.
+  await page.waitForFunction(() => JSON.parse(Module.gameState()).tappable.length === 1, null, { timeout: 10000 });
+  const before = await gameState(page);
   assert.equal(before.movesLabel, String(before.RemainingMoves));
-  const bottle = bottleWithNeighbour(before);
-  assert.ok(bottle, 'the board has two neighbours of one colour');
+  const [bottle] = before.tappable;
   await tap(await toPage(page, before, bottle.canvas));
   await page.waitForFunction((moves) => JSON.parse(Module.gameState()).RemainingMoves === moves - 1,
                              before.RemainingMoves, { timeout: 10000 });

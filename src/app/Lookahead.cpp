@@ -1,0 +1,132 @@
+#include "app/Lookahead.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/ForkedTrial.h"
+#include "board/CollectionHandler.h"
+#include "board/PlayerTile.h"
+#include "board/TileFormation.h"
+#include "bombs/BombRocket.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/store/StoreService.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+#include "ui/GameCanvas.h"
+
+namespace pourfall {
+namespace {
+
+// A move that has not settled after a minute of frames never will: it scores lowest.
+constexpr long kTrialFrameCap = 60L * 60;
+constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = 3};
+
+bool LevelOver(const GameManager& manager) {
+  return manager.State != Enums::GameState::Playing || manager.failScreenInstance();
+}
+
+// The player's saved values, read here so that a trial never reads the
+// original's file; nothing when the store is already the process's own memory.
+using StoreCopy = std::vector<std::pair<std::string, int>>;
+std::optional<StoreCopy> CopyOfStore(engine::Engine& engine) {
+  engine::KeyValueStore& store = engine.store();
+  if (dynamic_cast<engine::MemoryStore*>(&store)) return std::nullopt;
+  StoreCopy copy;
+  for (const KeyInfo& key : GameData::Keys()) {
+    if (store.HasKey(key.key)) copy.emplace_back(std::string(key.key), store.GetInt(key.key));
+  }
+  return copy;
+}
+
+// Makes this forked copy of the game keep to itself: it draws nothing, and
+// the original's store is set aside unclosed for values in memory (without
+// the privacy answer, so no analytics are kept either).
+void KeepTrialToItself(engine::Engine& engine, const std::optional<StoreCopy>& copy) {
+  engine.RemoveRenderHooks();
+  if (!copy) return;
+  auto memory = std::make_unique<engine::MemoryStore>();
+  for (const auto& [key, value] : *copy) memory->SetInt(key, value);
+  // Leaked on purpose: the copy ends with _exit, and the file stays the original's.
+  (void)engine.Service<engine::StoreService>().Exchange(std::move(memory)).release();
+}
+
+// Won; goal units still open, negated; moves left.
+std::vector<double> Outcome(const GameManager& manager) {
+  const double open = manager.GameCanvas ? static_cast<double>(manager.GameCanvas->TotalGoalsRemaining()) : 0;
+  return {manager.State == Enums::GameState::Won ? 1.0 : 0.0, -open, static_cast<double>(manager.RemainingMoves())};
+}
+
+std::vector<double> PlayTrial(engine::Engine& engine, engine::Vec2 tapAt, double dt) {
+  engine.input().QueueTapAt(tapAt);
+  MoveSettling settling;
+  for (long frame = 0; frame < kTrialFrameCap; ++frame) {
+    engine.RunFrame(dt);
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return {};
+    if (settling.Observe(engine)) return Outcome(*manager);
+  }
+  return {};
+}
+
+}  // namespace
+
+void MoveSettling::Reset() {
+  last_.clear();
+  still_ = 0;
+}
+
+bool MoveSettling::Observe(engine::Engine& engine) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation) return false;
+  if (LevelOver(*manager)) return true;
+  std::vector<engine::Vec3> now;
+  for (PlayerTile* tile : manager->Formation->AllTiles()) now.push_back(tile->transform().position());
+  const auto* handler = engine.FindObjectOfType<CollectionHandler>();
+  const bool quiet = manager->TakesMoves() && !(handler && handler->IsResolving()) &&
+                     engine.FindObjectOfType<BombRocket>() == nullptr && now == last_;
+  still_ = quiet ? still_ + 1 : 0;
+  last_ = std::move(now);
+  return still_ >= kStillFrames;
+}
+
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TapCandidate> candidates, double dt) {
+  std::vector<size_t> tried;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i].pours) tried.push_back(i);
+  }
+  if (tried.empty() || !CanForkTrials()) return std::nullopt;
+  std::vector<engine::Vec2> at;
+  for (size_t i : tried) at.push_back(candidates[i].tile->transform().position().xy());
+  const std::optional<StoreCopy> store = CopyOfStore(engine);
+
+  auto answers = RunForkedTrials(tried.size(), kTrials, [&](size_t k) {
+    KeepTrialToItself(engine, store);
+    return PlayTrial(engine, at[k], dt);
+  });
+
+  // A trial that crashed, hung or never settled ranks below every other.
+  constexpr double kLowest = -std::numeric_limits<double>::infinity();
+  auto rank = [&](size_t k) {
+    std::vector<double> r(kTrials.maxAnswer, kLowest);
+    if (answers[k] && answers[k]->size() == kTrials.maxAnswer) r = *answers[k];
+    r.push_back(candidates[tried[k]].worth);
+    return r;
+  };
+  size_t best = 0;
+  std::vector<double> bestRank = rank(0);
+  for (size_t k = 1; k < tried.size(); ++k) {
+    std::vector<double> r = rank(k);
+    if (r > bestRank) {  // strictly: the first in board order keeps a tie
+      best = k;
+      bestRank = std::move(r);
+    }
+  }
+  if (bestRank.front() == kLowest) return std::nullopt;  // no trial answered: greedy decides
+  return tried[best];
+}
+
+}  // namespace pourfall

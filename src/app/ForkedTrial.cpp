@@ -65,7 +65,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
   int code = 0;
   try {
     std::vector<double> answer = play(index);
-    answer.resize(std::min(answer.size(), maxAnswer));
+    if (answer.size() > maxAnswer) ::_exit(3);
     const uint32_t n = static_cast<uint32_t>(answer.size());
     if (!WriteAll(answerFd, &n, sizeof n) || !WriteAll(answerFd, answer.data(), n * sizeof(double))) code = 3;
   } catch (...) {

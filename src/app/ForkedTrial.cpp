@@ -22,9 +22,9 @@ namespace pourfall {
 
 bool CanForkTrials() { return false; }
 
-std::vector<std::optional<std::vector<double>>> RunForkedTrials(size_t count, const ForkedTrials&,
-                                                                const std::function<std::vector<double>(size_t)>&) {
-  return std::vector<std::optional<std::vector<double>>>(count);
+std::vector<std::optional<std::string>> RunForkedTrials(size_t count, const ForkedTrials&,
+                                                        const std::function<std::string(size_t)>&) {
+  return std::vector<std::optional<std::string>>(count);
 }
 
 #else
@@ -38,7 +38,7 @@ struct Child {
   pid_t pid = -1;
   int answerFd = -1;  // read end of its pipe
   Clock::time_point deadline;
-  std::vector<unsigned char> bytes;
+  std::string bytes;
 };
 
 // Writes all of `data`, as a pipe may take it in parts.
@@ -55,7 +55,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 [[noreturn]] void PlayInChild(int answerFd, size_t index, size_t maxAnswer,
-                              const std::function<std::vector<double>(size_t)>& play) {
+                              const std::function<std::string(size_t)>& play) {
   // Whatever the copy would print belongs to no one.
   if (int null = ::open("/dev/null", O_WRONLY); null >= 0) {
     ::dup2(null, STDOUT_FILENO);
@@ -64,10 +64,10 @@ bool WriteAll(int fd, const void* data, size_t size) {
   }
   int code = 0;
   try {
-    std::vector<double> answer = play(index);
+    const std::string answer = play(index);
     if (answer.size() > maxAnswer) ::_exit(3);
-    const uint32_t n = static_cast<uint32_t>(answer.size());
-    if (!WriteAll(answerFd, &n, sizeof n) || !WriteAll(answerFd, answer.data(), n * sizeof(double))) code = 3;
+    const uint64_t n = answer.size();
+    if (!WriteAll(answerFd, &n, sizeof n) || !WriteAll(answerFd, answer.data(), answer.size())) code = 3;
   } catch (...) {
     code = 2;
   }
@@ -75,15 +75,13 @@ bool WriteAll(int fd, const void* data, size_t size) {
   ::_exit(code);
 }
 
-// The answer in `bytes`, when it is whole.
-std::optional<std::vector<double>> Decode(const std::vector<unsigned char>& bytes, size_t maxAnswer) {
-  uint32_t n = 0;
+// The answer in `bytes` (its length, then itself), when it is whole.
+std::optional<std::string> Decode(const std::string& bytes, size_t maxAnswer) {
+  uint64_t n = 0;
   if (bytes.size() < sizeof n) return std::nullopt;
   std::memcpy(&n, bytes.data(), sizeof n);
-  if (n > maxAnswer || bytes.size() != sizeof n + n * sizeof(double)) return std::nullopt;
-  std::vector<double> answer(n);
-  std::memcpy(answer.data(), bytes.data() + sizeof n, n * sizeof(double));
-  return answer;
+  if (n > maxAnswer || bytes.size() - sizeof n != n) return std::nullopt;
+  return bytes.substr(sizeof n);
 }
 
 // Reaps the child; true when it ended by itself with code 0.
@@ -99,9 +97,9 @@ bool Reap(pid_t pid) {
 
 bool CanForkTrials() { return true; }
 
-std::vector<std::optional<std::vector<double>>> RunForkedTrials(size_t count, const ForkedTrials& limits,
-                                                                const std::function<std::vector<double>(size_t)>& play) {
-  std::vector<std::optional<std::vector<double>>> answers(count);
+std::vector<std::optional<std::string>> RunForkedTrials(size_t count, const ForkedTrials& limits,
+                                                        const std::function<std::string(size_t)>& play) {
+  std::vector<std::optional<std::string>> answers(count);
   std::vector<Child> running;
   const size_t parallel = std::max<size_t>(limits.parallel, 1);
   const auto hang = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.hangSeconds));
@@ -156,11 +154,11 @@ std::vector<std::optional<std::vector<double>>> RunForkedTrials(size_t count, co
     for (size_t i = running.size(); i-- > 0;) {
       Child& c = running[i];
       if (polls[i].revents != 0) {
-        unsigned char buffer[256];
+        char buffer[1 << 16];
         ssize_t n = ::read(c.answerFd, buffer, sizeof buffer);
         if (n > 0) {
-          c.bytes.insert(c.bytes.end(), buffer, buffer + n);
-          if (c.bytes.size() > sizeof(uint32_t) + limits.maxAnswer * sizeof(double)) finish(i, true);
+          c.bytes.append(buffer, static_cast<size_t>(n));
+          if (c.bytes.size() > sizeof(uint64_t) + limits.maxAnswer) finish(i, true);
           continue;
         }
         if (n == 0 || errno != EINTR) finish(i, false);  // the end of its answer

@@ -1,6 +1,8 @@
 #include "app/Lookahead.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,7 +25,8 @@ namespace {
 
 // A move that has not settled after a minute of frames never will: it scores lowest.
 constexpr long kTrialFrameCap = 60L * 60;
-constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = 3};
+constexpr size_t kOutcomeSize = 3;
+constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = kOutcomeSize * sizeof(double)};
 
 bool LevelOver(const GameManager& manager) {
   return manager.State != Enums::GameState::Playing || manager.failScreenInstance();
@@ -54,20 +57,34 @@ void KeepTrialToItself(engine::Engine& engine, const std::optional<StoreCopy>& c
   (void)engine.Service<engine::StoreService>().Exchange(std::move(memory)).release();
 }
 
-// Won; goal units still open, negated; moves left.
-std::vector<double> Outcome(const GameManager& manager) {
+// Won; goal units still open, negated; moves left: better is larger, in that order.
+using Outcome = std::array<double, kOutcomeSize>;
+
+std::string Encode(const Outcome& outcome) {
+  return std::string(reinterpret_cast<const char*>(outcome.data()), sizeof outcome);
+}
+
+std::optional<Outcome> Decode(const std::optional<std::string>& answer) {
+  Outcome outcome;
+  if (!answer || answer->size() != sizeof outcome) return std::nullopt;
+  std::memcpy(outcome.data(), answer->data(), sizeof outcome);
+  return outcome;
+}
+
+Outcome OutcomeOf(const GameManager& manager) {
   const double open = manager.GameCanvas ? static_cast<double>(manager.GameCanvas->TotalGoalsRemaining()) : 0;
   return {manager.State == Enums::GameState::Won ? 1.0 : 0.0, -open, static_cast<double>(manager.RemainingMoves())};
 }
 
-std::vector<double> PlayTrial(engine::Engine& engine, engine::Vec2 tapAt, double dt) {
+// The outcome's bytes; nothing when the move never settled.
+std::string PlayTrial(engine::Engine& engine, engine::Vec2 tapAt, double dt) {
   engine.input().QueueTapAt(tapAt);
   MoveSettling settling;
   for (long frame = 0; frame < kTrialFrameCap; ++frame) {
     engine.RunFrame(dt);
     GameManager* manager = GameManager::Instance;
     if (!manager) return {};
-    if (settling.Observe(engine)) return Outcome(*manager);
+    if (settling.Observe(engine)) return Encode(OutcomeOf(*manager));
   }
   return {};
 }
@@ -111,8 +128,9 @@ std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TapCan
   // A trial that crashed, hung or never settled ranks below every other.
   constexpr double kLowest = -std::numeric_limits<double>::infinity();
   auto rank = [&](size_t k) {
-    std::vector<double> r(kTrials.maxAnswer, kLowest);
-    if (answers[k] && answers[k]->size() == kTrials.maxAnswer) r = *answers[k];
+    std::optional<Outcome> outcome = Decode(answers[k]);
+    std::vector<double> r(kOutcomeSize, kLowest);
+    if (outcome) r.assign(outcome->begin(), outcome->end());
     r.push_back(candidates[tried[k]].worth);
     return r;
   };

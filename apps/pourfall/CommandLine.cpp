@@ -120,6 +120,8 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   app->add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   app->add_option("--analytics-export", o.analyticsExportFile, "write the analytics events kept in the data folder to FILE as JSON Lines, and exit (default: none)")
       ->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--preview", o.previewPath, "write a PNG contact sheet of every level's opening board, captioned with its id, moves and goals, to FILE (or DIR/previews.png), and exit (default: none)")
+      ->check(kNotEmpty)->type_name("FILE|DIR")->group(levels);
   app->add_option("--record-audio", o.recordAudioFile, "write the run's mixed sound to FILE as WAV, paced by the frames (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   return app;
 }
@@ -137,6 +139,9 @@ std::string Contradiction(const Options& o) {
     // The copies would draw into the window, play on the sound device or write into the recording.
     if (!o.headless) return "--autoplay lookahead plays headless only; add --headless";
     if (!o.recordAudioFile.empty()) return "--autoplay lookahead cannot --record-audio: its trial copies share the file";
+  }
+  if (!o.previewPath.empty() && (o.demo || o.autoplay || scripted || o.checkAssets || !o.analyticsExportFile.empty())) {
+    return "--preview only draws the levels; run the game without it";
   }
   if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
     return "--demo has no level to play, record or dump";

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--autoplay", "smart"}, "--autoplay: wants random, greedy or lookahead"},
                       CommandLineCase{{"--autoplay", "lookahead", "--headless", "--attempts", "2"}, ""},
                       CommandLineCase{{"--autoplay", "lookahead"}, "headless only"},
+                      CommandLineCase{{"--preview", "sheet.png", "--autoplay", "greedy"}, "--preview only draws"},
                       CommandLineCase{{"--autoplay", "lookahead", "--headless", "--record-audio", "m.wav"}, "cannot --record-audio"},
                       CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "--attempts"},
                       CommandLineCase{{"--attempts", "2"}, "--attempts requires --autoplay"},

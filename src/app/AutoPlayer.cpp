@@ -126,8 +126,10 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   }
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) {
+    if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;
     std::vector<NormalTile*> chain = ChooseChain(engine);
     if (chain.empty()) return false;
+    settling_.Reset();
     for (NormalTile* t : chain) drag_.push_back(t->transform().position().xy());
     input.QueuePointerDownAt(drag_.front());
     dragStep_ = 1;
@@ -148,7 +150,15 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
     return candidates[static_cast<size_t>(random_.Range(static_cast<int>(candidates.size())))].tile;
   }
   if (strategy_ == AutoPlayStrategy::Lookahead) {
-    if (std::optional<size_t> best = BestByTrial(engine, candidates, frameSeconds_)) return candidates[*best].tile;
+    // A lone bottle's tap changes nothing, so it is not tried.
+    std::vector<TrialMove> moves;
+    std::vector<PlayerTile*> tiles;
+    for (const TapCandidate& c : candidates) {
+      if (!c.pours) continue;
+      moves.push_back({{c.tile->transform().position().xy()}, c.worth});
+      tiles.push_back(c.tile);
+    }
+    if (std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_)) return tiles[*best];
   }
   // The most worth; the first in board order on a tie, and nothing when none is worth anything.
   PlayerTile* chosen = nullptr;
@@ -248,12 +258,35 @@ std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
     NormalTile* start = starts[static_cast<size_t>(random_.Range(static_cast<int>(starts.size())))];
     return ChainFrom(start, reachable, rightwardsOnly);
   }
+  if (strategy_ == AutoPlayStrategy::Lookahead) {
+    if (std::optional<std::vector<NormalTile*>> best = BestChainByTrial(engine, starts, reachable, rightwardsOnly)) return *best;
+  }
   std::vector<NormalTile*> best;
   for (NormalTile* start : starts) {
     std::vector<NormalTile*> chain = ChainFrom(start, reachable, rightwardsOnly);
     if (chain.size() > best.size()) best = std::move(chain);
   }
   return best;
+}
+
+std::optional<std::vector<NormalTile*>> AutoPlayer::BestChainByTrial(engine::Engine& engine,
+                                                                     const std::vector<NormalTile*>& starts,
+                                                                     const std::vector<NormalTile*>& reachable,
+                                                                     bool rightwardsOnly) {
+  // Greedy's chain from each start, each drawn once (a chain and its reverse pour alike only by chance).
+  std::vector<std::vector<NormalTile*>> chains;
+  std::vector<TrialMove> moves;
+  for (NormalTile* start : starts) {
+    std::vector<NormalTile*> chain = ChainFrom(start, reachable, rightwardsOnly);
+    if (chain.size() < 2 || std::find(chains.begin(), chains.end(), chain) != chains.end()) continue;
+    TrialMove move{{}, static_cast<double>(chain.size())};
+    for (NormalTile* t : chain) move.path.push_back(t->transform().position().xy());
+    chains.push_back(std::move(chain));
+    moves.push_back(std::move(move));
+  }
+  std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::WorthFirst);
+  if (!best) return std::nullopt;
+  return chains[*best];
 }
 
 std::vector<NormalTile*> AutoPlayer::ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable,

@@ -40,7 +40,9 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 // neighbour when it has none), a frame per bottle, then releases.
 //   Random: from a random bottle, each step to a random such neighbour.
 //   Greedy: the longest such chain, each step to the nearest neighbour.
-//   Lookahead: as greedy.
+//   Lookahead: greedy's chain from each bottle, each tried on a forked copy
+//   of the game as a tap is, the longest first after a win (TrialOrder);
+//   greedy's longest when none can be tried.
 // While a tutorial canvas is up it only does what the canvas asks: presses
 // the one collider left on, or taps the overlay once the canvas takes a tap.
 // Its choices come from its own generator, so the game's draws stay the same
@@ -64,6 +66,9 @@ class AutoPlayer {
 
  private:
   // The chain from `start`, greedily or at random by the strategy.
+  // The lookahead's chain; nothing when no trial could be played.
+  std::optional<std::vector<NormalTile*>> BestChainByTrial(engine::Engine& engine, const std::vector<NormalTile*>& starts,
+                                                           const std::vector<NormalTile*>& reachable, bool rightwardsOnly);
   // Every tappable bottle and bomb, in board order, with greedy's worth.
   std::vector<TapCandidate> Candidates(engine::Engine& engine);
   std::vector<NormalTile*> ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable, bool rightwardsOnly);

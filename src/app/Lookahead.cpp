@@ -77,11 +77,19 @@ Outcome OutcomeOf(const GameManager& manager) {
 }
 
 // The outcome's bytes; nothing when the move never settled.
-std::string PlayTrial(engine::Engine& engine, engine::Vec2 tapAt, double dt) {
-  engine.input().QueueTapAt(tapAt);
+std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt) {
+  engine::Input& input = engine.input();
+  const std::vector<engine::Vec2>& path = move.path;
   MoveSettling settling;
   for (long frame = 0; frame < kTrialFrameCap; ++frame) {
+    // The presses as the bot would make them, one a frame.
+    const size_t f = static_cast<size_t>(frame);
+    if (path.size() == 1 && f == 0) input.QueueTapAt(path[0]);
+    if (path.size() > 1 && f == 0) input.QueuePointerDownAt(path[0]);
+    if (path.size() > 1 && f > 0 && f < path.size()) input.QueuePointerMoveAt(path[f]);
+    if (path.size() > 1 && f == path.size()) input.QueuePointerUpAt(path.back());
     engine.RunFrame(dt);
+    if (f < path.size() && path.size() > 1) continue;  // still drawing
     GameManager* manager = GameManager::Instance;
     if (!manager) return {};
     if (settling.Observe(engine)) return Encode(OutcomeOf(*manager));
@@ -110,19 +118,12 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   return still_ >= kStillFrames;
 }
 
-std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TapCandidate> candidates, double dt) {
-  std::vector<size_t> tried;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    if (candidates[i].pours) tried.push_back(i);
-  }
-  if (tried.empty() || !CanForkTrials()) return std::nullopt;
-  std::vector<engine::Vec2> at;
-  for (size_t i : tried) at.push_back(candidates[i].tile->transform().position().xy());
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt, TrialOrder order) {
+  if (moves.empty() || !CanForkTrials()) return std::nullopt;
   const std::optional<StoreCopy> store = CopyOfStore(engine);
-
-  auto answers = RunForkedTrials(tried.size(), kTrials, [&](size_t k) {
+  auto answers = RunForkedTrials(moves.size(), kTrials, [&](size_t k) {
     KeepTrialToItself(engine, store);
-    return PlayTrial(engine, at[k], dt);
+    return PlayTrial(engine, moves[k], dt);
   });
 
   // A trial that crashed, hung or never settled ranks below every other.
@@ -131,20 +132,21 @@ std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TapCan
     std::optional<Outcome> outcome = Decode(answers[k]);
     std::vector<double> r(kOutcomeSize, kLowest);
     if (outcome) r.assign(outcome->begin(), outcome->end());
-    r.push_back(candidates[tried[k]].worth);
+    // Won first either way.
+    r.insert(order == TrialOrder::GoalsFirst ? r.end() : r.begin() + 1, moves[k].worth);
     return r;
   };
   size_t best = 0;
   std::vector<double> bestRank = rank(0);
-  for (size_t k = 1; k < tried.size(); ++k) {
+  for (size_t k = 1; k < moves.size(); ++k) {
     std::vector<double> r = rank(k);
-    if (r > bestRank) {  // strictly: the first in board order keeps a tie
+    if (r > bestRank) {  // strictly: the first given keeps a tie
       best = k;
       bestRank = std::move(r);
     }
   }
   if (bestRank.front() == kLowest) return std::nullopt;  // no trial answered: greedy decides
-  return tried[best];
+  return best;
 }
 
 }  // namespace pourfall

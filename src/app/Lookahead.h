@@ -38,12 +38,25 @@ class MoveSettling {
   int still_ = 0;
 };
 
-// The lookahead bot's choice: each candidate that pours, or sets off a bomb,
-// is tapped on an exact copy of the game (a forked process) and played until
-// the move has settled; the best outcome wins: the level won, then more goal
-// units met, then more moves left, then the greedy worth, then board order.
-// Each frame of a trial is `dt` seconds. Nothing when no candidate can be
-// tried (none pours, or this build cannot fork).
-std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TapCandidate> candidates, double dt);
+// A move to try: a tap, or a chain drawn through bottles.
+struct TrialMove {
+  std::vector<engine::Vec2> path;  // world points; one: a tap; more: pressed at the first, a frame at each, released at the last
+  double worth = 0;                // greedy's, for ties
+};
+
+// What decides between two trials that both win or both do not.
+enum class TrialOrder {
+  GoalsFirst,  // goal units met, then moves left, then greedy's worth: taps
+  WorthFirst,  // greedy's worth, then goal units and moves: chains, whose length
+               // sets up the next ones more than one chain's goals do
+};
+
+// The lookahead bot's choice: each move is played on an exact copy of the
+// game (a forked process) until it has settled; the best outcome wins: the
+// level won, then as `order` says, then the order given. Each frame of a
+// trial is `dt` seconds. Nothing when there is no move, no trial answered,
+// or this build cannot fork.
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt,
+                                  TrialOrder order = TrialOrder::GoalsFirst);
 
 }  // namespace pourfall

@@ -162,6 +162,18 @@ TEST_F(PlayedRunTest, LookaheadTapsTheSameForASeedAndItsTapsReplay) {
   EXPECT_EQ(ReadFile(replayed), ReadFile(played));
 }
 
+TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {
+  fs::path record = dir / "chains.json", played = dir / "played.json", replayed = dir / "replayed.json";
+  Run({"--level-id", "026", "--autoplay", "lookahead", "--seed", "2", "--record", record.string(), "--dump", played.string()});
+  InputScriptResult script = LoadInputScript(record);
+  ASSERT_EQ(script.error, "");
+  size_t drags = 0;
+  for (const TimedTap& input : script.taps) drags += input.drag.size() > 1 ? 1 : 0;
+  EXPECT_GT(drags, 2u);
+  Run({"--level-id", "026", "--seed", "2", "--input", record.string(), "--dump", replayed.string()});
+  EXPECT_EQ(ReadFile(replayed), ReadFile(played));
+}
+
 TEST_F(PlayedRunTest, RecordedRunReplaysToTheSameDump) {
   fs::path record = dir / "run.json", playedDump = dir / "played.json", replayedDump = dir / "replayed.json";
   Run({"--level", "3", "--autoplay", "greedy", "--seed", "11", "--record", record.string(), "--dump", playedDump.string()});

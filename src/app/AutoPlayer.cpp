@@ -109,6 +109,16 @@ bool FollowTutorial(engine::Engine& engine, const std::vector<TutorialCanvas*>& 
 
 }  // namespace
 
+BetweenTrialFrames AutoPlayer::TrialTutorials(engine::Engine& engine) {
+  // As BeforeFrame: a tutorial canvas has the bot's attention before any move.
+  return [&engine] {
+    std::vector<TutorialCanvas*> canvases = engine.FindObjectsOfType<TutorialCanvas>();
+    if (canvases.empty()) return false;
+    FollowTutorial(engine, canvases);
+    return true;
+  };
+}
+
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   engine::Input& input = engine.input();
   if (!drag_.empty()) {
@@ -158,7 +168,9 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
       moves.push_back({{c.tile->transform().position().xy()}, c.worth});
       tiles.push_back(c.tile);
     }
-    if (std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_)) return tiles[*best];
+    if (std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::GoalsFirst, TrialTutorials(engine))) {
+      return tiles[*best];
+    }
   }
   // The most worth; the first in board order on a tie, and nothing when none is worth anything.
   PlayerTile* chosen = nullptr;
@@ -284,7 +296,7 @@ std::optional<std::vector<NormalTile*>> AutoPlayer::BestChainByTrial(engine::Eng
     chains.push_back(std::move(chain));
     moves.push_back(std::move(move));
   }
-  std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::WorthFirst);
+  std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::WorthFirst, TrialTutorials(engine));
   if (!best) return std::nullopt;
   return chains[*best];
 }

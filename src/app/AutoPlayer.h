@@ -66,6 +66,8 @@ class AutoPlayer {
 
  private:
   // The chain from `start`, greedily or at random by the strategy.
+  // What the bot does between a trial's frames: follows a tutorial as in the game.
+  static BetweenTrialFrames TrialTutorials(engine::Engine& engine);
   // The lookahead's chain; nothing when no trial could be played.
   std::optional<std::vector<NormalTile*>> BestChainByTrial(engine::Engine& engine, const std::vector<NormalTile*>& starts,
                                                            const std::vector<NormalTile*>& reachable, bool rightwardsOnly);

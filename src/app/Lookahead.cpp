@@ -77,7 +77,7 @@ Outcome OutcomeOf(const GameManager& manager) {
 }
 
 // The outcome's bytes; nothing when the move never settled.
-std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt) {
+std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt, const BetweenTrialFrames& between) {
   engine::Input& input = engine.input();
   const std::vector<engine::Vec2>& path = move.path;
   MoveSettling settling;
@@ -90,6 +90,7 @@ std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt) 
     if (path.size() > 1 && f == path.size()) input.QueuePointerUpAt(path.back());
     engine.RunFrame(dt);
     if (f < path.size() && path.size() > 1) continue;  // still drawing
+    if (between && between()) continue;
     GameManager* manager = GameManager::Instance;
     if (!manager) return {};
     if (settling.Observe(engine)) return Encode(OutcomeOf(*manager));
@@ -118,12 +119,13 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   return still_ >= kStillFrames;
 }
 
-std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt, TrialOrder order) {
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt, TrialOrder order,
+                                  const BetweenTrialFrames& between) {
   if (moves.empty() || !CanForkTrials()) return std::nullopt;
   const std::optional<StoreCopy> store = CopyOfStore(engine);
   auto answers = RunForkedTrials(moves.size(), kTrials, [&](size_t k) {
     KeepTrialToItself(engine, store);
-    return PlayTrial(engine, moves[k], dt);
+    return PlayTrial(engine, moves[k], dt, between);
   });
 
   // A trial that crashed, hung or never settled ranks below every other.

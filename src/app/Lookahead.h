@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -51,12 +52,17 @@ enum class TrialOrder {
                // sets up the next ones more than one chain's goals do
 };
 
+// What the bot does between a trial's frames before it looks for the move's
+// end, as it would in the game itself: true when it took that frame in hand
+// (a tutorial asking for a tap), so the move does not count as settled then.
+using BetweenTrialFrames = std::function<bool()>;
+
 // The lookahead bot's choice: each move is played on an exact copy of the
 // game (a forked process) until it has settled; the best outcome wins: the
 // level won, then as `order` says, then the order given. Each frame of a
 // trial is `dt` seconds. Nothing when there is no move, no trial answered,
 // or this build cannot fork.
 std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt,
-                                  TrialOrder order = TrialOrder::GoalsFirst);
+                                  TrialOrder order, const BetweenTrialFrames& between);
 
 }  // namespace pourfall

@@ -13,6 +13,7 @@
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
 #include "bombs/BombRocket.h"
+#include "bombs/BombTile.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/store/StoreService.h"
@@ -111,6 +112,7 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   if (LevelOver(*manager)) return true;
   std::vector<engine::Vec3> now;
   for (PlayerTile* tile : manager->Formation->AllTiles()) now.push_back(tile->transform().position());
+  for (BombTile* bomb : engine.FindObjectsOfType<BombTile>()) now.push_back(bomb->transform().position());
   const auto* handler = engine.FindObjectOfType<CollectionHandler>();
   const bool quiet = manager->TakesMoves() && !(handler && handler->IsResolving()) &&
                      engine.FindObjectOfType<BombRocket>() == nullptr && now == last_;

@@ -24,11 +24,12 @@ struct TapCandidate {
 
 // Whether the last move has played out: the level is over or offers extra
 // moves, or it takes a move with nothing in flight and every tile of the
-// board has stood still for a few frames (gravity, spread passes and
-// rockets done).
+// board and every bomb (a helicopter flies off the board) has stood still
+// for a while (gravity, spread passes, rockets and flights done).
 class MoveSettling {
  public:
-  static constexpr int kStillFrames = 8;
+  // Longer than a disco ball's pause before its shots.
+  static constexpr int kStillFrames = 24;
 
   // Once per frame; true once the move has played out.
   bool Observe(engine::Engine& engine);

@@ -123,19 +123,22 @@ bool MoveSettling::Observe(engine::Engine& engine) {
 
 std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt, TrialOrder order,
                                   const BetweenTrialFrames& between) {
-  if (moves.empty() || !CanForkTrials()) return std::nullopt;
+  if (moves.empty() || !CanForkTrials() || !GameManager::Instance) return std::nullopt;
   const std::optional<StoreCopy> store = CopyOfStore(engine);
   auto answers = RunForkedTrials(moves.size(), kTrials, [&](size_t k) {
     KeepTrialToItself(engine, store);
     return PlayTrial(engine, moves[k], dt, between);
   });
 
-  // A trial that crashed, hung or never settled ranks below every other.
+  // A trial that crashed, hung or never settled ranks below every other; so
+  // does one that met no goal and spent no move (a bomb with nothing left to
+  // do), which would otherwise be tapped for ever.
   constexpr double kLowest = -std::numeric_limits<double>::infinity();
+  const Outcome before = OutcomeOf(*GameManager::Instance);
   auto rank = [&](size_t k) {
     std::optional<Outcome> outcome = Decode(answers[k]);
     std::vector<double> r(kOutcomeSize, kLowest);
-    if (outcome) r.assign(outcome->begin(), outcome->end());
+    if (outcome && *outcome != before) r.assign(outcome->begin(), outcome->end());
     // Won first either way.
     r.insert(order == TrialOrder::GoalsFirst ? r.end() : r.begin() + 1, moves[k].worth);
     return r;

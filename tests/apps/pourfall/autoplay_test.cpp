@@ -162,6 +162,13 @@ TEST_F(PlayedRunTest, LookaheadTapsTheSameForASeedAndItsTapsReplay) {
   EXPECT_EQ(ReadFile(replayed), ReadFile(played));
 }
 
+// A spent bomb still takes taps and costs no move: tried, it meets nothing,
+// and must not outrank a pour, or the bot taps it until the level idles out.
+TEST_F(PlayedRunTest, LookaheadLeavesABombThatDoesNothingAlone) {
+  std::string out = Run({"--level", "24", "--autoplay", "lookahead", "--seed", "2"});
+  EXPECT_NE(out.find("result=won"), std::string::npos) << out;
+}
+
 TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {
   fs::path record = dir / "chains.json", played = dir / "played.json", replayed = dir / "replayed.json";
   Run({"--level-id", "026", "--autoplay", "lookahead", "--seed", "2", "--record", record.string(), "--dump", played.string()});

@@ -10,7 +10,9 @@
 
 #include "app/ForkedTrial.h"
 #include "board/CollectionHandler.h"
+#include "board/NormalTile.h"
 #include "board/PlayerTile.h"
+#include "board/TileHelper.h"
 #include "board/TileFormation.h"
 #include "bombs/BombRocket.h"
 #include "bombs/BombTile.h"
@@ -77,6 +79,18 @@ Outcome OutcomeOf(const GameManager& manager) {
   return {manager.State == Enums::GameState::Won ? 1.0 : 0.0, -open, static_cast<double>(manager.RemainingMoves())};
 }
 
+// Whether two bottles of a colour touch somewhere: bombs leave their holes
+// until the next pour, so a board set off down to no pour is stuck for good.
+bool CanPour(const GameManager& manager) {
+  std::vector<NormalTile*> bottles = manager.Formation->NormalTiles();
+  std::vector<size_t> labels = TileHelper::ClusterLabels(bottles);
+  std::vector<size_t> seen(bottles.size(), 0);
+  for (size_t label : labels) {
+    if (++seen[label] > 1) return true;
+  }
+  return false;
+}
+
 // The outcome's bytes; nothing when the move never settled.
 std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt, const BetweenTrialFrames& between) {
   engine::Input& input = engine.input();
@@ -94,7 +108,12 @@ std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt, 
     if (between && between()) continue;
     GameManager* manager = GameManager::Instance;
     if (!manager) return {};
-    if (settling.Observe(engine)) return Encode(OutcomeOf(*manager));
+    if (settling.Observe(engine)) {
+      Outcome outcome = OutcomeOf(*manager);
+      // A stuck board is as bad as a trial that never ended, unless it is won.
+      if (outcome[0] == 0 && manager->State == Enums::GameState::Playing && !CanPour(*manager)) return {};
+      return Encode(outcome);
+    }
   }
   return {};
 }

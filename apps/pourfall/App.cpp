@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "Preview.h"
 #include "app/AnalyticsService.h"
 #include "app/InputScript.h"
 #include "app/PlaySession.h"
@@ -375,6 +376,15 @@ namespace {
 Early StartRun(GameRun::State& s) {
   const Options& o = s.o;
   if (!o.analyticsExportFile.empty()) return ExportAnalytics(o);
+  if (!o.previewPath.empty()) {
+    std::string error;
+    if (!engine::CanWriteFile(PreviewFile(o.previewPath), error)) {
+      std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+      return kExitOutput;
+    }
+    if (Early e = LoadGameAssets(o, s.in.loaded)) return e;
+    return WritePreviews(o, s.in.loaded.assets);
+  }
   if (Early e = PrepareRun(o, s.in)) return e;
 
   s.engineOptions.seed = o.seedGiven ? o.seed : engine::RealClockTicks();

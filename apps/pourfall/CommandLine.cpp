@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ExitCodes.h"
+#include "app/ForkedTrial.h"
 #include "level/GameData.h"
 
 namespace pourfall {
@@ -36,7 +37,7 @@ const CLI::Validator kSize(
 
 const CLI::Validator kStrategy(
     [](std::string& text) -> std::string {
-      return ParseAutoPlayStrategy(text) ? "" : "wants random or greedy, not \"" + text + "\"";
+      return ParseAutoPlayStrategy(text) ? "" : "wants random, greedy or lookahead, not \"" + text + "\"";
     },
     "");
 
@@ -109,7 +110,7 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   app->add_flag("--reset-tutorials", o.resetTutorials, "mark every tutorial not yet seen, after --set, so they all show again (default: off)")->group(levels);
 
   const char* bot = "Bot, replays and outputs";
-  auto* autoplay = app->add_option("--autoplay", raw.autoplay, "the bot plays, random or greedy, until the level is won or lost (default: you play)")->check(kStrategy)->type_name("BOT")->group(bot);
+  auto* autoplay = app->add_option("--autoplay", raw.autoplay, "the bot plays, random, greedy or lookahead (headless; tries each move on a copy of the game), until the level is won or lost (default: you play)")->check(kStrategy)->type_name("BOT")->group(bot);
   app->add_option("--attempts", raw.attempts, "bot attempts, with seeds seed, seed + 1, ... (default: 1)")
       ->check(InRange(1, 1000000))->type_name("K")->needs(autoplay)->group(bot);
   app->add_option("--input", o.inputFile, "replay the timed taps in FILE (stops at " + std::to_string(kReplayFrameCap) +
@@ -119,6 +120,8 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   app->add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   app->add_option("--analytics-export", o.analyticsExportFile, "write the analytics events kept in the data folder to FILE as JSON Lines, and exit (default: none)")
       ->check(kNotEmpty)->type_name("FILE")->group(bot);
+  app->add_option("--preview", o.previewPath, "write a PNG contact sheet of every level's opening board, captioned with its id, moves and goals, to FILE (or DIR/previews.png), and exit (default: none)")
+      ->check(kNotEmpty)->type_name("FILE|DIR")->group(levels);
   app->add_option("--record-audio", o.recordAudioFile, "write the run's mixed sound to FILE as WAV, paced by the frames (default: none)")->check(kNotEmpty)->type_name("FILE")->group(bot);
   return app;
 }
@@ -130,6 +133,15 @@ std::string Contradiction(const Options& o) {
   if (o.attempts.value_or(1) > 1 && (!o.recordFile.empty() || scripted)) return "--record and --input cover one attempt; drop --attempts";
   if (!o.analyticsExportFile.empty() && (o.demo || o.autoplay || scripted || o.checkAssets)) {
     return "--analytics-export only writes the events kept; run the game without it";
+  }
+  if (o.autoplay == AutoPlayStrategy::Lookahead) {
+    if (!CanForkTrials()) return "--autoplay lookahead tries moves on copies of the game, which this build cannot make";
+    // The copies would draw into the window, play on the sound device or write into the recording.
+    if (!o.headless) return "--autoplay lookahead plays headless only; add --headless";
+    if (!o.recordAudioFile.empty()) return "--autoplay lookahead cannot --record-audio: its trial copies share the file";
+  }
+  if (!o.previewPath.empty() && (o.demo || o.autoplay || scripted || o.checkAssets || !o.analyticsExportFile.empty())) {
+    return "--preview only draws the levels; run the game without it";
   }
   if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
     return "--demo has no level to play, record or dump";

@@ -44,6 +44,7 @@ struct Options {
   bool resetTutorials = false;                // every tutorial shows again
   bool dev = false;                           // a developer's run
   std::string analyticsExportFile;            // write the analytics outbox here and exit
+  std::string previewPath;                    // write the levels' contact sheet here (a PNG or a folder) and exit
   bool logHaptics = false;                    // print every vibration played
   bool help = false;
   bool version = false;

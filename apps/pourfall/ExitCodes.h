@@ -19,7 +19,7 @@ struct ExitCode {
 
 inline constexpr std::array kExitCodes = {
     ExitCode{kExitOk, "the run ended as asked (window closed, frames played, bot or replay done)"},
-    ExitCode{kExitOutput, "a --screenshot, --record, --dump, --record-audio or --analytics-export file cannot be written"},
+    ExitCode{kExitOutput, "a --screenshot, --record, --dump, --record-audio, --analytics-export or --preview file cannot be written, or a level of the preview drawn"},
     ExitCode{kExitUsage, "the command line, the --input file or the --level-id is wrong"},
     ExitCode{kExitAssets, "the assets folder is missing or has problems"},
     ExitCode{kExitNoDisplay, "no display to open a window on (use --headless)"},

@@ -182,6 +182,8 @@ class Engine {
   // Called in the render phase of every frame, in the order added.
   int AddRenderHook(std::function<void()> hook);
   void RemoveRenderHook(int id);
+  // Every hook: a copy of the game that must draw nothing (a trial in a forked process).
+  void RemoveRenderHooks() { renderHooks_.clear(); }
   bool insideFrame() const { return insideFrame_; }
 
  private:

@@ -16,6 +16,13 @@ class StoreService : public EngineService {
   void Replace(std::unique_ptr<KeyValueStore> store) {
     store_ = store ? std::move(store) : std::make_unique<MemoryStore>();
   }
+  // As Replace, handing back the store it held instead of closing it: a
+  // forked copy of the game leaves the original's file to the original.
+  std::unique_ptr<KeyValueStore> Exchange(std::unique_ptr<KeyValueStore> store) {
+    std::swap(store_, store);
+    if (!store_) store_ = std::make_unique<MemoryStore>();
+    return store;
+  }
 
   void OnFrameEnd() override { store_->FrameEnded(); }
   void OnSceneLoaded() override { store_->SceneLoaded(); }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <algorithm>
-
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "bombs/BombTile.h"
@@ -71,6 +69,7 @@ struct GoalTiles {
 std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name) {
   if (name == "random") return AutoPlayStrategy::Random;
   if (name == "greedy") return AutoPlayStrategy::Greedy;
+  if (name == "lookahead") return AutoPlayStrategy::Lookahead;
   return std::nullopt;
 }
 
@@ -80,6 +79,7 @@ void AutoPlayer::Restart(uint64_t seed) {
   random_.Seed(seed ^ kStreamSalt);
   drag_.clear();
   dragStep_ = 0;
+  settling_.Reset();
 }
 
 namespace {
@@ -109,6 +109,16 @@ bool FollowTutorial(engine::Engine& engine, const std::vector<TutorialCanvas*>& 
 
 }  // namespace
 
+BetweenTrialFrames AutoPlayer::TrialTutorials(engine::Engine& engine) {
+  // As BeforeFrame: a tutorial canvas has the bot's attention before any move.
+  return [&engine] {
+    std::vector<TutorialCanvas*> canvases = engine.FindObjectsOfType<TutorialCanvas>();
+    if (canvases.empty()) return false;
+    FollowTutorial(engine, canvases);
+    return true;
+  };
+}
+
 bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   engine::Input& input = engine.input();
   if (!drag_.empty()) {
@@ -126,23 +136,58 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   }
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) {
+    if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;
     std::vector<NormalTile*> chain = ChooseChain(engine);
     if (chain.empty()) return false;
+    settling_.Reset();
     for (NormalTile* t : chain) drag_.push_back(t->transform().position().xy());
     input.QueuePointerDownAt(drag_.front());
     dragStep_ = 1;
     return true;
   }
+  if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;
   PlayerTile* chosen = Choose(engine);
   if (!chosen) return false;
+  settling_.Reset();
   input.QueueTapAt(chosen->transform().position().xy());
   return true;
 }
 
 PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
+  std::vector<TapCandidate> candidates = Candidates(engine);
+  if (candidates.empty()) return nullptr;
+  if (strategy_ == AutoPlayStrategy::Random) {
+    return candidates[static_cast<size_t>(random_.Range(static_cast<int>(candidates.size())))].tile;
+  }
+  if (strategy_ == AutoPlayStrategy::Lookahead) {
+    // A lone bottle's tap changes nothing, so it is not tried.
+    std::vector<TrialMove> moves;
+    std::vector<PlayerTile*> tiles;
+    for (const TapCandidate& c : candidates) {
+      if (!c.pours) continue;
+      moves.push_back({{c.tile->transform().position().xy()}, c.worth});
+      tiles.push_back(c.tile);
+    }
+    if (std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::GoalsFirst, TrialTutorials(engine))) {
+      return tiles[*best];
+    }
+  }
+  // The most worth; the first in board order on a tie, and nothing when none is worth anything.
+  PlayerTile* chosen = nullptr;
+  double best = 0;
+  for (const TapCandidate& c : candidates) {
+    if (c.worth > best) {
+      best = c.worth;
+      chosen = c.tile;
+    }
+  }
+  return chosen;
+}
+
+std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
   // Most frames belong to a move in flight: no bottle would take a tap, so the board is not read.
-  if (!manager || !manager->Formation || !manager->TakesMoves()) return nullptr;
+  if (!manager || !manager->Formation || !manager->TakesMoves()) return {};
   engine::Input& input = engine.input();
   // The press must reach the tile: its collider is on and nothing lies in front of it.
   auto reachable = [&input](const PlayerTile* tile) {
@@ -158,11 +203,14 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
   for (BombTile* bomb : manager->Formation->TilesOfKind<BombTile>()) {
     if (bomb->started() && bomb->AcceptsTap() && reachable(bomb)) bombs.push_back(bomb);
   }
-  if (tappable.empty() && bombs.empty()) return nullptr;
+  if (tappable.empty() && bombs.empty()) return {};
 
+  std::vector<TapCandidate> candidates;
+  // The random bot needs no worth; its draw depends only on how many there are.
   if (strategy_ == AutoPlayStrategy::Random) {
-    size_t pick = static_cast<size_t>(random_.Range(static_cast<int>(tappable.size() + bombs.size())));
-    return pick < tappable.size() ? static_cast<PlayerTile*>(board[tappable[pick]]) : bombs[pick - tappable.size()];
+    for (size_t i : tappable) candidates.push_back({board[i], 0});
+    for (BombTile* bomb : bombs) candidates.push_back({bomb, 0});
+    return candidates;
   }
   // Clusters run through every bottle on the board, tappable or not.
   std::vector<size_t> labels = TileHelper::ClusterLabels(board);
@@ -182,26 +230,18 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
     ++size[labels[i]];
   }
   const float full = manager->Config().ConsideredFull;
-  PlayerTile* chosen = nullptr;
-  double best = 0;
   for (size_t i : tappable) {
     // A lone bottle pours nothing, whatever lies beside it.
-    double s = size[labels[i]] > 1 ? score[labels[i]] : 1;
+    const bool pours = size[labels[i]] > 1;
+    double s = pours ? score[labels[i]] : 1;
     // A pour that fills the tapped bottle sends it off full beside its glasses.
     if (fill[labels[i]] >= full) s += kGlassPortionWorth * NeighboursAmong(board[i], glasses);
-    if (s > best) {
-      best = s;
-      chosen = board[i];
-    }
+    candidates.push_back({board[i], s, pours});
   }
   for (BombTile* bomb : bombs) {
-    double reach = std::max(bomb->TilesInReach(*manager->Formation), 0);
-    if (reach > best) {
-      best = reach;
-      chosen = bomb;
-    }
+    candidates.push_back({bomb, static_cast<double>(std::max(bomb->TilesInReach(*manager->Formation), 0))});
   }
-  return chosen;
+  return candidates;
 }
 
 std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
@@ -230,12 +270,35 @@ std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
     NormalTile* start = starts[static_cast<size_t>(random_.Range(static_cast<int>(starts.size())))];
     return ChainFrom(start, reachable, rightwardsOnly);
   }
+  if (strategy_ == AutoPlayStrategy::Lookahead) {
+    if (std::optional<std::vector<NormalTile*>> best = BestChainByTrial(engine, starts, reachable, rightwardsOnly)) return *best;
+  }
   std::vector<NormalTile*> best;
   for (NormalTile* start : starts) {
     std::vector<NormalTile*> chain = ChainFrom(start, reachable, rightwardsOnly);
     if (chain.size() > best.size()) best = std::move(chain);
   }
   return best;
+}
+
+std::optional<std::vector<NormalTile*>> AutoPlayer::BestChainByTrial(engine::Engine& engine,
+                                                                     const std::vector<NormalTile*>& starts,
+                                                                     const std::vector<NormalTile*>& reachable,
+                                                                     bool rightwardsOnly) {
+  // Greedy's chain from each start, each drawn once (a chain and its reverse pour alike only by chance).
+  std::vector<std::vector<NormalTile*>> chains;
+  std::vector<TrialMove> moves;
+  for (NormalTile* start : starts) {
+    std::vector<NormalTile*> chain = ChainFrom(start, reachable, rightwardsOnly);
+    if (chain.size() < 2 || std::find(chains.begin(), chains.end(), chain) != chains.end()) continue;
+    TrialMove move{{}, static_cast<double>(chain.size())};
+    for (NormalTile* t : chain) move.path.push_back(t->transform().position().xy());
+    chains.push_back(std::move(chain));
+    moves.push_back(std::move(move));
+  }
+  std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::WorthFirst, TrialTutorials(engine));
+  if (!best) return std::nullopt;
+  return chains[*best];
 }
 
 std::vector<NormalTile*> AutoPlayer::ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable,

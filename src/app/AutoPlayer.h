@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "app/Lookahead.h"
 
 namespace engine {
 class Engine;
@@ -18,7 +19,7 @@ namespace pourfall {
 class NormalTile;
 class PlayerTile;
 
-enum class AutoPlayStrategy { Random, Greedy };
+enum class AutoPlayStrategy { Random, Greedy, Lookahead };
 std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 
 // A player for tests, soak runs and designers: while the level waits for a
@@ -31,11 +32,17 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   each cube of their colour beside them and each egg above them, and more
 //   again for each glass beside the tapped bottle when the pour fills it; a
 //   bomb by the tiles its explosion reaches (the first in board order on a tie).
+//   Lookahead: once the last move has settled, each tappable tile that pours
+//   or explodes is tried on a forked copy of the game and the best outcome
+//   is tapped (see BestByTrial); greedy's choice when none can be tried.
 // In a level played by drawing chains it drags instead, once the last move
 // has settled: from a bottle through neighbours of its colour (any
 // neighbour when it has none), a frame per bottle, then releases.
 //   Random: from a random bottle, each step to a random such neighbour.
 //   Greedy: the longest such chain, each step to the nearest neighbour.
+//   Lookahead: greedy's chain from each bottle, each tried on a forked copy
+//   of the game as a tap is, the longest first after a win (TrialOrder);
+//   greedy's longest when none can be tried.
 // While a tutorial canvas is up it only does what the canvas asks: presses
 // the one collider left on, or taps the overlay once the canvas takes a tap.
 // Its choices come from its own generator, so the game's draws stay the same
@@ -54,15 +61,26 @@ class AutoPlayer {
   std::vector<NormalTile*> ChooseChain(engine::Engine& engine);
   // A new attempt: a new seed.
   void Restart(uint64_t seed);
+  // Seconds of the frames to come, for the lookahead's trials to match them.
+  void SetFrameSeconds(double dt) { frameSeconds_ = dt; }
 
  private:
   // The chain from `start`, greedily or at random by the strategy.
+  // What the bot does between a trial's frames: follows a tutorial as in the game.
+  static BetweenTrialFrames TrialTutorials(engine::Engine& engine);
+  // The lookahead's chain; nothing when no trial could be played.
+  std::optional<std::vector<NormalTile*>> BestChainByTrial(engine::Engine& engine, const std::vector<NormalTile*>& starts,
+                                                           const std::vector<NormalTile*>& reachable, bool rightwardsOnly);
+  // Every tappable bottle and bomb, in board order, with greedy's worth.
+  std::vector<TapCandidate> Candidates(engine::Engine& engine);
   std::vector<NormalTile*> ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable, bool rightwardsOnly);
 
   AutoPlayStrategy strategy_;
   engine::Random random_;
   std::vector<engine::Vec2> drag_;  // world points of the drag under way
   size_t dragStep_ = 0;             // the next of them; drag_.size() means the release
+  MoveSettling settling_;           // lookahead: taps only once the last move has played out
+  double frameSeconds_ = 1.0 / 60;
 };
 
 }  // namespace pourfall

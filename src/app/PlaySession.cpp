@@ -61,7 +61,10 @@ void PlaySession::BeforeFrame(double dt) {
     double next = SinceLoad() + dt;
     if (script_->QueueDue(engine_, next) > 0) idleFrames_ = 0;
   }
-  if (bot_) bot_->BeforeFrame(engine_);
+  if (bot_) {
+    bot_->SetFrameSeconds(dt);
+    bot_->BeforeFrame(engine_);
+  }
 }
 
 bool PlaySession::AfterFrame() {

@@ -148,6 +148,39 @@ TEST_F(PlayedRunTest, ADrawingLevelIsWonByTheBotsDragsAndByTheirReplay) {
   }
 }
 
+// The trials run on copies of the game and leave the played one as it was:
+// the same seed taps the same, and a replay of its taps ends the same.
+TEST_F(PlayedRunTest, LookaheadTapsTheSameForASeedAndItsTapsReplay) {
+  fs::path first = dir / "first.json", second = dir / "second.json", played = dir / "played.json", replayed = dir / "replayed.json";
+  std::string out = Run({"--level", "7", "--autoplay", "lookahead", "--seed", "5", "--record", first.string(), "--dump", played.string()});
+  EXPECT_EQ(Run({"--level", "7", "--autoplay", "lookahead", "--seed", "5", "--record", second.string()}), out);
+  InputScriptResult taps = LoadInputScript(first);
+  ASSERT_EQ(taps.error, "");
+  EXPECT_GT(taps.taps.size(), 3u);
+  EXPECT_EQ(ReadFile(second), ReadFile(first));
+  Run({"--level", "7", "--seed", "5", "--input", first.string(), "--dump", replayed.string()});
+  EXPECT_EQ(ReadFile(replayed), ReadFile(played));
+}
+
+// A spent bomb still takes taps and costs no move: tried, it meets nothing,
+// and must not outrank a pour, or the bot taps it until the level idles out.
+TEST_F(PlayedRunTest, LookaheadLeavesABombThatDoesNothingAlone) {
+  std::string out = Run({"--level", "24", "--autoplay", "lookahead", "--seed", "2"});
+  EXPECT_NE(out.find("result=won"), std::string::npos) << out;
+}
+
+TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {
+  fs::path record = dir / "chains.json", played = dir / "played.json", replayed = dir / "replayed.json";
+  Run({"--level-id", "026", "--autoplay", "lookahead", "--seed", "2", "--record", record.string(), "--dump", played.string()});
+  InputScriptResult script = LoadInputScript(record);
+  ASSERT_EQ(script.error, "");
+  size_t drags = 0;
+  for (const TimedTap& input : script.taps) drags += input.drag.size() > 1 ? 1 : 0;
+  EXPECT_GT(drags, 2u);
+  Run({"--level-id", "026", "--seed", "2", "--input", record.string(), "--dump", replayed.string()});
+  EXPECT_EQ(ReadFile(replayed), ReadFile(played));
+}
+
 TEST_F(PlayedRunTest, RecordedRunReplaysToTheSameDump) {
   fs::path record = dir / "run.json", playedDump = dir / "played.json", replayedDump = dir / "replayed.json";
   Run({"--level", "3", "--autoplay", "greedy", "--seed", "11", "--record", record.string(), "--dump", playedDump.string()});

@@ -1,0 +1,178 @@
+#include "app/Lookahead.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/ForkedTrial.h"
+#include "board/CollectionHandler.h"
+#include "board/NormalTile.h"
+#include "board/PlayerTile.h"
+#include "board/TileHelper.h"
+#include "board/TileFormation.h"
+#include "bombs/BombRocket.h"
+#include "bombs/BombTile.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/store/StoreService.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
+#include "ui/GameCanvas.h"
+
+namespace pourfall {
+namespace {
+
+// A move that has not settled after a minute of frames never will: it scores lowest.
+constexpr long kTrialFrameCap = 60L * 60;
+constexpr size_t kOutcomeSize = 3;
+constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = kOutcomeSize * sizeof(double)};
+
+bool LevelOver(const GameManager& manager) {
+  return manager.State != Enums::GameState::Playing || manager.failScreenInstance();
+}
+
+// The player's saved values, read here so that a trial never reads the
+// original's file; nothing when the store is already the process's own memory.
+using StoreCopy = std::vector<std::pair<std::string, int>>;
+std::optional<StoreCopy> CopyOfStore(engine::Engine& engine) {
+  engine::KeyValueStore& store = engine.store();
+  if (dynamic_cast<engine::MemoryStore*>(&store)) return std::nullopt;
+  StoreCopy copy;
+  for (const KeyInfo& key : GameData::Keys()) {
+    if (store.HasKey(key.key)) copy.emplace_back(std::string(key.key), store.GetInt(key.key));
+  }
+  return copy;
+}
+
+// Makes this forked copy of the game keep to itself: it draws nothing, and
+// the original's store is set aside unclosed for values in memory (without
+// the privacy answer, so no analytics are kept either).
+void KeepTrialToItself(engine::Engine& engine, const std::optional<StoreCopy>& copy) {
+  engine.RemoveRenderHooks();
+  if (!copy) return;
+  auto memory = std::make_unique<engine::MemoryStore>();
+  for (const auto& [key, value] : *copy) memory->SetInt(key, value);
+  // Leaked on purpose: the copy ends with _exit, and the file stays the original's.
+  (void)engine.Service<engine::StoreService>().Exchange(std::move(memory)).release();
+}
+
+// Won; goal units still open, negated; moves left: better is larger, in that order.
+using Outcome = std::array<double, kOutcomeSize>;
+
+std::string Encode(const Outcome& outcome) {
+  return std::string(reinterpret_cast<const char*>(outcome.data()), sizeof outcome);
+}
+
+std::optional<Outcome> Decode(const std::optional<std::string>& answer) {
+  Outcome outcome;
+  if (!answer || answer->size() != sizeof outcome) return std::nullopt;
+  std::memcpy(outcome.data(), answer->data(), sizeof outcome);
+  return outcome;
+}
+
+Outcome OutcomeOf(const GameManager& manager) {
+  const double open = manager.GameCanvas ? static_cast<double>(manager.GameCanvas->TotalGoalsRemaining()) : 0;
+  return {manager.State == Enums::GameState::Won ? 1.0 : 0.0, -open, static_cast<double>(manager.RemainingMoves())};
+}
+
+// Whether two bottles of a colour touch somewhere: bombs leave their holes
+// until the next pour, so a board set off down to no pour is stuck for good.
+bool CanPour(const GameManager& manager) {
+  std::vector<NormalTile*> bottles = manager.Formation->NormalTiles();
+  std::vector<size_t> labels = TileHelper::ClusterLabels(bottles);
+  std::vector<size_t> seen(bottles.size(), 0);
+  for (size_t label : labels) {
+    if (++seen[label] > 1) return true;
+  }
+  return false;
+}
+
+// The outcome's bytes; nothing when the move never settled.
+std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt, const BetweenTrialFrames& between) {
+  engine::Input& input = engine.input();
+  const std::vector<engine::Vec2>& path = move.path;
+  MoveSettling settling;
+  for (long frame = 0; frame < kTrialFrameCap; ++frame) {
+    // The presses as the bot would make them, one a frame.
+    const size_t f = static_cast<size_t>(frame);
+    if (path.size() == 1 && f == 0) input.QueueTapAt(path[0]);
+    if (path.size() > 1 && f == 0) input.QueuePointerDownAt(path[0]);
+    if (path.size() > 1 && f > 0 && f < path.size()) input.QueuePointerMoveAt(path[f]);
+    if (path.size() > 1 && f == path.size()) input.QueuePointerUpAt(path.back());
+    engine.RunFrame(dt);
+    if (f < path.size() && path.size() > 1) continue;  // still drawing
+    if (between && between()) continue;
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return {};
+    if (settling.Observe(engine)) {
+      Outcome outcome = OutcomeOf(*manager);
+      // A stuck board is as bad as a trial that never ended, unless it is won.
+      if (outcome[0] == 0 && manager->State == Enums::GameState::Playing && !CanPour(*manager)) return {};
+      return Encode(outcome);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void MoveSettling::Reset() {
+  last_.clear();
+  still_ = 0;
+}
+
+bool MoveSettling::Observe(engine::Engine& engine) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation) return false;
+  if (LevelOver(*manager)) return true;
+  std::vector<engine::Vec3> now;
+  for (PlayerTile* tile : manager->Formation->AllTiles()) now.push_back(tile->transform().position());
+  for (BombTile* bomb : engine.FindObjectsOfType<BombTile>()) now.push_back(bomb->transform().position());
+  const auto* handler = engine.FindObjectOfType<CollectionHandler>();
+  const bool quiet = manager->TakesMoves() && !(handler && handler->IsResolving()) &&
+                     engine.FindObjectOfType<BombRocket>() == nullptr && now == last_;
+  still_ = quiet ? still_ + 1 : 0;
+  last_ = std::move(now);
+  return still_ >= kStillFrames;
+}
+
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt, TrialOrder order,
+                                  const BetweenTrialFrames& between) {
+  if (moves.empty() || !CanForkTrials() || !GameManager::Instance) return std::nullopt;
+  const std::optional<StoreCopy> store = CopyOfStore(engine);
+  auto answers = RunForkedTrials(moves.size(), kTrials, [&](size_t k) {
+    KeepTrialToItself(engine, store);
+    return PlayTrial(engine, moves[k], dt, between);
+  });
+
+  // A trial that crashed, hung or never settled ranks below every other; so
+  // does one that met no goal and spent no move (a bomb with nothing left to
+  // do), which would otherwise be tapped for ever.
+  constexpr double kLowest = -std::numeric_limits<double>::infinity();
+  const Outcome before = OutcomeOf(*GameManager::Instance);
+  auto rank = [&](size_t k) {
+    std::optional<Outcome> outcome = Decode(answers[k]);
+    std::vector<double> r(kOutcomeSize, kLowest);
+    if (outcome && *outcome != before) r.assign(outcome->begin(), outcome->end());
+    // Won first either way.
+    r.insert(order == TrialOrder::GoalsFirst ? r.end() : r.begin() + 1, moves[k].worth);
+    return r;
+  };
+  size_t best = 0;
+  std::vector<double> bestRank = rank(0);
+  for (size_t k = 1; k < moves.size(); ++k) {
+    std::vector<double> r = rank(k);
+    if (r > bestRank) {  // strictly: the first given keeps a tie
+      best = k;
+      bestRank = std::move(r);
+    }
+  }
+  if (bestRank.front() == kLowest) return std::nullopt;  // no trial answered: greedy decides
+  return best;
+}
+
+}  // namespace pourfall

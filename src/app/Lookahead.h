@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace pourfall {
+
+class PlayerTile;
+
+// A tile the bot could tap now, with what the greedy bot sees in it.
+struct TapCandidate {
+  PlayerTile* tile = nullptr;
+  double worth = 0;
+  bool pours = true;  // false for a bottle with no partner: the tap would change nothing
+};
+
+// Whether the last move has played out: the level is over or offers extra
+// moves, or it takes a move with nothing in flight and every tile of the
+// board and every bomb (a helicopter flies off the board) has stood still
+// for a while (gravity, spread passes, rockets and flights done).
+class MoveSettling {
+ public:
+  // Longer than a disco ball's pause before its shots.
+  static constexpr int kStillFrames = 24;
+
+  // Once per frame; true once the move has played out.
+  bool Observe(engine::Engine& engine);
+  void Reset();
+
+ private:
+  std::vector<engine::Vec3> last_;
+  int still_ = 0;
+};
+
+// A move to try: a tap, or a chain drawn through bottles.
+struct TrialMove {
+  std::vector<engine::Vec2> path;  // world points; one: a tap; more: pressed at the first, a frame at each, released at the last
+  double worth = 0;                // greedy's, for ties
+};
+
+// What decides between two trials that both win or both do not.
+enum class TrialOrder {
+  GoalsFirst,  // goal units met, then moves left, then greedy's worth: taps
+  WorthFirst,  // greedy's worth, then goal units and moves: chains, whose length
+               // sets up the next ones more than one chain's goals do
+};
+
+// What the bot does between a trial's frames before it looks for the move's
+// end, as it would in the game itself: true when it took that frame in hand
+// (a tutorial asking for a tap), so the move does not count as settled then.
+using BetweenTrialFrames = std::function<bool()>;
+
+// The lookahead bot's choice: each move is played on an exact copy of the
+// game (a forked process) until it has settled; the best outcome wins: the
+// level won, then as `order` says, then the order given. Each frame of a
+// trial is `dt` seconds. Nothing when there is no move, no trial answered,
+// or this build cannot fork.
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt,
+                                  TrialOrder order, const BetweenTrialFrames& between);
+
+}  // namespace pourfall

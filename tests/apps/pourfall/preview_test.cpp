@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "App.h"
+#include "CommandLine.h"
+
+namespace pourfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Preview(const std::string& path) {
+  ParseResult parsed = ParseCommandLine({"--preview", path});
+  EXPECT_EQ(parsed.error, "");
+  return RunGame(parsed.options);
+}
+
+// Every shipped level gets its tile: six to a row, each a board under its
+// top bar with a caption below, none left blank.
+TEST(PreviewTest, EveryLevelOfThePlayOrderHasItsTileOnTheSheet) {
+  const fs::path dir = fs::temp_directory_path() / "pourfall-preview-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(Preview(dir.string()), kExitOk);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("previews.png: 26 levels"), std::string::npos) << out;
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load((dir / "previews.png").string().c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr);
+  constexpr int kTileW = 360, kTileH = 640 + 130, kGap = 12;
+  EXPECT_EQ(w, kGap + 6 * (kTileW + kGap));
+  EXPECT_EQ(h, kGap + 5 * (kTileH + kGap));
+  for (int i = 0; i < 26; ++i) {
+    // The middle of the board part differs from the sheet's ground.
+    const int x = kGap + i % 6 * (kTileW + kGap) + kTileW / 2, y = kGap + i / 6 * (kTileH + kGap) + 320;
+    const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
+    EXPECT_FALSE(p[0] == 0x1E && p[1] == 0x1E && p[2] == 0x1E) << "tile " << i + 1;
+  }
+  stbi_image_free(pixels);
+  fs::remove_all(dir);
+}
+
+TEST(PreviewTest, AnUnwritableSheetIsExitCodeOne) {
+  EXPECT_EQ(Preview("/nonexistent-folder/sheet.png"), kExitOutput);
+}
+
+}  // namespace
+}  // namespace pourfall

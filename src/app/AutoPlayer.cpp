@@ -112,7 +112,7 @@ bool FollowTutorial(engine::Engine& engine, const std::vector<TutorialCanvas*>& 
 BetweenTrialFrames AutoPlayer::TrialTutorials(engine::Engine& engine) {
   // As BeforeFrame: a tutorial canvas has the bot's attention before any move.
   return [&engine] {
-    std::vector<TutorialCanvas*> canvases = engine.FindObjectsOfType<TutorialCanvas>();
+    const std::vector<TutorialCanvas*>& canvases = TutorialCanvas::Open();
     if (canvases.empty()) return false;
     FollowTutorial(engine, canvases);
     return true;
@@ -131,8 +131,8 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
     }
     return true;
   }
-  if (std::vector<TutorialCanvas*> canvases = engine.FindObjectsOfType<TutorialCanvas>(); !canvases.empty()) {
-    return FollowTutorial(engine, canvases);
+  if (!TutorialCanvas::Open().empty()) {
+    return FollowTutorial(engine, TutorialCanvas::Open());
   }
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) {

@@ -15,7 +15,18 @@ namespace {
 
 constexpr float kTextMargin = 24;  // canvas units
 
+std::vector<TutorialCanvas*>& OpenCanvases() {
+  static std::vector<TutorialCanvas*> open;
+  return open;
+}
+
 }  // namespace
+
+const std::vector<TutorialCanvas*>& TutorialCanvas::Open() { return OpenCanvases(); }
+
+void TutorialCanvas::OnEnable() { OpenCanvases().push_back(this); }
+
+void TutorialCanvas::OnDisable() { std::erase(OpenCanvases(), this); }
 
 float TutorialCanvas::ScreenToCanvas() const {
   auto* rt = GetComponent<engine::RectTransform>();

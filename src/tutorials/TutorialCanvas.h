@@ -47,7 +47,13 @@ class TutorialCanvas : public engine::Component {
   // A tap anywhere would close it now.
   bool TakesTapAnywhere() const;
 
+  // The canvases up now, oldest first: the bot follows them every frame
+  // without searching the scene for them.
+  static const std::vector<TutorialCanvas*>& Open();
+
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnStart() override;
   void OnUpdate() override;
 

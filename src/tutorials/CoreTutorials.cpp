@@ -1,12 +1,10 @@
 #include "tutorials/CoreTutorials.h"
 
-#include <cmath>
 
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
 #include "bombs/BombTile.h"
-#include "effects/BackgroundSpawner.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -275,18 +273,8 @@ void Tutorial_Obstacles_2::OnDisable() { _subscriptions.clear(); }
 void Tutorial_Obstacles_2::OnStart() {
   GameManager* manager = GameManager::Instance;
   if (!manager || !manager->Formation) return;
-  const engine::Vec3 centre = BackgroundSpawner::GetFormationCenter();
-  NormalTile* best = nullptr;
-  float bestDistance = 0;
-  for (NormalTile* tile : manager->Formation->NormalTiles()) {
-    if (TileHelper::GetClusterFrom(tile).size() < 2) continue;
-    const engine::Vec3 p = tile->transform().position();
-    const float d = std::hypot(p.x - centre.x, p.y - centre.y);
-    if (!best || d < bestDistance) {
-      best = tile;
-      bestDistance = d;
-    }
-  }
+  // A bottle whose tap pours, so the tap it asks for teaches something.
+  NormalTile* best = BottleNearestBoardCentre([](NormalTile* t) { return TileHelper::GetClusterFrom(t).size() >= 2; });
   if (!best) {
     // No pour on the board to ask for: nothing to teach here.
     engine().Destroy(&object());

@@ -10,6 +10,24 @@
 #include "level/GameManager.h"
 
 namespace pourfall {
+
+NormalTile* BottleNearestBoardCentre(const std::function<bool(NormalTile*)>& accept) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->Formation) return nullptr;
+  const engine::Vec3 centre = BackgroundSpawner::GetFormationCenter();
+  NormalTile* best = nullptr;
+  float bestDistance = 0;
+  for (NormalTile* tile : manager->Formation->NormalTiles()) {
+    if (accept && !accept(tile)) continue;
+    const engine::Vec3 p = tile->transform().position();
+    const float d = std::hypot(p.x - centre.x, p.y - centre.y);
+    if (!best || d < bestDistance) {
+      best = tile;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
 namespace {
 
 // In front of the bottle it points at.
@@ -63,20 +81,7 @@ void TutorialHint::OnUpdate() {
 void TutorialHint::TriggerHint() {
   _isTriggered = true;
   _hintTarget = nullptr;
-  GameManager* manager = GameManager::Instance;
-  if (!manager || !manager->Formation) return;
-  const engine::Vec3 centre = BackgroundSpawner::GetFormationCenter();
-  NormalTile* best = nullptr;
-  float bestDistance = 0;
-  for (NormalTile* tile : manager->Formation->NormalTiles()) {
-    const engine::Vec3 p = tile->transform().position();
-    const float d = std::hypot(p.x - centre.x, p.y - centre.y);
-    if (!best || d < bestDistance) {
-      best = tile;
-      bestDistance = d;
-    }
-  }
-  if (best) _hintTarget = &best->object();
+  if (NormalTile* best = BottleNearestBoardCentre()) _hintTarget = &best->object();
 }
 
 }  // namespace pourfall

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct Template;
 }  // namespace engine
 
 namespace pourfall {
+
+class NormalTile;
+
+// The bottle nearest the board's middle in x-y among those `accept` takes
+// (all when empty), the first found on a tie; null when there is none. The
+// hint points at it and the obstacles tutorial asks for it.
+NormalTile* BottleNearestBoardCentre(const std::function<bool(NormalTile*)>& accept = {});
 
 // After the board and the player have both been idle for `delay` seconds of
 // game time, a hand points at the bottle nearest the board's middle. Any

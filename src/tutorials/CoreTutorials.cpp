@@ -1,6 +1,5 @@
 #include "tutorials/CoreTutorials.h"
 
-
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"

@@ -135,14 +135,14 @@ TEST_F(PlayedRunTest, AttemptsPlayOneSeedEachAndSumUp) {
 TEST_F(PlayedRunTest, ADrawingLevelIsWonByTheBotsDragsAndByTheirReplay) {
   for (const char* id : {"025", "026"}) {
     fs::path record = dir / (std::string(id) + ".json"), played = dir / "played.json", replayed = dir / "replayed.json";
-    Run({"--level-id", id, "--autoplay", "greedy", "--seed", "2", "--record", record.string(), "--dump", played.string()});
+    Run({"--level-id", id, "--autoplay", "greedy", "--seed", "3", "--record", record.string(), "--dump", played.string()});
     InputScriptResult script = LoadInputScript(record);
     ASSERT_EQ(script.error, "");
     size_t drags = 0;
     for (const TimedTap& input : script.taps) drags += input.drag.size() > 1 ? 1 : 0;
     EXPECT_GT(drags, 2u) << id << ": chains, written down as drags";
 
-    Run({"--level-id", id, "--seed", "2", "--input", record.string(), "--dump", replayed.string()});
+    Run({"--level-id", id, "--seed", "3", "--input", record.string(), "--dump", replayed.string()});
     EXPECT_EQ(ReadFile(replayed), ReadFile(played)) << id;
     EXPECT_EQ(nlohmann::json::parse(ReadFile(replayed))["State"], "Won") << id;
   }

@@ -81,7 +81,7 @@ TEST_P(OutOfMovesSweep, NoAttemptIsBothOfferedExtraMovesAndWon) {
   RecordProperty("wins", wins);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, OutOfMovesSweep, ::testing::Range(1, 25),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, OutOfMovesSweep, ::testing::Range(1, 38),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -21,9 +21,11 @@ PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options, std
   subscriptions_.push_back(GameManager::OnGameLost.Subscribe([this] {
     if (outcome_ == Outcome::Playing) outcome_ = Outcome::Lost;
   }));
-  subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] {
-    idleFrames_ = 0;
-    ++movesUsed_;
+  subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { idleFrames_ = 0; }));
+  subscriptions_.push_back(GameManager::OnRemainingMovesChanged.Subscribe([this] {
+    const uint32_t now = GameManager::Instance ? GameManager::Instance->RemainingMoves() : 0;
+    if (now < movesShown_) movesUsed_ += static_cast<int>(movesShown_ - now);
+    movesShown_ = now;
   }));
   TrackLevelScene();
 }
@@ -49,6 +51,7 @@ bool PlaySession::TrackLevelScene() {
   framesSinceLoad_ = 0;
   idleFrames_ = 0;
   movesUsed_ = 0;
+  movesShown_ = current->RemainingMoves();
   outcome_ = Outcome::Playing;
   attemptOpen_ = true;
   if (recorder_) recorder_->enabled = levelLoads_ == 1;

@@ -37,7 +37,7 @@ struct PlaySessionOptions {
 // With the bot, each attempt ends with one line:
 //   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U
 // where F counts the frames since that load of the level scene, G the goal
-// units its counters still wanted and U the pours that spent a move.
+// units its counters still wanted and U the moves the counter went down by.
 class PlaySession {
  public:
   static constexpr long kIdleFrames = 3600;
@@ -82,6 +82,7 @@ class PlaySession {
   long framesSinceLoad_ = 0;
   long idleFrames_ = 0;
   int movesUsed_ = 0;
+  uint32_t movesShown_ = 0;  // the move counter as last seen, to tell a move spent from moves bought
   Outcome outcome_ = Outcome::Playing;
   bool attemptOpen_ = false;
   int attempt_ = 0;  // zero-based

@@ -63,8 +63,11 @@ const std::regex kResultLine(R"(level=(\d+) result=(won|lost) moves_left=(\d+) c
 TEST_F(PlayedRunTest, GreedyBotPrintsOneResultLineTheSameEveryRun) {
   std::string first = Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"});
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=\d+ currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=\d+\n)")))
+  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=(\d+) currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=(\d+)\n)")))
       << first;
+  // Moves spent are the budget's moves gone, however many pours and spreads each set off.
+  const int budget = nlohmann::json::parse(ReadFile(fs::path(POURFALL_ASSETS_DIR) / "levels" / "001.json"))["Moves"];
+  EXPECT_EQ(std::stoi(m[2]) + std::stoi(m[3]), budget) << first;
   EXPECT_EQ(Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"}), first);
 }
 

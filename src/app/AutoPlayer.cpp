@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "bombs/BombTile.h"
 #include "combo/CPITileMerger.h"
@@ -248,8 +247,7 @@ std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
   if (!manager || !manager->Formation || !manager->TakesMoves()) return {};
   // The board must hold still: a chain is drawn through where the bottles are now.
-  auto* handler = engine.FindObjectOfType<CollectionHandler>();
-  if (handler && handler->IsResolving()) return {};
+  if (manager->MoveInFlight()) return {};
 
   engine::Input& input = engine.input();
   std::vector<NormalTile*> reachable;  // the pointer can rest on their middles

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/ForkedTrial.h"
-#include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
 #include "board/TileHelper.h"
@@ -132,8 +131,7 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   std::vector<engine::Vec3> now;
   for (PlayerTile* tile : manager->Formation->AllTiles()) now.push_back(tile->transform().position());
   for (BombTile* bomb : engine.FindObjectsOfType<BombTile>()) now.push_back(bomb->transform().position());
-  const auto* handler = engine.FindObjectOfType<CollectionHandler>();
-  const bool quiet = manager->TakesMoves() && !(handler && handler->IsResolving()) &&
+  const bool quiet = manager->TakesMoves() && !manager->MoveInFlight() &&
                      engine.FindObjectOfType<BombRocket>() == nullptr && now == last_;
   still_ = quiet ? still_ + 1 : 0;
   last_ = std::move(now);

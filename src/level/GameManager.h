@@ -74,6 +74,8 @@ class GameManager : public engine::Component {
     return State == Enums::GameState::Playing && InteractionsState == Enums::InteractionState::Unlocked &&
            _remainingMoves > 0;
   }
+  // A pour, drop or spread pass of some move still runs.
+  bool MoveInFlight() const;
   // Every write raises OnRemainingMovesChanged.
   void SetRemainingMoves(uint32_t moves);
 
@@ -107,8 +109,6 @@ class GameManager : public engine::Component {
  private:
   // The canvas's answer; false, with an error once, when the scene has no canvas.
   bool AreAllGoalsCompleted();
-  // A pour, drop or spread pass of some move still runs.
-  bool MoveInFlight() const;
   engine::Routine Co_DecideWhenSettled();
   void ExtraCardsOrLose();
   void InstantiateFade(const char* state);

@@ -12,6 +12,7 @@
 
 #include "App.h"
 #include "CommandLine.h"
+#include "../WholeFile.h"
 #include "app/InputScript.h"
 #include "feedback/GameSounds.h"
 #include "level/GameData.h"
@@ -20,13 +21,6 @@ namespace pourfall {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Headless runs of the program on the shipped assets, each with its own data folder.
 class PlayedRunTest : public ::testing::Test {

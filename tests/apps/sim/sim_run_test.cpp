@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SimExitCodes.h"
+#include "../WholeFile.h"
 
 extern char** environ;
 
@@ -21,13 +22,6 @@ namespace pourfall::sim {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The built pourfall-sim run as a designer runs it, on the shipped levels.
 class SimRunTest : public ::testing::Test {

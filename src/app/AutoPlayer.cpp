@@ -159,17 +159,10 @@ PlayerTile* AutoPlayer::Choose(engine::Engine& engine) {
     return candidates[static_cast<size_t>(random_.Range(static_cast<int>(candidates.size())))].tile;
   }
   if (strategy_ == AutoPlayStrategy::Lookahead) {
-    // A lone bottle's tap changes nothing, so it is not tried.
-    std::vector<TrialMove> moves;
-    std::vector<PlayerTile*> tiles;
-    for (const TapCandidate& c : candidates) {
-      if (!c.pours) continue;
-      moves.push_back({{c.tile->transform().position().xy()}, c.worth});
-      tiles.push_back(c.tile);
-    }
-    if (std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::GoalsFirst, TrialTutorials(engine))) {
-      return tiles[*best];
-    }
+    const TapTrials trials = TapTrialsFrom(candidates);
+    const TrialRules rules{frameSeconds_, TrialOrder::GoalsFirst, TrialTutorials(engine),
+                           [this, &engine] { return TapTrialsFrom(Candidates(engine)).moves; }};
+    if (std::optional<size_t> best = BestByTrial(engine, trials.moves, rules)) return trials.tiles[*best];
   }
   // The most worth; the first in board order on a tie, and nothing when none is worth anything.
   PlayerTile* chosen = nullptr;
@@ -243,33 +236,51 @@ std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
   return candidates;
 }
 
-std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
+AutoPlayer::TapTrials AutoPlayer::TapTrialsFrom(const std::vector<TapCandidate>& candidates) {
+  // A lone bottle's tap changes nothing, so it is not tried.
+  TapTrials trials;
+  for (const TapCandidate& c : candidates) {
+    if (!c.pours) continue;
+    trials.moves.push_back({{c.tile->transform().position().xy()}, c.worth});
+    trials.tiles.push_back(c.tile);
+  }
+  return trials;
+}
+
+std::optional<AutoPlayer::ChainBoard> AutoPlayer::ChainBoardNow(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
-  if (!manager || !manager->Formation || !manager->TakesMoves()) return {};
+  if (!manager || !manager->Formation || !manager->TakesMoves()) return std::nullopt;
   // The board must hold still: a chain is drawn through where the bottles are now.
-  if (manager->MoveInFlight()) return {};
+  if (manager->MoveInFlight()) return std::nullopt;
 
   engine::Input& input = engine.input();
-  std::vector<NormalTile*> reachable;  // the pointer can rest on their middles
+  ChainBoard board;
   for (NormalTile* bottle : manager->Formation->NormalTiles()) {
     engine::Vec3 at = bottle->transform().position();
     if (input.ObjectUnder(input.ScreenToWorld(input.WorldToScreen(at)).xy()) == &bottle->object()) {
-      reachable.push_back(bottle);
+      board.reachable.push_back(bottle);
     }
   }
-  std::vector<NormalTile*> starts;  // a marked bottle joins only after the press clears the marks
-  for (NormalTile* t : reachable) {
-    if (!t->IsMarkedForCollection) starts.push_back(t);
+  for (NormalTile* t : board.reachable) {
+    if (!t->IsMarkedForCollection) board.starts.push_back(t);
   }
-  if (starts.empty()) return {};
-  bool rightwardsOnly = manager->Level && manager->Level->LevelAsInt == 1;
+  board.rightwardsOnly = manager->Level && manager->Level->LevelAsInt == 1;
+  return board;
+}
+
+std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
+  const std::optional<ChainBoard> board = ChainBoardNow(engine);
+  if (!board || board->starts.empty()) return {};
+  const std::vector<NormalTile*>& starts = board->starts;
+  const std::vector<NormalTile*>& reachable = board->reachable;
+  const bool rightwardsOnly = board->rightwardsOnly;
 
   if (strategy_ == AutoPlayStrategy::Random) {
     NormalTile* start = starts[static_cast<size_t>(random_.Range(static_cast<int>(starts.size())))];
     return ChainFrom(start, reachable, rightwardsOnly);
   }
   if (strategy_ == AutoPlayStrategy::Lookahead) {
-    if (std::optional<std::vector<NormalTile*>> best = BestChainByTrial(engine, starts, reachable, rightwardsOnly)) return *best;
+    if (std::optional<std::vector<NormalTile*>> best = BestChainByTrial(engine, *board)) return *best;
   }
   std::vector<NormalTile*> best;
   for (NormalTile* start : starts) {
@@ -279,24 +290,29 @@ std::vector<NormalTile*> AutoPlayer::ChooseChain(engine::Engine& engine) {
   return best;
 }
 
-std::optional<std::vector<NormalTile*>> AutoPlayer::BestChainByTrial(engine::Engine& engine,
-                                                                     const std::vector<NormalTile*>& starts,
-                                                                     const std::vector<NormalTile*>& reachable,
-                                                                     bool rightwardsOnly) {
+AutoPlayer::ChainTrials AutoPlayer::ChainTrialsFrom(const ChainBoard& board) {
   // Greedy's chain from each start, each drawn once (a chain and its reverse pour alike only by chance).
-  std::vector<std::vector<NormalTile*>> chains;
-  std::vector<TrialMove> moves;
-  for (NormalTile* start : starts) {
-    std::vector<NormalTile*> chain = ChainFrom(start, reachable, rightwardsOnly);
-    if (chain.size() < 2 || std::find(chains.begin(), chains.end(), chain) != chains.end()) continue;
+  ChainTrials trials;
+  for (NormalTile* start : board.starts) {
+    std::vector<NormalTile*> chain = ChainFrom(start, board.reachable, board.rightwardsOnly);
+    if (chain.size() < 2 || std::find(trials.chains.begin(), trials.chains.end(), chain) != trials.chains.end()) continue;
     TrialMove move{{}, static_cast<double>(chain.size())};
     for (NormalTile* t : chain) move.path.push_back(t->transform().position().xy());
-    chains.push_back(std::move(chain));
-    moves.push_back(std::move(move));
+    trials.chains.push_back(std::move(chain));
+    trials.moves.push_back(std::move(move));
   }
-  std::optional<size_t> best = BestByTrial(engine, moves, frameSeconds_, TrialOrder::WorthFirst, TrialTutorials(engine));
+  return trials;
+}
+
+std::optional<std::vector<NormalTile*>> AutoPlayer::BestChainByTrial(engine::Engine& engine, const ChainBoard& board) {
+  const ChainTrials trials = ChainTrialsFrom(board);
+  const TrialRules rules{frameSeconds_, TrialOrder::WorthFirst, TrialTutorials(engine), [this, &engine] {
+                           const std::optional<ChainBoard> now = ChainBoardNow(engine);
+                           return now ? ChainTrialsFrom(*now).moves : std::vector<TrialMove>{};
+                         }};
+  std::optional<size_t> best = BestByTrial(engine, trials.moves, rules);
   if (!best) return std::nullopt;
-  return chains[*best];
+  return trials.chains[*best];
 }
 
 std::vector<NormalTile*> AutoPlayer::ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable,

@@ -34,7 +34,9 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   bomb by the tiles its explosion reaches (the first in board order on a tie).
 //   Lookahead: once the last move has settled, each tappable tile that pours
 //   or explodes is tried on a forked copy of the game and the best outcome
-//   is tapped (see BestByTrial); greedy's choice when none can be tried.
+//   is tapped (see BestByTrial): won, goal units met, moves left, eggs
+//   brought down; with two moves to go the last two are chosen together.
+//   Greedy's choice when none can be tried.
 // In a level played by drawing chains it drags instead, once the last move
 // has settled: from a bottle through neighbours of its colour (any
 // neighbour when it has none), a frame per bottle, then releases.
@@ -65,14 +67,33 @@ class AutoPlayer {
   void SetFrameSeconds(double dt) { frameSeconds_ = dt; }
 
  private:
-  // The chain from `start`, greedily or at random by the strategy.
+  // Where chains can be drawn now: bottles the pointer reaches, and those a chain may start at.
+  struct ChainBoard {
+    std::vector<NormalTile*> reachable;
+    std::vector<NormalTile*> starts;  // a marked bottle joins only after the press clears the marks
+    bool rightwardsOnly = false;
+  };
+  // The lookahead's moves, with what each would tap or draw.
+  struct TapTrials {
+    std::vector<TrialMove> moves;
+    std::vector<PlayerTile*> tiles;
+  };
+  struct ChainTrials {
+    std::vector<TrialMove> moves;
+    std::vector<std::vector<NormalTile*>> chains;
+  };
+
   // What the bot does between a trial's frames: follows a tutorial as in the game.
   static BetweenTrialFrames TrialTutorials(engine::Engine& engine);
+  static TapTrials TapTrialsFrom(const std::vector<TapCandidate>& candidates);
+  ChainTrials ChainTrialsFrom(const ChainBoard& board);
   // The lookahead's chain; nothing when no trial could be played.
-  std::optional<std::vector<NormalTile*>> BestChainByTrial(engine::Engine& engine, const std::vector<NormalTile*>& starts,
-                                                           const std::vector<NormalTile*>& reachable, bool rightwardsOnly);
+  std::optional<std::vector<NormalTile*>> BestChainByTrial(engine::Engine& engine, const ChainBoard& board);
   // Every tappable bottle and bomb, in board order, with greedy's worth.
   std::vector<TapCandidate> Candidates(engine::Engine& engine);
+  // Nothing while the level takes no chain or the board is moving.
+  static std::optional<ChainBoard> ChainBoardNow(engine::Engine& engine);
+  // The chain from `start`, greedily or at random by the strategy.
   std::vector<NormalTile*> ChainFrom(NormalTile* start, const std::vector<NormalTile*>& reachable, bool rightwardsOnly);
 
   AutoPlayStrategy strategy_;

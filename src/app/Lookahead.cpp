@@ -20,6 +20,7 @@
 #include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
+#include "tiles/BringToBottomTile.h"
 #include "ui/GameCanvas.h"
 
 namespace pourfall {
@@ -27,7 +28,9 @@ namespace {
 
 // A move that has not settled after a minute of frames never will: it scores lowest.
 constexpr long kTrialFrameCap = 60L * 60;
-constexpr size_t kOutcomeSize = 3;
+constexpr size_t kOutcomeSize = 4;
+// With two moves to go, this many of the best first moves are tried with every last move after them.
+constexpr size_t kEndgameBreadth = 12;
 constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = kOutcomeSize * sizeof(double)};
 
 bool LevelOver(const GameManager& manager) {
@@ -59,7 +62,8 @@ void KeepTrialToItself(engine::Engine& engine, const std::optional<StoreCopy>& c
   (void)engine.Service<engine::StoreService>().Exchange(std::move(memory)).release();
 }
 
-// Won; goal units still open, negated; moves left: better is larger, in that order.
+// Won; goal units still open, negated; moves left; how far down the eggs
+// still on the board are: better is larger, in that order.
 using Outcome = std::array<double, kOutcomeSize>;
 
 std::string Encode(const Outcome& outcome) {
@@ -73,9 +77,22 @@ std::optional<Outcome> Decode(const std::optional<std::string>& answer) {
   return outcome;
 }
 
+// An egg counts as a goal only once it reaches the bottom, so a move that
+// brings one down a few rows would otherwise look no better than any other.
+// World units, lower is larger.
+double EggDescent(const GameManager& manager) {
+  if (!manager.Formation) return 0;
+  double descent = 0;
+  for (const BringToBottomTile* egg : manager.Formation->TilesOfKind<BringToBottomTile>()) {
+    if (!egg->alreadyCollected()) descent -= egg->transform().position().y;
+  }
+  return descent;
+}
+
 Outcome OutcomeOf(const GameManager& manager) {
   const double open = manager.GameCanvas ? static_cast<double>(manager.GameCanvas->TotalGoalsRemaining()) : 0;
-  return {manager.State == Enums::GameState::Won ? 1.0 : 0.0, -open, static_cast<double>(manager.RemainingMoves())};
+  return {manager.State == Enums::GameState::Won ? 1.0 : 0.0, -open, static_cast<double>(manager.RemainingMoves()),
+          EggDescent(manager)};
 }
 
 // Whether two bottles of a colour touch somewhere: bombs leave their holes
@@ -90,8 +107,14 @@ bool CanPour(const GameManager& manager) {
   return false;
 }
 
-// The outcome's bytes; nothing when the move never settled.
-std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt, const BetweenTrialFrames& between) {
+std::vector<std::optional<Outcome>> PlayAll(engine::Engine& engine, std::span<const TrialMove> moves,
+                                            const TrialRules& rules, bool followUp);
+std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, std::span<const TrialMove> moves,
+                             const Outcome& before, TrialOrder order);
+
+// The outcome's bytes; nothing when the move never settled. With `followUp`,
+// a move that leaves one more to play answers with the best that one reaches.
+std::string PlayTrial(engine::Engine& engine, const TrialMove& move, const TrialRules& rules, bool followUp) {
   engine::Input& input = engine.input();
   const std::vector<engine::Vec2>& path = move.path;
   MoveSettling settling;
@@ -102,19 +125,71 @@ std::string PlayTrial(engine::Engine& engine, const TrialMove& move, double dt, 
     if (path.size() > 1 && f == 0) input.QueuePointerDownAt(path[0]);
     if (path.size() > 1 && f > 0 && f < path.size()) input.QueuePointerMoveAt(path[f]);
     if (path.size() > 1 && f == path.size()) input.QueuePointerUpAt(path.back());
-    engine.RunFrame(dt);
+    engine.RunFrame(rules.dt);
     if (f < path.size() && path.size() > 1) continue;  // still drawing
-    if (between && between()) continue;
+    if (rules.between && rules.between()) continue;
     GameManager* manager = GameManager::Instance;
     if (!manager) return {};
-    if (settling.Observe(engine)) {
-      Outcome outcome = OutcomeOf(*manager);
-      // A stuck board is as bad as a trial that never ended, unless it is won.
-      if (outcome[0] == 0 && manager->State == Enums::GameState::Playing && !CanPour(*manager)) return {};
-      return Encode(outcome);
+    if (!settling.Observe(engine)) continue;
+    Outcome outcome = OutcomeOf(*manager);
+    const bool playing = outcome[0] == 0 && manager->State == Enums::GameState::Playing && !LevelOver(*manager);
+    // A stuck board is as bad as a trial that never ended, unless it is won.
+    if (playing && !CanPour(*manager)) return {};
+    if (followUp && playing && manager->RemainingMoves() == 1) {
+      const std::vector<TrialMove> next = rules.next();
+      const std::vector<std::optional<Outcome>> after = PlayAll(engine, next, rules, false);
+      if (std::optional<size_t> best = BestOf(after, next, outcome, rules.order)) outcome = *after[*best];
     }
+    return Encode(outcome);
   }
   return {};
+}
+
+// Every move played on a copy of its own; the outcomes in the moves' order.
+std::vector<std::optional<Outcome>> PlayAll(engine::Engine& engine, std::span<const TrialMove> moves,
+                                            const TrialRules& rules, bool followUp) {
+  const std::optional<StoreCopy> store = CopyOfStore(engine);
+  std::vector<std::optional<std::string>> answers = RunForkedTrials(moves.size(), kTrials, [&](size_t k) {
+    KeepTrialToItself(engine, store);
+    return PlayTrial(engine, moves[k], rules, followUp);
+  });
+  std::vector<std::optional<Outcome>> outcomes;
+  for (const std::optional<std::string>& answer : answers) outcomes.push_back(Decode(answer));
+  return outcomes;
+}
+
+// A trial that crashed, hung or never settled ranks below every other; so
+// does one that met no goal and spent no move (a bomb with nothing left to
+// do), which would otherwise be tapped for ever.
+constexpr double kLowest = -std::numeric_limits<double>::infinity();
+
+std::vector<double> RankOf(const std::optional<Outcome>& outcome, const Outcome& before, double worth,
+                           TrialOrder order) {
+  std::vector<double> r(kOutcomeSize, kLowest);
+  if (outcome && *outcome != before) r.assign(outcome->begin(), outcome->end());
+  // Won first either way.
+  r.insert(order == TrialOrder::GoalsFirst ? r.end() : r.begin() + 1, worth);
+  return r;
+}
+
+// The moves from best to worst, those that ranked lowest left out; the first given first on a tie.
+std::vector<size_t> Ranked(std::span<const std::optional<Outcome>> outcomes, std::span<const TrialMove> moves,
+                           const Outcome& before, TrialOrder order) {
+  std::vector<std::vector<double>> ranks;
+  std::vector<size_t> ranked;
+  for (size_t k = 0; k < moves.size(); ++k) {
+    ranks.push_back(RankOf(outcomes[k], before, moves[k].worth, order));
+    if (ranks.back().front() != kLowest) ranked.push_back(k);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) { return ranks[a] > ranks[b]; });
+  return ranked;
+}
+
+std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, std::span<const TrialMove> moves,
+                             const Outcome& before, TrialOrder order) {
+  std::vector<size_t> ranked = Ranked(outcomes, moves, before, order);
+  if (ranked.empty()) return std::nullopt;
+  return ranked.front();
 }
 
 }  // namespace
@@ -138,39 +213,23 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   return still_ >= kStillFrames;
 }
 
-std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt, TrialOrder order,
-                                  const BetweenTrialFrames& between) {
-  if (moves.empty() || !CanForkTrials() || !GameManager::Instance) return std::nullopt;
-  const std::optional<StoreCopy> store = CopyOfStore(engine);
-  auto answers = RunForkedTrials(moves.size(), kTrials, [&](size_t k) {
-    KeepTrialToItself(engine, store);
-    return PlayTrial(engine, moves[k], dt, between);
-  });
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, const TrialRules& rules) {
+  GameManager* manager = GameManager::Instance;
+  if (moves.empty() || !CanForkTrials() || !manager) return std::nullopt;
+  const Outcome before = OutcomeOf(*manager);
+  const std::vector<std::optional<Outcome>> outcomes = PlayAll(engine, moves, rules, false);
+  const std::vector<size_t> ranked = Ranked(outcomes, moves, before, rules.order);
+  if (ranked.empty()) return std::nullopt;  // no trial answered: greedy decides
+  const bool wins = (*outcomes[ranked.front()])[0] > 0;
+  if (wins || !rules.next || manager->RemainingMoves() != 2) return ranked.front();
 
-  // A trial that crashed, hung or never settled ranks below every other; so
-  // does one that met no goal and spent no move (a bomb with nothing left to
-  // do), which would otherwise be tapped for ever.
-  constexpr double kLowest = -std::numeric_limits<double>::infinity();
-  const Outcome before = OutcomeOf(*GameManager::Instance);
-  auto rank = [&](size_t k) {
-    std::optional<Outcome> outcome = Decode(answers[k]);
-    std::vector<double> r(kOutcomeSize, kLowest);
-    if (outcome && *outcome != before) r.assign(outcome->begin(), outcome->end());
-    // Won first either way.
-    r.insert(order == TrialOrder::GoalsFirst ? r.end() : r.begin() + 1, moves[k].worth);
-    return r;
-  };
-  size_t best = 0;
-  std::vector<double> bestRank = rank(0);
-  for (size_t k = 1; k < moves.size(); ++k) {
-    std::vector<double> r = rank(k);
-    if (r > bestRank) {  // strictly: the first given keeps a tie
-      best = k;
-      bestRank = std::move(r);
-    }
-  }
-  if (bestRank.front() == kLowest) return std::nullopt;  // no trial answered: greedy decides
-  return best;
+  // Two moves to go and none wins now: the best few look at the last move too.
+  std::vector<size_t> few(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(std::min(ranked.size(), kEndgameBreadth)));
+  std::vector<TrialMove> firsts;
+  for (size_t k : few) firsts.push_back(moves[k]);
+  const std::vector<std::optional<Outcome>> ends = PlayAll(engine, firsts, rules, true);
+  if (std::optional<size_t> best = BestOf(ends, firsts, before, rules.order)) return few[*best];
+  return ranked.front();
 }
 
 }  // namespace pourfall

@@ -58,12 +58,24 @@ enum class TrialOrder {
 // (a tutorial asking for a tap), so the move does not count as settled then.
 using BetweenTrialFrames = std::function<bool()>;
 
+// The moves the bot would try on the board as it stands now.
+using NextTrialMoves = std::function<std::vector<TrialMove>()>;
+
+// How trials are played and compared.
+struct TrialRules {
+  double dt = 1.0 / 60;  // seconds per frame of a trial
+  TrialOrder order = TrialOrder::GoalsFirst;
+  BetweenTrialFrames between;
+  // With one move to go after the trial's, the best few trials each try
+  // every move that follows and answer with the best of those, so the last
+  // two moves are chosen together. Left empty: one move ahead only.
+  NextTrialMoves next;
+};
+
 // The lookahead bot's choice: each move is played on an exact copy of the
 // game (a forked process) until it has settled; the best outcome wins: the
-// level won, then as `order` says, then the order given. Each frame of a
-// trial is `dt` seconds. Nothing when there is no move, no trial answered,
-// or this build cannot fork.
-std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, double dt,
-                                  TrialOrder order, const BetweenTrialFrames& between);
+// level won, then as the rules' order says, then the order given. Nothing
+// when there is no move, no trial answered, or this build cannot fork.
+std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, const TrialRules& rules);
 
 }  // namespace pourfall

@@ -137,12 +137,6 @@ std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted, 
 
 }  // namespace
 
-int ChunkSize(int64_t attempts, int jobs) {
-  constexpr int64_t kMost = 50;
-  const int64_t wanted = attempts / (4 * std::max(1, jobs));
-  return static_cast<int>(std::clamp<int64_t>(wanted, 1, kMost));
-}
-
 bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<Timing>& timings,
                  std::string& error) {
   std::vector<LevelStats> stats = SummariseAll(sorted);
@@ -183,7 +177,11 @@ int RunSimulation(const SimOptions& o) {
   const Shard shard = o.shard.value_or(Shard{});
   const int jobs = Jobs(o);
   const int64_t shardAttempts = TotalAttempts(plan) * shard.index / shard.count - TotalAttempts(plan) * (shard.index - 1) / shard.count;
-  std::vector<WorkUnit> units = ShardUnits(plan, shard, ChunkSize(shardAttempts, jobs));
+  // One attempt a process: later attempts of one game process play on with
+  // the player data the earlier ones left (tutorials seen, the straight
+  // bombs' turn), so each attempt is a fresh player meeting the level, and
+  // its result depends on its seed alone, not on --jobs or --shard.
+  std::vector<WorkUnit> units = ShardUnits(plan, shard, 1);
   std::map<std::pair<std::string, std::string>, int64_t> perPair;
   for (const WorkUnit& u : units) perPair[{plan.levels[u.level].id, plan.strategies[u.strategy]}] += u.count;
   Progress progress(shardAttempts, perPair, ::isatty(STDERR_FILENO) == 1);

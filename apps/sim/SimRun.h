@@ -22,8 +22,4 @@ int RunMerge(const SimOptions& options);
 bool WriteReport(const std::filesystem::path& dir, const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<Timing>& timings,
                  std::string& error);
 
-// How many attempts one game process plays: enough processes for the jobs to
-// stay busy to the end, few enough that starting them costs little.
-int ChunkSize(int64_t attempts, int jobs);
-
 }  // namespace pourfall::sim

@@ -112,6 +112,18 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
   EXPECT_NE(err.find("a different plan"), std::string::npos) << err;
 }
 
+// 037 shows a new player its tutorials, which a game process shows only once:
+// an attempt must play the same alone or after others in one process.
+TEST_F(SimRunTest, AnAttemptPlaysTheSameWhateverRunsBesideIt) {
+  auto plan = [&](const char* name, const char* jobs) {
+    return std::vector<std::string>{"--levels", "037", "--strategy", "greedy", "--attempts", "8", "--seed", "3",
+                                    "--jobs", jobs, "--out", (dir / name).string()};
+  };
+  ASSERT_EQ(Sim(plan("one", "1")), kExitOk) << err;
+  ASSERT_EQ(Sim(plan("eight", "8")), kExitOk) << err;
+  EXPECT_EQ(ReadFile(dir / "eight" / "attempts.csv"), ReadFile(dir / "one" / "attempts.csv"));
+}
+
 TEST_F(SimRunTest, AGameThatFailsOrSaysSomethingElseStopsTheRun) {
   struct Case {
     const char* game;

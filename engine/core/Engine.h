@@ -37,6 +37,10 @@ struct EngineOptions {
   int screenHeight = 1280;
   // Most physics steps one frame may run; the rest of a long frame is dropped.
   int maxFixedStepsPerFrame = 8;
+  // False when no frame will ever be looked at (a headless run that keeps no
+  // picture): behaviours that only feed the drawing may then skip their work,
+  // but never a random draw or anything the game's rules read.
+  bool framesDrawn = true;
 };
 
 // One running game: its objects, scenes, clock, routines, physics, input and
@@ -121,6 +125,7 @@ class Engine {
 
   int screenWidth() const { return options_.screenWidth; }
   int screenHeight() const { return options_.screenHeight; }
+  bool framesDrawn() const { return options_.framesDrawn; }
   void SetScreenSize(int width, int height);
 
   // --- Objects ---------------------------------------------------------------

@@ -250,12 +250,18 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed
-  // Beside components_: the per-frame steps each has shown it leaves to the
-  // base version, kept flat so a frame need not visit every component.
-  enum IdleStep : uint8_t { kIdleFixedStep = 1, kIdleUpdate = 2, kIdleLateUpdate = 4 };
-  std::vector<uint8_t> idleSteps_;
+  // Per frame step, the components that have not shown they leave it to the
+  // base version, in creation order (null where one left or went): a frame
+  // visits those only, not every component.
+  enum StepList : uint8_t { kFixedStepList, kUpdateList, kLateUpdateList, kStepLists };
+  struct StepMembers {
+    std::vector<Component*> members;
+    bool holes = false;  // compact at the end of the frame
+  };
+  StepMembers stepLists_[kStepLists];
   template <class Step>
-  void RunComponentStep(IdleStep idle, bool Component::*skipped, Step step);
+  void RunComponentStep(StepList list, bool Component::*skipped, Step step);
+  void Unlist(Component& c, StepList list);
   bool componentsRemoved_ = false;       // compact components_ at the end of the frame
   // Held by reference: one destroyed before its start drops out by itself,
   // with no search of the list (a scene unload destroys thousands).

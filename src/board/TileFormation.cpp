@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "board/ColumnKey.h"
 #include "board/FormationSlot.h"
@@ -177,13 +179,24 @@ void TileFormation::BringDownTiles() {
   SortBy(ordered, BottomFirstKey);
 
   // Columns by x as text with two decimals, each keeping bottom-first order.
+  // A column's slots share their x, so each x is written out once.
   std::vector<std::string> keys;
+  std::vector<std::pair<float, size_t>> columnOfX;
   for (const Spot& spot : ordered) {
-    std::string key = FormatTwoDecimals(spot.at.x);
-    size_t i = static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
-    if (i == keys.size()) {
-      keys.push_back(std::move(key));
-      board.columns.emplace_back();
+    auto known = std::find_if(columnOfX.begin(), columnOfX.end(), [&](const auto& seen) {
+      return std::memcmp(&seen.first, &spot.at.x, sizeof(float)) == 0;
+    });
+    size_t i;
+    if (known != columnOfX.end()) {
+      i = known->second;
+    } else {
+      std::string key = FormatTwoDecimals(spot.at.x);
+      i = static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+      if (i == keys.size()) {
+        keys.push_back(std::move(key));
+        board.columns.emplace_back();
+      }
+      columnOfX.emplace_back(spot.at.x, i);
     }
     board.columns[i].push_back(spot);
   }

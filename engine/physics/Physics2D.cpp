@@ -301,6 +301,17 @@ void Physics2D::Step(float dt) {
   CheckFixtures();
   AttachQueued();
   MakeQueuedJoints();
+  // With every body asleep (a board at rest) a step would move nothing, touch
+  // nothing and wake nothing: anything that could have woken one (a moved
+  // transform, a force, a new fixture or joint) has done so by now.
+  bool anyAwake = false;
+  for (Rigidbody2D* rb : bodies_) {
+    if (rb->isActiveAndEnabled() && (rb->moving_ || (rb->body_ && rb->body_->IsAwake()))) {
+      anyAwake = true;
+      break;
+    }
+  }
+  if (!anyAwake) return;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->BeforeStep(dt);
   }

@@ -552,8 +552,13 @@ void Physics2D::SyncQueryTree(LayerMask mask) const {
     } else if (c->queryProxy_ < 0) {
       c->queryProxy_ = world_->queryTree.CreateProxy(box, c);
     } else {
-      world_->queryTree.MoveProxy(c->queryProxy_, box, b2Vec2_zero);
+      // Told how far it went, the tree stretches the leaf ahead of it: a tile
+      // falling down its column fits its leaf for several frames, instead of
+      // leaving and entering the tree on every one.
+      const b2Vec2 travel = box.GetCenter() - ToB2(c->queryCenter_);
+      world_->queryTree.MoveProxy(c->queryProxy_, box, travel);
     }
+    if (bounded) c->queryCenter_ = ToVec2(box.GetCenter());
   }
   querySynced_ = now;
 }

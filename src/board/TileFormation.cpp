@@ -210,11 +210,24 @@ void TileFormation::BringDownColumn(const Snapshot& board, size_t columnIndex) {
   const ConfigData& config = _manager ? _manager->Config() : DefaultConfig();
   const float stagger = config.TilesBetweenFallsDelay;
 
+  // Only slots about this column's x can take its tiles: look at those (a
+  // margin wider than the search's, so none it would take is left out), in
+  // the same order, rather than at the whole board for every tile.
+  std::vector<Spot> near;
+  if (!column.empty()) {
+    auto [lo, hi] = std::minmax_element(column.begin(), column.end(),
+                                        [](const Spot& a, const Spot& b) { return a.at.x < b.at.x; });
+    const float margin = 2 * kFallColumnTolerance;
+    for (const Spot& s : board.slots) {
+      if (s.at.x > lo->at.x - margin && s.at.x < hi->at.x + margin) near.push_back(s);
+    }
+  }
+
   int moved = 0;
   for (const Spot& spot : column) {
     PlayerTile* tile = spot.slot->AttachedTile();
     if (!tile) continue;
-    FormationSlot* target = LowestEmptyBelow(board.slots, board.blocking, spot.at);
+    FormationSlot* target = LowestEmptyBelow(near, board.blocking, spot.at);
     if (!target) continue;
     spot.slot->DetachTile();
     target->AttachTile(tile);

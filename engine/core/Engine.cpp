@@ -144,6 +144,7 @@ void Engine::Register(Component* c) {
   for (StepMembers& list : stepLists_) {
     c->stepIndex_[&list - stepLists_] = static_cast<uint32_t>(list.members.size());
     list.members.push_back(c);
+    list.ready.push_back(0);  // not started yet
   }
   Object& o = c->object();
   if (o.live_ && o.activeInHierarchy()) {
@@ -163,6 +164,7 @@ void Engine::Enable(Component& c) {
   if (!c.created_ || c.destroyed_ || c.notifiedEnabled_ || !c.enabled_) return;
   if (!c.object().activeInHierarchy() || c.object().dying_) return;
   c.notifiedEnabled_ = true;
+  ReadyChanged(c);
   if (!c.started_) pendingStart_.emplace_back(&c);
   c.OnEnable();
 }
@@ -170,6 +172,7 @@ void Engine::Enable(Component& c) {
 void Engine::Disable(Component& c) {
   if (!c.notifiedEnabled_) return;
   c.notifiedEnabled_ = false;
+  ReadyChanged(c);
   c.OnDisable();
 }
 
@@ -314,7 +317,9 @@ template <class Step>
 void Engine::RunComponentStep(StepList list, bool Component::*skipped, Step step) {
   // Components made during the pass wait for the next one.
   std::vector<Component*>& members = stepLists_[list].members;
+  const std::vector<uint8_t>& ready = stepLists_[list].ready;
   for (size_t i = 0, n = members.size(); i < n; ++i) {
+    if (!ready[i]) continue;
     Component* c = members[i];
     if (!c || !c->started_ || !c->notifiedEnabled_) continue;
     if (!(c->*skipped)) step(*c);
@@ -324,10 +329,18 @@ void Engine::RunComponentStep(StepList list, bool Component::*skipped, Step step
   }
 }
 
+void Engine::ReadyChanged(const Component& c) {
+  const uint8_t ready = c.started_ && c.notifiedEnabled_;
+  for (uint8_t list = 0; list < kStepLists; ++list) {
+    if (c.stepIndex_[list] != Component::kNotListed) stepLists_[list].ready[c.stepIndex_[list]] = ready;
+  }
+}
+
 void Engine::Unlist(Component& c, StepList list) {
   uint32_t& at = c.stepIndex_[list];
   if (at == Component::kNotListed) return;
   stepLists_[list].members[at] = nullptr;
+  stepLists_[list].ready[at] = 0;
   stepLists_[list].holes = true;
   at = Component::kNotListed;
 }
@@ -380,6 +393,7 @@ void Engine::RunStarts() {
     // Disabled meanwhile: it is queued again when next enabled.
     if (!c || c->started_ || !c->notifiedEnabled_) continue;
     c->started_ = true;
+    ReadyChanged(*c);
     c->OnStart();
   }
 }
@@ -424,12 +438,15 @@ void Engine::EndOfFrame() {
     list.holes = false;
     const auto index = static_cast<size_t>(&list - stepLists_);
     size_t kept = 0;
-    for (Component* c : list.members) {
+    for (size_t i = 0; i < list.members.size(); ++i) {
+      Component* c = list.members[i];
       if (!c) continue;
       c->stepIndex_[index] = static_cast<uint32_t>(kept);
+      list.ready[kept] = list.ready[i];
       list.members[kept++] = c;
     }
     list.members.resize(kept);
+    list.ready.resize(kept);
   }
 }
 

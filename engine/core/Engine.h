@@ -256,12 +256,16 @@ class Engine {
   enum StepList : uint8_t { kFixedStepList, kUpdateList, kLateUpdateList, kStepLists };
   struct StepMembers {
     std::vector<Component*> members;
+    // Beside each member: started and enabled, kept here so a pass skips the
+    // others without reading them (a big board has thousands).
+    std::vector<uint8_t> ready;
     bool holes = false;  // compact at the end of the frame
   };
   StepMembers stepLists_[kStepLists];
   template <class Step>
   void RunComponentStep(StepList list, bool Component::*skipped, Step step);
   void Unlist(Component& c, StepList list);
+  void ReadyChanged(const Component& c);
   bool componentsRemoved_ = false;       // compact components_ at the end of the frame
   // Held by reference: one destroyed before its start drops out by itself,
   // with no search of the list (a scene unload destroys thousands).

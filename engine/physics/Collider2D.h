@@ -132,6 +132,7 @@ class Collider2D : public Component {
   Vec2 offset_;
   bool isTrigger_ = false;
   bool simulated_ = true;
+  bool registered_ = false;  // in physics_'s list, between creation and destruction
 };
 
 // A rectangle, 1 x 1 by default.

@@ -390,6 +390,7 @@ Early StartRun(GameRun::State& s) {
   s.engineOptions.seed = o.seedGiven ? o.seed : engine::RealClockTicks();
   s.engineOptions.screenWidth = o.width;
   s.engineOptions.screenHeight = o.height;
+  s.engineOptions.framesDrawn = !o.headless || !o.screenshot.empty();
   s.game = std::make_unique<engine::Engine>(s.engineOptions);
   engine::Engine& game = *s.game;
   engine::Log::Info("seed " + std::to_string(s.engineOptions.seed));

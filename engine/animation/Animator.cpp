@@ -146,6 +146,19 @@ void Animator::Enter(const AnimatorState& state) {
 void Animator::Advance(float dt) {
   float step = dt * speed;
   if (!(step > 0)) return;
+  // A state with nothing to show or call, no transition to take, and its end
+  // not reached (a bottle standing idle) only counts its time, as the full
+  // pass below would.
+  if (state_ && bound_ == controller && settled_) {
+    const AnimatorState& s = *state_;
+    const float to = time_ + step;
+    if (to + kTimeEpsilon < s.duration && s.events.empty() && s.scale.empty() && s.position.empty() &&
+        s.alpha.empty()) {
+      time_ = to;
+      fresh_ = false;
+      return;
+    }
+  }
   // Keeps the authored data alive should an event handler replace the controller.
   std::shared_ptr<const AnimatorController> keep = controller;
   if (!Bind()) return;

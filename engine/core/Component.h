@@ -79,6 +79,10 @@ class Component : public Tracked {
 
   Object* object_ = nullptr;
   size_t registryIndex_ = 0;  // place in the engine's creation-ordered list
+  // Place in each per-frame step's list (fixed step, update, late update), or
+  // kNotListed once the base version said there is nothing to call there.
+  static constexpr uint32_t kNotListed = UINT32_MAX;
+  uint32_t stepIndex_[3] = {kNotListed, kNotListed, kNotListed};
   uint64_t createdFrame_ = 0;
   bool enabled_ = true;
   bool created_ = false;

@@ -141,7 +141,11 @@ void Engine::Register(Component* c) {
   c->createdFrame_ = time_.frameCount();
   c->registryIndex_ = components_.size();
   components_.push_back(c);
-  idleSteps_.push_back(0);
+  for (StepMembers& list : stepLists_) {
+    c->stepIndex_[&list - stepLists_] = static_cast<uint32_t>(list.members.size());
+    list.members.push_back(c);
+    list.ready.push_back(0);  // not started yet
+  }
   Object& o = c->object();
   if (o.live_ && o.activeInHierarchy()) {
     Create(*c);
@@ -160,6 +164,7 @@ void Engine::Enable(Component& c) {
   if (!c.created_ || c.destroyed_ || c.notifiedEnabled_ || !c.enabled_) return;
   if (!c.object().activeInHierarchy() || c.object().dying_) return;
   c.notifiedEnabled_ = true;
+  ReadyChanged(c);
   if (!c.started_) pendingStart_.emplace_back(&c);
   c.OnEnable();
 }
@@ -167,6 +172,7 @@ void Engine::Enable(Component& c) {
 void Engine::Disable(Component& c) {
   if (!c.notifiedEnabled_) return;
   c.notifiedEnabled_ = false;
+  ReadyChanged(c);
   c.OnDisable();
 }
 
@@ -308,17 +314,35 @@ void Engine::RemoveRenderHook(int id) {
 }
 
 template <class Step>
-void Engine::RunComponentStep(IdleStep idle, bool Component::*skipped, Step step) {
+void Engine::RunComponentStep(StepList list, bool Component::*skipped, Step step) {
   // Components made during the pass wait for the next one.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    if (idleSteps_[i] & idle) continue;
-    Component* c = components_[i];
+  std::vector<Component*>& members = stepLists_[list].members;
+  const std::vector<uint8_t>& ready = stepLists_[list].ready;
+  for (size_t i = 0, n = members.size(); i < n; ++i) {
+    if (!ready[i]) continue;
+    Component* c = members[i];
     if (!c || !c->started_ || !c->notifiedEnabled_) continue;
     if (!(c->*skipped)) step(*c);
     // Unless the step destroyed it at once, the base version may have said
     // there is nothing to call.
-    if (components_[i] == c && c->*skipped) idleSteps_[i] |= idle;
+    if (members[i] == c && c->*skipped) Unlist(*c, list);
   }
+}
+
+void Engine::ReadyChanged(const Component& c) {
+  const uint8_t ready = c.started_ && c.notifiedEnabled_;
+  for (uint8_t list = 0; list < kStepLists; ++list) {
+    if (c.stepIndex_[list] != Component::kNotListed) stepLists_[list].ready[c.stepIndex_[list]] = ready;
+  }
+}
+
+void Engine::Unlist(Component& c, StepList list) {
+  uint32_t& at = c.stepIndex_[list];
+  if (at == Component::kNotListed) return;
+  stepLists_[list].members[at] = nullptr;
+  stepLists_[list].ready[at] = 0;
+  stepLists_[list].holes = true;
+  at = Component::kNotListed;
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {
@@ -333,13 +357,13 @@ void Engine::RunFrame(double realDeltaSeconds) {
   StepServices([](EngineService& s) { s.OnInput(); });
   RunFixedSteps();
 
-  RunComponentStep(kIdleUpdate, &Component::skipUpdate_, [](Component& c) { c.OnUpdate(); });
+  RunComponentStep(kUpdateList, &Component::skipUpdate_, [](Component& c) { c.OnUpdate(); });
 
   scheduler_.ResumeDue();
   const float dt = time_.deltaTime();
   StepServices([dt](EngineService& s) { s.OnAnimate(dt); });
 
-  RunComponentStep(kIdleLateUpdate, &Component::skipLateUpdate_, [](Component& c) { c.OnLateUpdate(); });
+  RunComponentStep(kLateUpdateList, &Component::skipLateUpdate_, [](Component& c) { c.OnLateUpdate(); });
 
   StepServices([](EngineService& s) { s.OnRender(); });
   auto hooks = renderHooks_;
@@ -369,6 +393,7 @@ void Engine::RunStarts() {
     // Disabled meanwhile: it is queued again when next enabled.
     if (!c || c->started_ || !c->notifiedEnabled_) continue;
     c->started_ = true;
+    ReadyChanged(*c);
     c->OnStart();
   }
 }
@@ -386,7 +411,7 @@ void Engine::RunFixedSteps() {
       fixedAccumulator_ = 0;  // a stall: drop the backlog rather than spiral
       break;
     }
-    RunComponentStep(kIdleFixedStep, &Component::skipFixedStep_, [](Component& c) { c.OnFixedStep(); });
+    RunComponentStep(kFixedStepList, &Component::skipFixedStep_, [](Component& c) { c.OnFixedStep(); });
     StepServices([step](EngineService& s) { s.OnPhysicsStep(step); });
     fixedAccumulator_ -= step;
     ++steps;
@@ -403,12 +428,25 @@ void Engine::EndOfFrame() {
     for (size_t i = 0; i < components_.size(); ++i) {
       if (!components_[i]) continue;
       components_[kept] = components_[i];
-      idleSteps_[kept] = idleSteps_[i];
       components_[kept]->registryIndex_ = kept;
       ++kept;
     }
     components_.resize(kept);
-    idleSteps_.resize(kept);
+  }
+  for (StepMembers& list : stepLists_) {
+    if (!list.holes) continue;
+    list.holes = false;
+    const auto index = static_cast<size_t>(&list - stepLists_);
+    size_t kept = 0;
+    for (size_t i = 0; i < list.members.size(); ++i) {
+      Component* c = list.members[i];
+      if (!c) continue;
+      c->stepIndex_[index] = static_cast<uint32_t>(kept);
+      list.ready[kept] = list.ready[i];
+      list.members[kept++] = c;
+    }
+    list.members.resize(kept);
+    list.ready.resize(kept);
   }
 }
 
@@ -417,6 +455,7 @@ void Engine::Unregister(Component* c) {
     components_[c->registryIndex_] = nullptr;
     componentsRemoved_ = true;
   }
+  for (uint8_t list = 0; list < kStepLists; ++list) Unlist(*c, static_cast<StepList>(list));
 }
 
 void Engine::DestroyDue() {

@@ -37,6 +37,10 @@ struct EngineOptions {
   int screenHeight = 1280;
   // Most physics steps one frame may run; the rest of a long frame is dropped.
   int maxFixedStepsPerFrame = 8;
+  // False when no frame will ever be looked at (a headless run that keeps no
+  // picture): behaviours that only feed the drawing may then skip their work,
+  // but never a random draw or anything the game's rules read.
+  bool framesDrawn = true;
 };
 
 // One running game: its objects, scenes, clock, routines, physics, input and
@@ -121,6 +125,7 @@ class Engine {
 
   int screenWidth() const { return options_.screenWidth; }
   int screenHeight() const { return options_.screenHeight; }
+  bool framesDrawn() const { return options_.framesDrawn; }
   void SetScreenSize(int width, int height);
 
   // --- Objects ---------------------------------------------------------------
@@ -245,12 +250,22 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed
-  // Beside components_: the per-frame steps each has shown it leaves to the
-  // base version, kept flat so a frame need not visit every component.
-  enum IdleStep : uint8_t { kIdleFixedStep = 1, kIdleUpdate = 2, kIdleLateUpdate = 4 };
-  std::vector<uint8_t> idleSteps_;
+  // Per frame step, the components that have not shown they leave it to the
+  // base version, in creation order (null where one left or went): a frame
+  // visits those only, not every component.
+  enum StepList : uint8_t { kFixedStepList, kUpdateList, kLateUpdateList, kStepLists };
+  struct StepMembers {
+    std::vector<Component*> members;
+    // Beside each member: started and enabled, kept here so a pass skips the
+    // others without reading them (a big board has thousands).
+    std::vector<uint8_t> ready;
+    bool holes = false;  // compact at the end of the frame
+  };
+  StepMembers stepLists_[kStepLists];
   template <class Step>
-  void RunComponentStep(IdleStep idle, bool Component::*skipped, Step step);
+  void RunComponentStep(StepList list, bool Component::*skipped, Step step);
+  void Unlist(Component& c, StepList list);
+  void ReadyChanged(const Component& c);
   bool componentsRemoved_ = false;       // compact components_ at the end of the frame
   // Held by reference: one destroyed before its start drops out by itself,
   // with no search of the list (a scene unload destroys thousands).

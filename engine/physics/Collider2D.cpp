@@ -54,6 +54,8 @@ void Collider2D::SetSimulated(bool simulated) {
   if (simulated_ == simulated) return;
   simulated_ = simulated;
   ++version_;  // the next step makes or drops the fixture
+  ++shapeChanges_;
+  if (registered_) physics_->simulatedColliders_ += simulated ? 1 : -1;
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return Rigidbody2D::NearestTo(object()); }

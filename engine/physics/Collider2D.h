@@ -124,6 +124,7 @@ class Collider2D : public Component {
   uint64_t queryOrder_ = 0;  // registration order, which query results follow
   uint64_t queryPose_ = 0;
   uint32_t queryShape_ = 0;
+  Vec2 queryCenter_{};  // the bounds' centre when last placed
   bool queryUnbounded_ = false;
   static inline uint64_t shapeChanges_ = 0;  // any collider's shape, for the query tree
 
@@ -131,6 +132,7 @@ class Collider2D : public Component {
   Vec2 offset_;
   bool isTrigger_ = false;
   bool simulated_ = true;
+  bool registered_ = false;  // in physics_'s list, between creation and destruction
 };
 
 // A rectangle, 1 x 1 by default.

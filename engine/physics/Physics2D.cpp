@@ -181,6 +181,8 @@ void Physics2D::Register(Collider2D& c) {
   c.queryOrder_ = nextColliderOrder_++;
   colliders_.push_back(&c);
   ++collidersChanged_;
+  c.registered_ = true;
+  if (c.simulated_) ++simulatedColliders_;
 }
 
 void Physics2D::Unregister(Collider2D& c) {
@@ -191,6 +193,8 @@ void Physics2D::Unregister(Collider2D& c) {
   if (c.queryUnbounded_) --unbounded_;
   c.queryUnbounded_ = false;
   ++collidersChanged_;
+  if (c.registered_ && c.simulated_) --simulatedColliders_;
+  c.registered_ = false;
 }
 
 void Physics2D::QueueAttach(Collider2D& c) {
@@ -297,10 +301,26 @@ void Physics2D::ReleaseStatic(detail::StaticBody& s) {
 
 void Physics2D::Step(float dt) {
   if (!(dt > 0)) return;
-  FollowTransforms();
+  // Every stamp was taken at or after the last look: with no transform
+  // changed since, none would report a change.
+  if (Transform::lastVersion() != followedAt_) {
+    FollowTransforms();
+    followedAt_ = Transform::lastVersion();
+  }
   CheckFixtures();
   AttachQueued();
   MakeQueuedJoints();
+  // With every body asleep (a board at rest) a step would move nothing, touch
+  // nothing and wake nothing: anything that could have woken one (a moved
+  // transform, a force, a new fixture or joint) has done so by now.
+  bool anyAwake = false;
+  for (Rigidbody2D* rb : bodies_) {
+    if (rb->isActiveAndEnabled() && (rb->moving_ || (rb->body_ && rb->body_->IsAwake()))) {
+      anyAwake = true;
+      break;
+    }
+  }
+  if (!anyAwake) return;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->BeforeStep(dt);
   }
@@ -363,6 +383,10 @@ void Physics2D::FollowTransforms() {
 }
 
 void Physics2D::CheckFixtures() {
+  // Without a collider in the simulation, and with none changed since the
+  // last look, there is no fixture to make, refit or drop.
+  if (simulatedColliders_ == 0 && Collider2D::shapeChanges_ == checkedShapes_) return;
+  checkedShapes_ = Collider2D::shapeChanges_;
   for (Collider2D* c : colliders_) {
     if (!c->attached_ || c->queued_) continue;
     // Queries keep up with a collider on their own; only a fixture needs refitting.
@@ -541,8 +565,13 @@ void Physics2D::SyncQueryTree(LayerMask mask) const {
     } else if (c->queryProxy_ < 0) {
       c->queryProxy_ = world_->queryTree.CreateProxy(box, c);
     } else {
-      world_->queryTree.MoveProxy(c->queryProxy_, box, b2Vec2_zero);
+      // Told how far it went, the tree stretches the leaf ahead of it: a tile
+      // falling down its column fits its leaf for several frames, instead of
+      // leaving and entering the tree on every one.
+      const b2Vec2 travel = box.GetCenter() - ToB2(c->queryCenter_);
+      world_->queryTree.MoveProxy(c->queryProxy_, box, travel);
     }
+    if (bounded) c->queryCenter_ = ToVec2(box.GetCenter());
   }
   querySynced_ = now;
 }

@@ -6,11 +6,27 @@ namespace engine {
 
 uint8_t PoseStamp::Refresh(const Object& object, const Object* stop) {
   uint64_t version = object.transform.worldVersion();
-  if (depth_ >= 0 && !truncated_ && object_ == &object && stop_ == stop && version_ == version) return 0;
+  const bool same = depth_ >= 0 && !truncated_ && object_ == &object && stop_ == stop;
+  if (same && version_ == version) return 0;
+  const Object* parent = object.parent();
+  const uint64_t parentVersion = parent && parent != stop ? parent->transform.worldVersion() : 0;
+  version_ = version;
+  if (same && depth_ >= 1 && parent == parent_ && parentVersion == parentVersion_) return CompareOwnLevel(object);
   object_ = &object;
   stop_ = stop;
-  version_ = version;
+  parent_ = parent;
+  parentVersion_ = parentVersion;
   return CompareLevels(object, stop);
+}
+
+uint8_t PoseStamp::CompareOwnLevel(const Object& object) {
+  const Transform& t = object.transform;
+  Level& level = levels_[0];
+  bool moved = level.position != t.localPosition() || level.rotation != t.localRotation();
+  bool scaled = level.scale != t.localScale();
+  if (!moved && !scaled) return 0;
+  level = {&object, t.localPosition(), t.localRotation(), t.localScale()};
+  return scaled ? kMoved | kScaled : kMoved;
 }
 
 uint8_t PoseStamp::CompareLevels(const Object& object, const Object* stop) {

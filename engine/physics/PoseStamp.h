@@ -33,6 +33,8 @@ class PoseStamp {
 
  private:
   uint8_t CompareLevels(const Object& object, const Object* stop);
+  // Level 0 only, once the chain above is known to be as captured.
+  uint8_t CompareOwnLevel(const Object& object);
 
   struct Level {
     const Object* object;
@@ -50,6 +52,10 @@ class PoseStamp {
   const Object* object_ = nullptr;
   const Object* stop_ = nullptr;
   uint64_t version_ = 0;
+  // The parent and its world version at the capture: while both hold, nothing
+  // above the object changed (a body written back moves only itself).
+  const Object* parent_ = nullptr;
+  uint64_t parentVersion_ = 0;
 };
 
 }  // namespace engine

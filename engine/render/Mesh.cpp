@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
 
 namespace engine {
 namespace {
@@ -105,6 +108,40 @@ std::shared_ptr<Mesh> Mesh::Circle(float radius, int segments) {
     outline.push_back({std::cos(angle) * radius, std::sin(angle) * radius});
   }
   return Finish(std::move(outline));
+}
+
+namespace {
+
+// Arguments by their bits, so -0 and +0 or two NaNs never share by accident.
+using ShapeKey = std::array<uint32_t, 5>;
+
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+template <class Make>
+std::shared_ptr<const Mesh> Shared(const ShapeKey& key, Make make) {
+  static std::map<ShapeKey, std::shared_ptr<const Mesh>> made;
+  auto& mesh = made[key];
+  if (!mesh) mesh = make();
+  return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> Mesh::SharedRect(Vec2 size, Vec2 center) {
+  return Shared({0, Bits(size.x), Bits(size.y), Bits(center.x), Bits(center.y)}, [&] { return Rect(size, center); });
+}
+
+std::shared_ptr<const Mesh> Mesh::SharedRoundedRect(Vec2 size, float radius, int segmentsPerCorner) {
+  return Shared({1, Bits(size.x), Bits(size.y), Bits(radius), static_cast<uint32_t>(segmentsPerCorner)},
+                [&] { return RoundedRect(size, radius, segmentsPerCorner); });
+}
+
+std::shared_ptr<const Mesh> Mesh::SharedCircle(float radius, int segments) {
+  return Shared({2, Bits(radius), static_cast<uint32_t>(segments), 0, 0}, [&] { return Circle(radius, segments); });
 }
 
 }  // namespace engine

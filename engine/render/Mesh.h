@@ -24,6 +24,13 @@ struct Mesh {
   static std::shared_ptr<Mesh> Rect(Vec2 size, Vec2 center = {});
   static std::shared_ptr<Mesh> RoundedRect(Vec2 size, float radius, int segmentsPerCorner = 6);
   static std::shared_ptr<Mesh> Circle(float radius, int segments = 32);
+
+  // The same shapes, made once per set of arguments and shared for the
+  // program's life: a template copied for every tile or drop draws one mesh
+  // instead of triangulating its own.
+  static std::shared_ptr<const Mesh> SharedRect(Vec2 size, Vec2 center = {});
+  static std::shared_ptr<const Mesh> SharedRoundedRect(Vec2 size, float radius, int segmentsPerCorner = 6);
+  static std::shared_ptr<const Mesh> SharedCircle(float radius, int segments = 32);
 };
 
 // Triangle indices for a simple polygon; empty when it has fewer than three corners.

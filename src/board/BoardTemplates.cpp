@@ -154,7 +154,7 @@ void BuildSlot(Object& root) {
   root.AddComponent<FormationSlot>();
   // Shows the cell while authoring; the slot hides it when the level runs.
   Object* marker = root.engine().CreateObject("Marker", &root);
-  marker->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::RoundedRect({0.9f, 0.9f}, 0.1f);
+  marker->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.1f);
   static const auto faint = [] {
     auto m = std::make_shared<Material>("Unlit");
     m->SetColor(Material::IdOf("_Color"), engine::Color{1, 1, 1, 0.15f});

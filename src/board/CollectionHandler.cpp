@@ -88,7 +88,10 @@ void CollectionHandler::SpreadFullTiles() {
 void CollectionHandler::MarkTileForCollection(NormalTile* tile) {
   if (!tile) return;
   tile->IsMarkedForCollection = true;
-  if (const engine::Template* marker = tile->Data ? PrefabsData::Find(tile->Data->MarkParticlesPrefab) : nullptr) {
+  // The ring around a marked bottle is there to be seen, and nothing else.
+  const engine::Template* marker =
+      tile->Data && engine().framesDrawn() ? PrefabsData::Find(tile->Data->MarkParticlesPrefab) : nullptr;
+  if (marker) {
     engine().Instantiate(*marker, tile->transform().position() + kMarkOffset, 0, &tile->object());
   }
   if (tile->Animator) tile->Animator->SetTrigger("PreCollect");

@@ -175,11 +175,16 @@ engine::Routine NormalTile::Co_FallIn(float delay) {
 void NormalTile::EnablePhysics(bool val) {
   // Off before its first start, the jelly builds its rig only once switched on again.
   if (auto* jelly = GetComponent<JellySpring>()) jelly->SetEnabled(val);
-  for (auto* body : object().GetComponentsInChildren<engine::Rigidbody2D>(true)) {
-    body->SetBodyType(val ? engine::BodyType::Dynamic : engine::BodyType::Kinematic);
+  if (!_physics.found || _physics.version != object().hierarchyVersion()) {
+    _physics.bodies = object().GetComponentsInChildren<engine::Rigidbody2D>(true);
+    _physics.joints = object().GetComponentsInChildren<engine::SpringJoint2D>(true);
+    _physics.colliders = object().GetComponentsInChildren<engine::Collider2D>(true);
+    _physics.version = object().hierarchyVersion();
+    _physics.found = true;
   }
-  for (auto* joint : object().GetComponentsInChildren<engine::SpringJoint2D>(true)) joint->SetEnabled(val);
-  for (auto* collider : object().GetComponentsInChildren<engine::Collider2D>(true)) collider->SetEnabled(val);
+  for (auto* body : _physics.bodies) body->SetBodyType(val ? engine::BodyType::Dynamic : engine::BodyType::Kinematic);
+  for (auto* joint : _physics.joints) joint->SetEnabled(val);
+  for (auto* collider : _physics.colliders) collider->SetEnabled(val);
 }
 
 }  // namespace pourfall

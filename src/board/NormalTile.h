@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "board/PlayerTile.h"
 #include "engine/core/Math.h"
@@ -9,6 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/assets/DistinctColor.h"
 #include "level/assets/TileData.h"
+
+namespace engine {
+class Rigidbody2D;
+class SpringJoint2D;
+}  // namespace engine
 
 namespace pourfall {
 
@@ -87,6 +94,16 @@ class NormalTile : public PlayerTile {
   Liquid* _liquid = nullptr;
   long _shownStack = 0;  // the number on the label; 0 when it is empty
   bool _collecting = false;
+  // The physics below the bottle, searched for again only when something
+  // under it came, went or moved elsewhere: every drop-in switches it twice.
+  struct PhysicsParts {
+    bool found = false;
+    uint64_t version = 0;
+    std::vector<engine::Rigidbody2D*> bodies;
+    std::vector<engine::SpringJoint2D*> joints;
+    std::vector<engine::Collider2D*> colliders;
+  };
+  PhysicsParts _physics;
 };
 
 }  // namespace pourfall

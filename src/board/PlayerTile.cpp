@@ -19,6 +19,9 @@ FormationSlot* PlayerTile::SlotAttachedTo() const {
 
 void PlayerTile::OnCreate() {
   Collider2D = GetComponent<engine::BoxCollider2D>();
+  // Taps, blasts and neighbours find a tile by queries; no body in the
+  // simulation ever meets one, so it needs no fixture to move with it.
+  if (Collider2D) Collider2D->SetSimulated(false);
   Animator = GetComponent<engine::Animator>();
   object().SetLayer(TileLayers::PlayerTile());
 }

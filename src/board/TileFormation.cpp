@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "board/ColumnKey.h"
 #include "board/FormationSlot.h"
@@ -177,13 +179,24 @@ void TileFormation::BringDownTiles() {
   SortBy(ordered, BottomFirstKey);
 
   // Columns by x as text with two decimals, each keeping bottom-first order.
+  // A column's slots share their x, so each x is written out once.
   std::vector<std::string> keys;
+  std::vector<std::pair<float, size_t>> columnOfX;
   for (const Spot& spot : ordered) {
-    std::string key = FormatTwoDecimals(spot.at.x);
-    size_t i = static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
-    if (i == keys.size()) {
-      keys.push_back(std::move(key));
-      board.columns.emplace_back();
+    auto known = std::find_if(columnOfX.begin(), columnOfX.end(), [&](const auto& seen) {
+      return std::memcmp(&seen.first, &spot.at.x, sizeof(float)) == 0;
+    });
+    size_t i;
+    if (known != columnOfX.end()) {
+      i = known->second;
+    } else {
+      std::string key = FormatTwoDecimals(spot.at.x);
+      i = static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+      if (i == keys.size()) {
+        keys.push_back(std::move(key));
+        board.columns.emplace_back();
+      }
+      columnOfX.emplace_back(spot.at.x, i);
     }
     board.columns[i].push_back(spot);
   }
@@ -197,11 +210,24 @@ void TileFormation::BringDownColumn(const Snapshot& board, size_t columnIndex) {
   const ConfigData& config = _manager ? _manager->Config() : DefaultConfig();
   const float stagger = config.TilesBetweenFallsDelay;
 
+  // Only slots about this column's x can take its tiles: look at those (a
+  // margin wider than the search's, so none it would take is left out), in
+  // the same order, rather than at the whole board for every tile.
+  std::vector<Spot> near;
+  if (!column.empty()) {
+    auto [lo, hi] = std::minmax_element(column.begin(), column.end(),
+                                        [](const Spot& a, const Spot& b) { return a.at.x < b.at.x; });
+    const float margin = 2 * kFallColumnTolerance;
+    for (const Spot& s : board.slots) {
+      if (s.at.x > lo->at.x - margin && s.at.x < hi->at.x + margin) near.push_back(s);
+    }
+  }
+
   int moved = 0;
   for (const Spot& spot : column) {
     PlayerTile* tile = spot.slot->AttachedTile();
     if (!tile) continue;
-    FormationSlot* target = LowestEmptyBelow(board.slots, board.blocking, spot.at);
+    FormationSlot* target = LowestEmptyBelow(near, board.blocking, spot.at);
     if (!target) continue;
     spot.slot->DetachTile();
     target->AttachTile(tile);

@@ -107,8 +107,8 @@ Object* BombRoot(Object& root, Color accent, const GameSounds& sounds, bool big)
   effect->audioList.push_back({big ? sounds.tntBlast : sounds.bombBlast, 0.7f, 0.06f, 0});
   root.AddComponent<T>();
   Object* body = root.engine().CreateObject("body", &root);
-  Shape(*body, "Rim", engine::Mesh::RoundedRect({0.9f, 0.9f}, 0.24f, 8), accent, kRimQueue);
-  Shape(*body, "Face", engine::Mesh::RoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
+  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), accent, kRimQueue);
+  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
   return body;
 }
 
@@ -128,20 +128,20 @@ void BuildCross(Object& root) {
     Shape(*body, "Arrow", engine::Mesh::Polygon(Turned(Arrow(-0.03f, 0.33f, 0.1f, 0.2f), angle)), kWhite,
           kMarkQueue);
   }
-  Shape(*body, "Hub", engine::Mesh::Circle(0.09f, 20), kCrossAccent, kMarkQueue + 1);
+  Shape(*body, "Hub", engine::Mesh::SharedCircle(0.09f, 20), kCrossAccent, kMarkQueue + 1);
 }
 
 void BuildTNT(Object& root) {
   Object* body = BombRoot<TNTBombTile>(root, kTNTAccent, GameSounds::Get(), true);
   for (float x : {-0.19f, 0.0f, 0.19f}) {
-    Object* stick = Shape(*body, "Stick", engine::Mesh::RoundedRect({0.16f, 0.5f}, 0.05f, 4), kTNTAccent, kMarkQueue);
+    Object* stick = Shape(*body, "Stick", engine::Mesh::SharedRoundedRect({0.16f, 0.5f}, 0.05f, 4), kTNTAccent, kMarkQueue);
     stick->transform.SetLocalPosition({x, -0.05f, 0});
   }
-  Object* band = Shape(*body, "Band", engine::Mesh::Rect({0.6f, 0.1f}), kBody, kMarkQueue + 1);
+  Object* band = Shape(*body, "Band", engine::Mesh::SharedRect({0.6f, 0.1f}), kBody, kMarkQueue + 1);
   band->transform.SetLocalPosition({0, -0.05f, 0});
-  Object* fuse = Shape(*body, "Fuse", engine::Mesh::Rect({0.04f, 0.14f}), kWhite, kMarkQueue);
+  Object* fuse = Shape(*body, "Fuse", engine::Mesh::SharedRect({0.04f, 0.14f}), kWhite, kMarkQueue);
   fuse->transform.SetLocalPosition({0, 0.26f, 0});
-  Object* spark = Shape(*body, "Spark", engine::Mesh::Circle(0.06f, 16), kFuse, kMarkQueue + 1);
+  Object* spark = Shape(*body, "Spark", engine::Mesh::SharedCircle(0.06f, 16), kFuse, kMarkQueue + 1);
   spark->transform.SetLocalPosition({0, 0.34f, 0});
 }
 
@@ -224,27 +224,27 @@ void BuildHelicopter(Object& root, Carried carried) {
   Object* flight = root.engine().CreateObject("flight", &root);
   heli->flightAnimator = flight->AddComponent<engine::Animator>(FlightController());
   Object* body = root.engine().CreateObject("body", flight);
-  Shape(*body, "Rim", engine::Mesh::RoundedRect({0.9f, 0.9f}, 0.24f, 8), kHelicopterAccent, kRimQueue);
-  Shape(*body, "Face", engine::Mesh::RoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
+  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), kHelicopterAccent, kRimQueue);
+  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
   const float lift = carried == Carried::None ? 0 : 0.06f;
-  Placed(Shape(*body, "Boom", engine::Mesh::Rect({0.26f, 0.07f}), kHelicopterAccent, kMarkQueue), 0.17f, 0.03f + lift);
+  Placed(Shape(*body, "Boom", engine::Mesh::SharedRect({0.26f, 0.07f}), kHelicopterAccent, kMarkQueue), 0.17f, 0.03f + lift);
   std::vector<Vec2> fin = {{0, 0}, {0.07f, 0}, {0.1f, 0.14f}, {0.04f, 0.14f}};
   Placed(Shape(*body, "Fin", engine::Mesh::Polygon(fin), kHelicopterAccent, kMarkQueue), 0.24f, 0.02f + lift);
-  Placed(Shape(*body, "Cabin", engine::Mesh::Circle(0.17f, 28), kHelicopterAccent, kMarkQueue), -0.06f, lift);
-  Placed(Shape(*body, "Window", engine::Mesh::Circle(0.08f, 20), kWindow, kMarkQueue + 1), -0.11f, 0.03f + lift);
-  Placed(Shape(*body, "Skid", engine::Mesh::RoundedRect({0.34f, 0.04f}, 0.02f, 3), kWhite, kMarkQueue), -0.06f,
+  Placed(Shape(*body, "Cabin", engine::Mesh::SharedCircle(0.17f, 28), kHelicopterAccent, kMarkQueue), -0.06f, lift);
+  Placed(Shape(*body, "Window", engine::Mesh::SharedCircle(0.08f, 20), kWindow, kMarkQueue + 1), -0.11f, 0.03f + lift);
+  Placed(Shape(*body, "Skid", engine::Mesh::SharedRoundedRect({0.34f, 0.04f}, 0.02f, 3), kWhite, kMarkQueue), -0.06f,
          -0.23f + lift);
   for (float x : {-0.15f, 0.03f}) {
-    Placed(Shape(*body, "Strut", engine::Mesh::Rect({0.03f, 0.08f}), kWhite, kMarkQueue), x, -0.19f + lift);
+    Placed(Shape(*body, "Strut", engine::Mesh::SharedRect({0.03f, 0.08f}), kWhite, kMarkQueue), x, -0.19f + lift);
   }
-  Placed(Shape(*body, "Mast", engine::Mesh::Rect({0.03f, 0.07f}), kWhite, kMarkQueue), -0.06f, 0.2f + lift);
-  Placed(Shape(*body, "Rotor", engine::Mesh::RoundedRect({0.64f, 0.045f}, 0.02f, 3), kWhite, kMarkQueue + 1), -0.06f,
+  Placed(Shape(*body, "Mast", engine::Mesh::SharedRect({0.03f, 0.07f}), kWhite, kMarkQueue), -0.06f, 0.2f + lift);
+  Placed(Shape(*body, "Rotor", engine::Mesh::SharedRoundedRect({0.64f, 0.045f}, 0.02f, 3), kWhite, kMarkQueue + 1), -0.06f,
          0.24f + lift);
   if (carried == Carried::None) return;
   // The carried bomb, hanging under the skids on a short line.
   Color accent = carried == Carried::Straight ? kStraightAccent : kTNTAccent;
-  Placed(Shape(*body, "Line", engine::Mesh::Rect({0.02f, 0.06f}), kWhite, kMarkQueue), 0.17f, -0.2f);
-  Object* badge = Placed(Shape(*body, "Carried", engine::Mesh::RoundedRect({0.2f, 0.2f}, 0.05f, 4), accent,
+  Placed(Shape(*body, "Line", engine::Mesh::SharedRect({0.02f, 0.06f}), kWhite, kMarkQueue), 0.17f, -0.2f);
+  Object* badge = Placed(Shape(*body, "Carried", engine::Mesh::SharedRoundedRect({0.2f, 0.2f}, 0.05f, 4), accent,
                                kMarkQueue + 1),
                          0.17f, -0.3f);
   if (carried == Carried::Straight) {
@@ -252,8 +252,8 @@ void BuildHelicopter(Object& root, Carried carried) {
     Shape(*badge, "Down", engine::Mesh::Polygon(Turned(Arrow(-0.01f, 0.08f, 0.03f, 0.06f), 180)), kWhite,
           kMarkQueue + 2);
   } else {
-    Placed(Shape(*badge, "Spark", engine::Mesh::Circle(0.035f, 12), kFuse, kMarkQueue + 2), 0, 0.04f);
-    Placed(Shape(*badge, "Band", engine::Mesh::Rect({0.2f, 0.035f}), kBody, kMarkQueue + 2), 0, -0.03f);
+    Placed(Shape(*badge, "Spark", engine::Mesh::SharedCircle(0.035f, 12), kFuse, kMarkQueue + 2), 0, 0.04f);
+    Placed(Shape(*badge, "Band", engine::Mesh::SharedRect({0.2f, 0.035f}), kBody, kMarkQueue + 2), 0, -0.03f);
   }
 }
 
@@ -317,11 +317,11 @@ void BuildDisco(Object& root) {
   disco->endEffect->audioList.push_back({sounds.bombBlast, 0.6f, 0.06f, 0});
 
   Object* body = root.engine().CreateObject("body", &root);
-  Shape(*body, "Rim", engine::Mesh::RoundedRect({0.9f, 0.9f}, 0.24f, 8), kDiscoAccent, kRimQueue);
-  Shape(*body, "Face", engine::Mesh::RoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
-  Placed(Shape(*body, "Hanger", engine::Mesh::Rect({0.025f, 0.1f}), kDiscoAccent, kMarkQueue), 0, 0.33f);
+  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), kDiscoAccent, kRimQueue);
+  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
+  Placed(Shape(*body, "Hanger", engine::Mesh::SharedRect({0.025f, 0.1f}), kDiscoAccent, kMarkQueue), 0, 0.33f);
   constexpr float kBall = 0.28f;
-  Shape(*body, "Ball", engine::Mesh::Circle(kBall, 36), kFacetDark, kMarkQueue);
+  Shape(*body, "Ball", engine::Mesh::SharedCircle(kBall, 36), kFacetDark, kMarkQueue);
   constexpr float kFacet = 0.085f;
   for (int row = -3; row <= 3; ++row) {
     for (int col = -3; col <= 3; ++col) {
@@ -329,16 +329,16 @@ void BuildDisco(Object& root) {
       if (std::hypot(x, y) > kBall - kFacet * 0.55f) continue;
       bool light = (row + col) % 2 == 0 || x + y > 0.12f;
       Color shade = light ? kDiscoAccent : kFacetDark;
-      Placed(Shape(*body, "Facet", engine::Mesh::Rect({kFacet * 0.82f, kFacet * 0.82f}), shade, kMarkQueue + 1), x, y);
+      Placed(Shape(*body, "Facet", engine::Mesh::SharedRect({kFacet * 0.82f, kFacet * 0.82f}), shade, kMarkQueue + 1), x, y);
     }
   }
-  Placed(Shape(*body, "Glint", engine::Mesh::Circle(0.05f, 12), kWhite, kMarkQueue + 2), -0.1f, 0.11f);
+  Placed(Shape(*body, "Glint", engine::Mesh::SharedCircle(0.05f, 12), kWhite, kMarkQueue + 2), -0.1f, 0.11f);
 }
 
 // The spark a disco bomb shoots at a bottle: a white core in a pale halo.
 void BuildDiscoShot(Object& root) {
-  Shape(root, "Halo", engine::Mesh::Circle(0.17f, 20), Color{1, 1, 1, 0.35f}, kRocketQueue);
-  Shape(root, "Core", engine::Mesh::Circle(0.08f, 16), kWhite, kRocketQueue + 1);
+  Shape(root, "Halo", engine::Mesh::SharedCircle(0.17f, 20), Color{1, 1, 1, 0.35f}, kRocketQueue);
+  Shape(root, "Core", engine::Mesh::SharedCircle(0.08f, 16), kWhite, kRocketQueue + 1);
 }
 
 // A dim violet pool of light under the board while a disco bomb plays; it
@@ -355,9 +355,9 @@ void BuildDiscoBackdrop(Object& root) {
   root.AddComponent<AnimatorFunctions>();
   root.AddComponent<SpecialBombBackground>();
   Object* glow = root.engine().CreateObject("glow", &root);
-  Shape(*glow, "Pool", engine::Mesh::Circle(3.2f, 48), Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.55f},
+  Shape(*glow, "Pool", engine::Mesh::SharedCircle(3.2f, 48), Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.55f},
         kBackdropQueue);
-  Shape(*glow, "Core", engine::Mesh::Circle(1.6f, 40), Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.45f},
+  Shape(*glow, "Core", engine::Mesh::SharedCircle(1.6f, 40), Color{kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.45f},
         kBackdropQueue + 1);
 }
 
@@ -370,7 +370,7 @@ void BuildRocket(Object& root) {
   // A pointed capsule along its up axis, with a white core.
   std::vector<Vec2> hull = {{-0.11f, -0.2f}, {0.11f, -0.2f}, {0.11f, 0.08f}, {0, 0.24f}, {-0.11f, 0.08f}};
   Shape(root, "Hull", engine::Mesh::Polygon(hull), kFuse, kRocketQueue);
-  Shape(root, "Core", engine::Mesh::Circle(0.05f, 12), kWhite, kRocketQueue + 1);
+  Shape(root, "Core", engine::Mesh::SharedCircle(0.05f, 12), kWhite, kRocketQueue + 1);
 }
 
 void BuildRocketTrail(Object& root) {

@@ -49,13 +49,18 @@ void DropletBurst::Play(const TileData* liquid) {
   // One material for the whole burst: its droplets share the colour.
   std::shared_ptr<const engine::Material> material = DropletMaterial(liquid);
   droplets_.reserve(static_cast<size_t>(count));
+  // Unwatched, the burst still takes its numbers from the generator, so what
+  // the game draws after it comes out the same.
+  const bool drawn = engine().framesDrawn();
   for (int i = 0; i < count; ++i) {
     // Evenly around the circle with some jitter, thrown a little upwards overall.
     float degrees = 360.0f * static_cast<float>(i) / static_cast<float>(count) + rng.Range(-15.0f, 15.0f);
     float speed = rng.Range(minSpeed, maxSpeed);
     engine::Vec2 velocity = engine::Rotate({speed, 0}, degrees) + engine::Vec2{0, 1.0f};
+    float scale = dropletRadius * rng.Range(0.7f, 1.3f);
+    if (!drawn) continue;
     engine::Object* o = engine().CreateObject("Droplet", &object());
-    o->transform.SetLocalScale(dropletRadius * rng.Range(0.7f, 1.3f));
+    o->transform.SetLocalScale(scale);
     o->AddComponent<engine::MeshFilter>()->mesh = DropletMesh();
     o->AddComponent<engine::MeshRenderer>()->sharedMaterial = material;
     droplets_.push_back({engine::Ref<engine::Object>(o), velocity});
@@ -66,6 +71,7 @@ void DropletBurst::Play(const TileData* liquid) {
 void DropletBurst::OnStart() { Play(nullptr); }
 
 void DropletBurst::OnUpdate() {
+  if (!engine().framesDrawn()) return Component::OnUpdate();
   float dt = engine().time().deltaTime();
   age_ += dt;
   float left = std::clamp(1 - age_ / lifetime, 0.0f, 1.0f);

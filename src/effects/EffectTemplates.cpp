@@ -40,7 +40,7 @@ std::shared_ptr<const AnimatorController> DropController() {
 }
 
 void BuildBubble(Object& root) {
-  root.AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Circle(kDropRadius, 20);
+  root.AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::SharedCircle(kDropRadius, 20);
   auto* renderer = root.AddComponent<engine::MeshRenderer>();
   auto* animator = root.AddComponent<engine::Animator>(DropController());
   auto* bubble = root.AddComponent<LiquidBubble>();

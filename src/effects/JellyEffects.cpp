@@ -30,6 +30,7 @@ void JellyEffects::AddFallAndLandEffector(PlayerTile* tile) {
   auto* jelly = tile->GetComponent<JellySpring>();
   if (!bottle || !jelly || !jelly->Container()) return;
   if (tile->wasSpawnedForDisplayOnly || !tile->SlotAttachedTo()) return;
+  if (!engine().framesDrawn()) return;  // a squash only shows
   Extensions::GetOrAddComponent<SquashAndStretch>(*jelly->Container())->Configure(squash);
 }
 

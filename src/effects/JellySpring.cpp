@@ -35,8 +35,9 @@ void JellySpring::OnCreate() {
 
 void JellySpring::OnStart() {
   engine::Object* c = container.get();
-  // Without a container, or hung on the bottle's root itself, there is nothing to wobble.
-  if (!c || !c->parent()) return;
+  // Without a container, or hung on the bottle's root itself, there is nothing
+  // to wobble; in a run nobody watches, nobody would see it.
+  if (!c || !c->parent() || !engine().framesDrawn()) return;
 
   auto* body = c->AddComponent<engine::Rigidbody2D>();
   body->SetConstraints(engine::Freeze::Rotation);

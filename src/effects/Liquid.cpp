@@ -38,6 +38,8 @@ void Liquid::OnStart() {
 }
 
 void Liquid::OnLateUpdate() {
+  // The shader is all it feeds.
+  if (!engine().framesDrawn()) return Component::OnLateUpdate();
   const engine::Time& time = engine().time();
   float dt = time.deltaTime();
   // A zero-length frame has no speed to measure; keep the motion for the next one.

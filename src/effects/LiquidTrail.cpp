@@ -54,6 +54,11 @@ void LiquidTrail::LetGo() {
 
 void LiquidTrail::OnLateUpdate() {
   float now = engine().time().time();
+  if (!engine().framesDrawn()) {
+    // No line to draw, but it goes when its drop does, as a drawn one would start to.
+    if (engine::Object* t = target_.get(); (!t || t->destroyRequested()) && hadTarget_) LetGo();
+    return;
+  }
   if (engine::Object* t = target_.get(); t && !t->destroyRequested()) {
     engine::Vec3 p = t->transform.position();
     transform().SetPosition(p + kBehind);

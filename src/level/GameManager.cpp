@@ -225,21 +225,27 @@ engine::Routine GameManager::Co_SpawnAfter(const engine::Template* prefab, engin
 engine::Routine GameManager::Co_MoveLiquidDrop(const TileData* data, engine::Vec3 startPos, engine::Vec3 endPos) {
   const engine::Template* bubbleTemplate = PrefabsData::Find(prefabs->LiquidBubblePrefab);
   if (!bubbleTemplate) co_return;
-  engine::Ref<Object> drop(engine().Instantiate(*bubbleTemplate, startPos));
-  engine::Ref<LiquidBubble> bubble(drop->GetComponentInChildren<LiquidBubble>());
-  if (bubble) bubble->Initialize(data);
-  if (const engine::Template* trail = data ? PrefabsData::Find(data->TrailPrefab) : nullptr) {
-    // The trail template is shared by every colour: it learns its colour here.
-    Object* trailObject = engine().Instantiate(*trail, startPos);
-    if (auto* follower = trailObject->GetComponentInChildren<LiquidTrail>()) follower->Follow(drop.get(), data->LiquidColor);
+  // The flight takes its time whether or not anyone watches; only the drop is for the eye.
+  const bool drawn = engine().framesDrawn();
+  engine::Ref<Object> drop;
+  engine::Ref<LiquidBubble> bubble;
+  if (drawn) {
+    drop = engine().Instantiate(*bubbleTemplate, startPos);
+    bubble = drop->GetComponentInChildren<LiquidBubble>();
+    if (bubble) bubble->Initialize(data);
+    if (const engine::Template* trail = data ? PrefabsData::Find(data->TrailPrefab) : nullptr) {
+      // The trail template is shared by every colour: it learns its colour here.
+      Object* trailObject = engine().Instantiate(*trail, startPos);
+      if (auto* follower = trailObject->GetComponentInChildren<LiquidTrail>()) follower->Follow(drop.get(), data->LiquidColor);
+    }
   }
 
   float d = config->LiquidTravelDuration;
   float t = 0;
   while (t < d) {
     co_await engine::NextFrame();
-    if (!drop) co_return;
-    drop->transform.SetPosition(engine::Lerp(startPos, endPos, engine::Clamp01(t / d)));
+    if (drawn && !drop) co_return;
+    if (drop) drop->transform.SetPosition(engine::Lerp(startPos, endPos, engine::Clamp01(t / d)));
     t += engine::GameTime().deltaTime();
   }
   if (bubble) {

@@ -159,16 +159,16 @@ void BuildCamera(Object& root) {
   TileCollectEffect* effect = nullptr;
   Object* body = TileRoot(root, controller, &tile, &effect);
   // A light rim keeps the dark camera apart from a dark board.
-  Shape(*body, "TopRim", Mesh::RoundedRect({0.4f, 0.22f}, 0.07f), kSilver, {-0.12f, 0.27f});
-  Shape(*body, "Rim", Mesh::RoundedRect({0.92f, 0.64f}, 0.13f), kSilver, {0, -0.02f});
-  Shape(*body, "Top", Mesh::RoundedRect({0.34f, 0.16f}, 0.05f), kCharcoal, {-0.12f, 0.27f});
-  Shape(*body, "Case", Mesh::RoundedRect({0.86f, 0.58f}, 0.1f), kCharcoal, {0, -0.02f});
-  Shape(*body, "Band", Mesh::Rect({0.86f, 0.08f}), kSilver, {0, 0.14f});
-  Shape(*body, "FlashLamp", Mesh::RoundedRect({0.16f, 0.09f}, 0.02f), kWhite, {0.27f, 0.19f});
-  Shape(*body, "Lens", Mesh::Circle(0.23f), kSilver, {0, -0.05f});
-  Shape(*body, "Glass", Mesh::Circle(0.15f), kInk, {0, -0.05f});
-  Shape(*body, "Glint", Mesh::Circle(0.045f), kWhite, {-0.05f, 0.0f});
-  Object* flash = Shape(*body, "Flash", Mesh::Circle(0.5f), kWhite, {0.27f, 0.19f});
+  Shape(*body, "TopRim", Mesh::SharedRoundedRect({0.4f, 0.22f}, 0.07f), kSilver, {-0.12f, 0.27f});
+  Shape(*body, "Rim", Mesh::SharedRoundedRect({0.92f, 0.64f}, 0.13f), kSilver, {0, -0.02f});
+  Shape(*body, "Top", Mesh::SharedRoundedRect({0.34f, 0.16f}, 0.05f), kCharcoal, {-0.12f, 0.27f});
+  Shape(*body, "Case", Mesh::SharedRoundedRect({0.86f, 0.58f}, 0.1f), kCharcoal, {0, -0.02f});
+  Shape(*body, "Band", Mesh::SharedRect({0.86f, 0.08f}), kSilver, {0, 0.14f});
+  Shape(*body, "FlashLamp", Mesh::SharedRoundedRect({0.16f, 0.09f}, 0.02f), kWhite, {0.27f, 0.19f});
+  Shape(*body, "Lens", Mesh::SharedCircle(0.23f), kSilver, {0, -0.05f});
+  Shape(*body, "Glass", Mesh::SharedCircle(0.15f), kInk, {0, -0.05f});
+  Shape(*body, "Glint", Mesh::SharedCircle(0.045f), kWhite, {-0.05f, 0.0f});
+  Object* flash = Shape(*body, "Flash", Mesh::SharedCircle(0.5f), kWhite, {0.27f, 0.19f});
   flash->alpha = 0;  // lit only while a photo is taken
   Sound(*effect, GoalTileSounds::Get().cameraShutter, 0.7f);
   Spawns(*effect, "CameraPhoto", {0.1f, 0.3f, -0.1f});
@@ -183,19 +183,19 @@ void BuildBirdhouse(Object& root) {
   BirdhouseTile* tile = nullptr;
   TileCollectEffect* effect = nullptr;
   Object* body = TileRoot(root, controller, &tile, &effect);
-  Shape(*body, "Post", Mesh::Rect({0.1f, 0.12f}), kPlum, {0, -0.42f});
+  Shape(*body, "Post", Mesh::SharedRect({0.1f, 0.12f}), kPlum, {0, -0.42f});
   Shape(*body, "House", Mesh::Polygon({{-0.3f, -0.36f}, {0.3f, -0.36f}, {0.3f, 0.08f}, {0, 0.32f}, {-0.3f, 0.08f}}),
         kCream);
   Shape(*body, "Roof",
         Mesh::Polygon({{-0.44f, 0.04f}, {0, 0.44f}, {0.44f, 0.04f}, {0.3f, 0.04f}, {0, 0.3f}, {-0.3f, 0.04f}}), kPlum);
-  Shape(*body, "Door", Mesh::Circle(0.11f), kInk, {-0.08f, 0.0f});
-  Shape(*body, "Perch", Mesh::Rect({0.44f, 0.04f}), kPlum, {0.08f, -0.23f});
+  Shape(*body, "Door", Mesh::SharedCircle(0.11f), kInk, {-0.08f, 0.0f});
+  Shape(*body, "Perch", Mesh::SharedRect({0.44f, 0.04f}), kPlum, {0.08f, -0.23f});
   Object* bird = body->engine().CreateObject("Bird", body);
   bird->transform.SetLocalPosition({0.1f, -0.13f, 0});
   Shape(*bird, "Tail", Triangle({-0.1f, 0.0f}, {-0.2f, -0.02f}, {-0.16f, 0.07f}), kTeal);
   Shape(*bird, "Body", Ellipse(0.12f, 0.085f), kTeal);
-  Shape(*bird, "Head", Mesh::Circle(0.07f), kTeal, {0.1f, 0.07f});
-  Shape(*bird, "Eye", Mesh::Circle(0.022f), kWhite, {0.12f, 0.09f});
+  Shape(*bird, "Head", Mesh::SharedCircle(0.07f), kTeal, {0.1f, 0.07f});
+  Shape(*bird, "Eye", Mesh::SharedCircle(0.022f), kWhite, {0.12f, 0.09f});
   Shape(*bird, "Beak", Triangle({0.16f, 0.08f}, {0.24f, 0.06f}, {0.16f, 0.04f}), kBeak);
   Sound(*effect, GoalTileSounds::Get().birdChirp, 0.6f);
   Spawns(*effect, "FlyingBird", {0.1f, 0, -0.1f});
@@ -217,12 +217,12 @@ void BuildHeliumTank(Object& root) {
   line->points = {{-0.02f, 0.33f, 0}, {0.12f, 0.2f, 0}, {0.24f, 0.16f, 0}};
   Shape(*body, "TiedBalloon", Ellipse(0.13f, 0.16f), kPink, {0.27f, 0.3f});
   Shape(*body, "Shine", Ellipse(0.03f, 0.05f), kWhite, {0.22f, 0.34f});
-  Shape(*body, "Valve", Mesh::Rect({0.12f, 0.1f}), kTeal, {-0.08f, 0.34f});
-  Shape(*body, "Outline", Mesh::RoundedRect({0.5f, 0.8f}, 0.23f), kTeal, {-0.08f, -0.06f});
-  Shape(*body, "Tank", Mesh::RoundedRect({0.44f, 0.74f}, 0.2f), kMint, {-0.08f, -0.06f});
-  Shape(*body, "Band", Mesh::Rect({0.44f, 0.12f}), kTeal, {-0.08f, 0.02f});
-  Shape(*body, "Stripe", Mesh::RoundedRect({0.06f, 0.4f}, 0.03f), kWhite, {-0.22f, -0.12f});
-  Shape(*body, "Foot", Mesh::Rect({0.36f, 0.06f}), kTeal, {-0.08f, -0.42f});
+  Shape(*body, "Valve", Mesh::SharedRect({0.12f, 0.1f}), kTeal, {-0.08f, 0.34f});
+  Shape(*body, "Outline", Mesh::SharedRoundedRect({0.5f, 0.8f}, 0.23f), kTeal, {-0.08f, -0.06f});
+  Shape(*body, "Tank", Mesh::SharedRoundedRect({0.44f, 0.74f}, 0.2f), kMint, {-0.08f, -0.06f});
+  Shape(*body, "Band", Mesh::SharedRect({0.44f, 0.12f}), kTeal, {-0.08f, 0.02f});
+  Shape(*body, "Stripe", Mesh::SharedRoundedRect({0.06f, 0.4f}, 0.03f), kWhite, {-0.22f, -0.12f});
+  Shape(*body, "Foot", Mesh::SharedRect({0.36f, 0.06f}), kTeal, {-0.08f, -0.42f});
   Sound(*effect, GoalTileSounds::Get().balloonRise, 0.6f);
   Spawns(*effect, "Balloon", {0.25f, 0.35f, -0.1f});
 }
@@ -234,9 +234,9 @@ void BuildEgg(Object& root) {
   Object* body = TileRoot(root, LeaveController(), &tile, &effect);
   Shape(*body, "Shell", EggMesh(0.3f, 0.38f), kShell, {0, 0.04f});
   Shape(*body, "Shadow", EggMesh(0.08f, 0.1f), kSpeckle, {0.1f, -0.12f});
-  Shape(*body, "Speckle1", Mesh::Circle(0.035f), kSpeckle, {-0.1f, 0.16f});
-  Shape(*body, "Speckle2", Mesh::Circle(0.025f), kSpeckle, {0.08f, 0.22f});
-  Shape(*body, "Speckle3", Mesh::Circle(0.03f), kSpeckle, {-0.14f, -0.08f});
+  Shape(*body, "Speckle1", Mesh::SharedCircle(0.035f), kSpeckle, {-0.1f, 0.16f});
+  Shape(*body, "Speckle2", Mesh::SharedCircle(0.025f), kSpeckle, {0.08f, 0.22f});
+  Shape(*body, "Speckle3", Mesh::SharedCircle(0.03f), kSpeckle, {-0.14f, -0.08f});
   Shape(*body, "Glint", Ellipse(0.04f, 0.08f), kWhite, {-0.12f, 0.2f});
   Shape(*body, "Nest",
         Mesh::Polygon({{-0.42f, -0.2f}, {0.42f, -0.2f}, {0.32f, -0.42f}, {-0.32f, -0.42f}}), kStraw);
@@ -253,7 +253,7 @@ constexpr float kCubeOffset = 0.19f;  // from the tile's centre, on both axes
 
 void BuildCube(Object& root) {
   auto* cube = root.AddComponent<MultiColorTileCube>();
-  Shape(root, "Cube", Mesh::RoundedRect({kCubeSize, kCubeSize}, 0.07f), kSilver);
+  Shape(root, "Cube", Mesh::SharedRoundedRect({kCubeSize, kCubeSize}, 0.07f), kSilver);
   Object* symbol = Shape(root, "Symbol", SymbolMesh(TileSymbol::Circle), kWhite, {}, kCubeSymbolQueue);
   symbol->transform.SetLocalScale(0.9f);
   cube->symbolRenderer = symbol->GetComponent<engine::MeshRenderer>();
@@ -266,8 +266,8 @@ void BuildMultiColor(Object& root) {
   MultiColorTile* tile = nullptr;
   TileCollectEffect* effect = nullptr;
   Object* body = TileRoot(root, LeaveController(), &tile, &effect);
-  Shape(*body, "Rim", Mesh::RoundedRect({0.88f, 0.88f}, 0.14f), kSlateRim);
-  Shape(*body, "Tray", Mesh::RoundedRect({0.78f, 0.78f}, 0.1f), kSlate);
+  Shape(*body, "Rim", Mesh::SharedRoundedRect({0.88f, 0.88f}, 0.14f), kSlateRim);
+  Shape(*body, "Tray", Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.1f), kSlate);
   const Color placeholders[] = {Color::FromHex(0xE69F00), Color::FromHex(0x56B4E9), Color::FromHex(0x009E73),
                                 Color::FromHex(0xCC79A7)};
   const Vec2 points[] = {{-kCubeOffset, kCubeOffset}, {kCubeOffset, kCubeOffset}, {-kCubeOffset, -kCubeOffset},
@@ -275,9 +275,9 @@ void BuildMultiColor(Object& root) {
   for (size_t i = 0; i < MultiColorTile::kMaxCubes; ++i) {
     Object* point = body->engine().CreateObject("CubePoint", body);
     point->transform.SetLocalPosition({points[i].x, points[i].y, 0});
-    Object* placeholder = Shape(*point, "Placeholder", Mesh::RoundedRect({kCubeSize, kCubeSize}, 0.07f),
+    Object* placeholder = Shape(*point, "Placeholder", Mesh::SharedRoundedRect({kCubeSize, kCubeSize}, 0.07f),
                                 placeholders[i]);
-    Shape(*placeholder, "Dot", Mesh::Circle(0.05f), kWhite);
+    Shape(*placeholder, "Dot", Mesh::SharedCircle(0.05f), kWhite);
     tile->cubePoints.emplace_back(point);
   }
   tile->cubePrefab = engine::Templates::Find("MultiColorCube");
@@ -306,16 +306,16 @@ void Drifting(Object& root, Vec3 drift, float duration) {
 
 void BuildPhoto(Object& root) {
   Drifting(root, {0.5f, 1.4f, 0}, 0.8f);
-  Shape(root, "Card", Mesh::RoundedRect({0.36f, 0.32f}, 0.03f), kWhite);
-  Shape(root, "Picture", Mesh::Rect({0.28f, 0.2f}, {0, 0.03f}), kTeal);
-  Shape(root, "Sun", Mesh::Circle(0.04f), kChick, {0.07f, 0.07f});
+  Shape(root, "Card", Mesh::SharedRoundedRect({0.36f, 0.32f}, 0.03f), kWhite);
+  Shape(root, "Picture", Mesh::SharedRect({0.28f, 0.2f}, {0, 0.03f}), kTeal);
+  Shape(root, "Sun", Mesh::SharedCircle(0.04f), kChick, {0.07f, 0.07f});
 }
 
 void BuildFlyingBird(Object& root) {
   Drifting(root, {1.4f, 1.1f, 0}, 0.9f);
   Shape(root, "Body", Ellipse(0.13f, 0.09f), kWhite);
   Shape(root, "Wing", Triangle({-0.06f, 0.02f}, {0.04f, 0.02f}, {-0.08f, 0.18f}), kSilver);
-  Shape(root, "Eye", Mesh::Circle(0.02f), kInk, {0.07f, 0.03f});
+  Shape(root, "Eye", Mesh::SharedCircle(0.02f), kInk, {0.07f, 0.03f});
   Shape(root, "Beak", Triangle({0.12f, 0.02f}, {0.19f, 0}, {0.12f, -0.02f}), kBeak);
 }
 
@@ -334,8 +334,8 @@ void BuildBalloon(Object& root) {
 
 void BuildChick(Object& root) {
   Drifting(root, {0, 1.0f, 0}, 0.7f);
-  Shape(root, "Chick", Mesh::Circle(0.14f), kChick);
-  Shape(root, "Eye", Mesh::Circle(0.02f), kInk, {0.04f, 0.04f});
+  Shape(root, "Chick", Mesh::SharedCircle(0.14f), kChick);
+  Shape(root, "Eye", Mesh::SharedCircle(0.02f), kInk, {0.04f, 0.04f});
   Shape(root, "Beak", Triangle({0.1f, 0.01f}, {0.17f, -0.01f}, {0.1f, -0.03f}), kBeak);
 }
 

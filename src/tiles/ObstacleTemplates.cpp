@@ -64,7 +64,7 @@ Object* Shape(Object& parent, const char* name, std::shared_ptr<const Mesh> mesh
 }
 
 Object* Box(Object& parent, const char* name, Vec2 size, Color c, int queue, Vec3 at = {}, float degrees = 0) {
-  return Shape(parent, name, Mesh::Rect(size), c, queue, at, degrees);
+  return Shape(parent, name, Mesh::SharedRect(size), c, queue, at, degrees);
 }
 
 // A frame of four bars: `outer` is its outside size.
@@ -190,14 +190,14 @@ struct LayerLook {
 Color Hex(unsigned rgb, float a = 1) { return Color::FromHex(rgb, a); }
 
 void BoxCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Crate", Mesh::RoundedRect(s, 0.05f), Hex(0x9C6B3C), q);
+  Shape(o, "Crate", Mesh::SharedRoundedRect(s, 0.05f), Hex(0x9C6B3C), q);
   Frame(o, s, 0.09f, Hex(0x6E4524), q + 1);
   float diagonal = std::sqrt(s.x * s.x + s.y * s.y) - 0.12f;
   Box(o, "Brace", {diagonal, 0.08f}, Hex(0x6E4524), q + 1, {}, 45);
 }
 
 void BrickCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Mortar", Mesh::RoundedRect(s, 0.03f), Hex(0xD9CBB8), q);
+  Shape(o, "Mortar", Mesh::SharedRoundedRect(s, 0.03f), Hex(0xD9CBB8), q);
   const int rows = 3;
   const float gap = 0.035f, rowH = (s.y - gap * (rows + 1)) / rows;
   for (int r = 0; r < rows; ++r) {
@@ -219,7 +219,7 @@ void BrickCore(Object& o, Vec2 s, int q) {
 }
 
 void GiftCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Wrap", Mesh::RoundedRect({s.x, s.y * 0.86f}, 0.05f), Hex(0xF2EEE6), q, {0, -s.y * 0.07f, 0});
+  Shape(o, "Wrap", Mesh::SharedRoundedRect({s.x, s.y * 0.86f}, 0.05f), Hex(0xF2EEE6), q, {0, -s.y * 0.07f, 0});
   const Color gold = Hex(0xD9A514);
   Box(o, "RibbonV", {s.x * 0.2f, s.y * 0.86f}, gold, q + 1, {0, -s.y * 0.07f, 0});
   Box(o, "RibbonH", {s.x, s.y * 0.16f}, gold, q + 1, {0, -s.y * 0.07f, 0});
@@ -229,23 +229,23 @@ void GiftCore(Object& o, Vec2 s, int q) {
 }
 
 void JarCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Body", Mesh::RoundedRect({s.x * 0.86f, s.y * 0.78f}, s.x * 0.2f), Hex(0xC9DDE6, 0.9f), q, {0, -s.y * 0.1f, 0});
+  Shape(o, "Body", Mesh::SharedRoundedRect({s.x * 0.86f, s.y * 0.78f}, s.x * 0.2f), Hex(0xC9DDE6, 0.9f), q, {0, -s.y * 0.1f, 0});
   Box(o, "Neck", {s.x * 0.6f, s.y * 0.1f}, Hex(0xC9DDE6, 0.9f), q, {0, s.y * 0.32f, 0});
-  Shape(o, "Lid", Mesh::RoundedRect({s.x * 0.7f, s.y * 0.16f}, 0.03f), Hex(0x7A5230), q + 1, {0, s.y * 0.42f, 0});
-  Shape(o, "Label", Mesh::RoundedRect({s.x * 0.56f, s.y * 0.3f}, 0.03f), Hex(0xF2EEE6), q + 1, {0, -s.y * 0.12f, 0});
+  Shape(o, "Lid", Mesh::SharedRoundedRect({s.x * 0.7f, s.y * 0.16f}, 0.03f), Hex(0x7A5230), q + 1, {0, s.y * 0.42f, 0});
+  Shape(o, "Label", Mesh::SharedRoundedRect({s.x * 0.56f, s.y * 0.3f}, 0.03f), Hex(0xF2EEE6), q + 1, {0, -s.y * 0.12f, 0});
   Box(o, "Shine", {s.x * 0.07f, s.y * 0.44f}, Color{1, 1, 1, 0.8f}, q + 1, {-s.x * 0.32f, -s.y * 0.08f, 0});
 }
 
 void SafeCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Door", Mesh::RoundedRect(s, 0.06f), Hex(0x8A9099), q);
+  Shape(o, "Door", Mesh::SharedRoundedRect(s, 0.06f), Hex(0x8A9099), q);
   Frame(o, s, 0.06f, Hex(0x5E646C), q + 1);
-  Shape(o, "Dial", Mesh::Circle(s.x * 0.22f, 24), Hex(0x3E434A), q + 1, {-s.x * 0.08f, 0, 0});
-  Shape(o, "Hub", Mesh::Circle(s.x * 0.08f, 16), Hex(0xC7CCD2), q + 1, {-s.x * 0.08f, 0, 0});
+  Shape(o, "Dial", Mesh::SharedCircle(s.x * 0.22f, 24), Hex(0x3E434A), q + 1, {-s.x * 0.08f, 0, 0});
+  Shape(o, "Hub", Mesh::SharedCircle(s.x * 0.08f, 16), Hex(0xC7CCD2), q + 1, {-s.x * 0.08f, 0, 0});
   Box(o, "Handle", {s.x * 0.07f, s.y * 0.42f}, Hex(0x3E434A), q + 1, {s.x * 0.3f, 0, 0});
 }
 
 void WardrobeCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Cabinet", Mesh::RoundedRect(s, 0.05f), Hex(0x5B3E2B), q);
+  Shape(o, "Cabinet", Mesh::SharedRoundedRect(s, 0.05f), Hex(0x5B3E2B), q);
   // Two compartments seen through the open front, where the content hangs.
   for (int i = 0; i < 2; ++i) {
     float y = (i == 0 ? -1 : 1) * s.y * 0.23f;
@@ -283,7 +283,7 @@ TileLevel* BuildLayer(Object& tile, int index, int count, Vec2 cells, const Laye
     // Studs at the corners, so a ring reads as a layer, not a shadow.
     for (float sx : {-1.0f, 1.0f}) {
       for (float sy : {-1.0f, 1.0f}) {
-        Shape(*o, "Stud", Mesh::Circle(kRing * 0.3f, 10), look.dark, queue + 1,
+        Shape(*o, "Stud", Mesh::SharedCircle(kRing * 0.3f, 10), look.dark, queue + 1,
               {sx * (outer.x - kRing) / 2, sy * (outer.y - kRing) / 2, 0});
       }
     }
@@ -337,8 +337,8 @@ void BuildShirt(Object& root) {
 }
 
 void BuildHat(Object& root) {
-  Shape(root, "Brim", Mesh::RoundedRect({0.5f, 0.07f}, 0.03f), Hex(0xD9A514), kContentQueue, {0, -0.1f, 0});
-  Shape(root, "Crown", Mesh::RoundedRect({0.3f, 0.24f}, 0.1f), Hex(0xD9A514), kContentQueue, {0, 0.02f, 0});
+  Shape(root, "Brim", Mesh::SharedRoundedRect({0.5f, 0.07f}, 0.03f), Hex(0xD9A514), kContentQueue, {0, -0.1f, 0});
+  Shape(root, "Crown", Mesh::SharedRoundedRect({0.3f, 0.24f}, 0.1f), Hex(0xD9A514), kContentQueue, {0, 0.02f, 0});
 }
 
 void BuildWardrobe(Object& root, const LayeredKind& kind) {

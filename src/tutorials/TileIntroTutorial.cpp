@@ -19,6 +19,11 @@ namespace {
 template <class Tile>
 std::vector<PlayerTile*> TilesOf(const engine::Object& formation) {
   std::vector<PlayerTile*> out;
+  // A board keeps its tiles by kind, in the same order a search would find them.
+  if (const auto* board = formation.GetComponent<TileFormation>()) {
+    for (Tile* t : board->TilesOfKind<Tile>()) out.push_back(t);
+    return out;
+  }
   for (Tile* t : formation.GetComponentsInChildren<Tile>()) out.push_back(t);
   return out;
 }

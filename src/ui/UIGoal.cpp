@@ -157,7 +157,8 @@ void UIGoal::CleanAndPrepObject(Object& obj, bool keepAnimators) {
 void UIGoal::FlyEffect(PlayerTile* fromTile, const TileData* requiredData) {
   engine::Canvas* canvas = _canvas.get();
   const engine::Template* prefab = DisplayTemplateOf(*fromTile);
-  if (!canvas || !prefab) return;
+  // The copy only flies for the eye: the counter has already counted.
+  if (!canvas || !prefab || !engine().framesDrawn()) return;
   Object* point = objectPoint ? objectPoint.get() : &object();
   // From the bottle itself to the icon itself, so the copy seems to leave the
   // board and become the icon.

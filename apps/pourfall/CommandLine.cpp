@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ParseArguments.h"
 #include "ExitCodes.h"
 #include "app/ForkedTrial.h"
 #include "level/GameData.h"
@@ -156,16 +157,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   Options& o = r.options;
   Raw raw;
   auto app = Describe(o, raw);
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
-  try {
-    app->parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    o.help = true;
-    return r;
-  } catch (const CLI::ParseError& e) {
-    r.error = e.what();
-    return r;
-  }
+  if (!ParseArguments(*app, args, o.help, r.error) || o.help) return r;
   auto given = [&](const char* name) { return app->count(name) > 0; };
   if (given("--frames")) o.frames = raw.frames;
   o.seedGiven = given("--seed");

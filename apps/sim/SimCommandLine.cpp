@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ParseArguments.h"
 #include "SimExitCodes.h"
 
 namespace pourfall::sim {
@@ -80,16 +81,7 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
   SimOptions& o = r.options;
   Raw raw;
   auto app = Describe(o, raw);
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
-  try {
-    app->parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    o.help = true;
-    return r;
-  } catch (const CLI::ParseError& e) {
-    r.error = e.what();
-    return r;
-  }
+  if (!ParseArguments(*app, args, o.help, r.error) || o.help) return r;
   o.merge = app->got_subcommand("merge");
   if (o.merge) {
     for (const char* name : {"--levels", "--attempts", "--strategy", "--seed", "--jobs", "--assets", "--game", "--shard"}) {

@@ -95,21 +95,34 @@ std::shared_ptr<const engine::AnimatorController> BombController() {
   return controller;
 }
 
+// Makes `effect` play `sound` and, when given a template, spawn it just in
+// front of the bomb as it goes off.
+TileCollectEffect* Sounding(TileCollectEffect* effect, AudioData sound, const char* spawned = nullptr) {
+  effect->playAudio = true;
+  effect->audioList.push_back(std::move(sound));
+  if (spawned) {
+    effect->spawn = true;
+    effect->toSpawn.push_back({spawned, {0, 0, -0.5f}, 0});
+  }
+  return effect;
+}
+
+// A "body" child under `parent` with every bomb's rim in its accent and dark face.
+Object* BombBody(Object& parent, Color accent) {
+  Object* body = parent.engine().CreateObject("body", &parent);
+  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), accent, kRimQueue);
+  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
+  return body;
+}
+
 // The parts every bomb shares; returns its "body" child.
 template <class T>
 Object* BombRoot(Object& root, Color accent, const GameSounds& sounds, bool big) {
   root.AddComponent<engine::BoxCollider2D>();
   root.AddComponent<engine::Animator>(BombController());
-  auto* effect = root.AddComponent<TileCollectEffect>();
-  effect->spawn = true;
-  effect->toSpawn.push_back({kBurst, {0, 0, -0.5f}, 0});
-  effect->playAudio = true;
-  effect->audioList.push_back({big ? sounds.tntBlast : sounds.bombBlast, 0.7f, 0.06f, 0});
+  Sounding(root.AddComponent<TileCollectEffect>(), {big ? sounds.tntBlast : sounds.bombBlast, 0.7f, 0.06f, 0}, kBurst);
   root.AddComponent<T>();
-  Object* body = root.engine().CreateObject("body", &root);
-  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), accent, kRimQueue);
-  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
-  return body;
+  return BombBody(root, accent);
 }
 
 void BuildStraight(Object& root) {
@@ -212,20 +225,12 @@ void BuildHelicopter(Object& root, Carried carried) {
   heli->trailPrefab = kHelicopterTrail;
   heli->trailColor = kHelicopterAccent;
   heli->landBombPrefab = carried == Carried::Straight ? "StraightBomb" : carried == Carried::TNT ? "TNTBomb" : "";
-  heli->detonateEffect = EffectChild(root, "TakeOff");
-  heli->detonateEffect->playAudio = true;
-  heli->detonateEffect->audioList.push_back({sounds.helicopterTakeOff, 0.6f, 0.05f, 0});
-  heli->landEffect = EffectChild(root, "Land");
-  heli->landEffect->spawn = true;
-  heli->landEffect->toSpawn.push_back({kBurst, {0, 0, -0.5f}, 0});
-  heli->landEffect->playAudio = true;
-  heli->landEffect->audioList.push_back({sounds.helicopterLand, 0.6f, 0.06f, 0});
+  heli->detonateEffect = Sounding(EffectChild(root, "TakeOff"), {sounds.helicopterTakeOff, 0.6f, 0.05f, 0});
+  heli->landEffect = Sounding(EffectChild(root, "Land"), {sounds.helicopterLand, 0.6f, 0.06f, 0}, kBurst);
 
   Object* flight = root.engine().CreateObject("flight", &root);
   heli->flightAnimator = flight->AddComponent<engine::Animator>(FlightController());
-  Object* body = root.engine().CreateObject("body", flight);
-  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), kHelicopterAccent, kRimQueue);
-  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
+  Object* body = BombBody(*flight, kHelicopterAccent);
   const float lift = carried == Carried::None ? 0 : 0.06f;
   Placed(Shape(*body, "Boom", engine::Mesh::SharedRect({0.26f, 0.07f}), kHelicopterAccent, kMarkQueue), 0.17f, 0.03f + lift);
   std::vector<Vec2> fin = {{0, 0}, {0.07f, 0}, {0.1f, 0.14f}, {0.04f, 0.14f}};
@@ -302,23 +307,14 @@ void BuildDisco(Object& root) {
   disco->trailPrefab = kDiscoShot;
   disco->shotTrailPrefab = kRocketTrail;
   disco->shotTrailColor = kWhite;
-  disco->spawnEffect = EffectChild(root, "Spawn");
+  disco->spawnEffect = Sounding(EffectChild(root, "Spawn"), {sounds.discoSpawn, 0.6f, 0.03f, 0});
+  // The backdrop appears at the ball's own depth, not in front of it.
   disco->spawnEffect->spawn = true;
   disco->spawnEffect->toSpawn.push_back({kDiscoBackdrop, {0, 0, 0}, 0});
-  disco->spawnEffect->playAudio = true;
-  disco->spawnEffect->audioList.push_back({sounds.discoSpawn, 0.6f, 0.03f, 0});
-  disco->shootEffect = EffectChild(root, "Shoot");
-  disco->shootEffect->playAudio = true;
-  disco->shootEffect->audioList.push_back({sounds.discoShot, 0.5f, 0.1f, 0});
-  disco->endEffect = EffectChild(root, "End");
-  disco->endEffect->spawn = true;
-  disco->endEffect->toSpawn.push_back({kBurst, {0, 0, -0.5f}, 0});
-  disco->endEffect->playAudio = true;
-  disco->endEffect->audioList.push_back({sounds.bombBlast, 0.6f, 0.06f, 0});
+  disco->shootEffect = Sounding(EffectChild(root, "Shoot"), {sounds.discoShot, 0.5f, 0.1f, 0});
+  disco->endEffect = Sounding(EffectChild(root, "End"), {sounds.bombBlast, 0.6f, 0.06f, 0}, kBurst);
 
-  Object* body = root.engine().CreateObject("body", &root);
-  Shape(*body, "Rim", engine::Mesh::SharedRoundedRect({0.9f, 0.9f}, 0.24f, 8), kDiscoAccent, kRimQueue);
-  Shape(*body, "Face", engine::Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.18f, 8), kBody, kBodyQueue);
+  Object* body = BombBody(root, kDiscoAccent);
   Placed(Shape(*body, "Hanger", engine::Mesh::SharedRect({0.025f, 0.1f}), kDiscoAccent, kMarkQueue), 0, 0.33f);
   constexpr float kBall = 0.28f;
   Shape(*body, "Ball", engine::Mesh::SharedCircle(kBall, 36), kFacetDark, kMarkQueue);

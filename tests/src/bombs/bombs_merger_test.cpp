@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "bombs/MergeTable.h"
 #include "bombs/StraightBombTile.h"
@@ -101,6 +102,23 @@ TEST_F(Merging, TwoTNTsMakeACrossAndATNTWithinReach) {
     EXPECT_TRUE(Near(exploded[2].at, {0, 0})) << seed << ": the cross at the centre";
     EXPECT_LT(engine::Distance(exploded[3].at, {0, 0}), BombsMerger::kRandomReach) << seed;
   }
+}
+
+// The TNT of two TNTs is drawn over every slot within reach, filled or not:
+// the centre itself and the far ring included, nothing beyond.
+TEST_F(Merging, TheTNTOfTwoTNTsIsDrawnOverEverySlotWithinReach) {
+  StartBoard(Bottles({{"TNTBomb", 0, 0}, {"TNTBomb", 0, 1}}, 4));
+  BombTile* first = At<BombTile>(0, 0);
+  BombTile* second = At<BombTile>(0, 1);
+  std::set<float> distances;
+  for (int draw = 0; draw < 300; ++draw) {
+    std::vector<BombResult> results = BombsMerger::Instance->GetMergeResult(first, second);
+    ASSERT_EQ(results.size(), 2u);
+    distances.insert(engine::Distance(results[1].Slot->transform().position().xy(), {0, 0}));
+  }
+  EXPECT_LT(*distances.rbegin(), BombsMerger::kRandomReach);
+  EXPECT_EQ(*distances.begin(), 0.0f) << "the centre is drawn too";
+  EXPECT_EQ(distances.size(), 8u) << "every ring within reach: 0, 1, 1.41, 2, 2.24, 2.83, 3 and 3.16";
 }
 
 // A straight bomb and a TNT whose down-right result falls on a box: the box

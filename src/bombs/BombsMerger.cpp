@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/FormationSlot.h"
+#include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "bombs/BombTile.h"
 #include "engine/core/Engine.h"
@@ -105,9 +106,42 @@ engine::Routine BombsMerger::Co_MergeTwoBombs(Ref<BombTile> first, Ref<BombTile>
     bomb->SetGameManager(manager);
     // The tile there is hit the way a bomb hits it, then replaced.
     if (PlayerTile* occupant = slot->AttachedTile()) occupant->TakeDamage();
-    slot->AttachTile(bomb);
+    if (!ResultMayReplace(slot->AttachedTile())) {
+      // A goal or obstacle still standing would leave the board uncounted:
+      // it stays, and the bomb takes the nearest slot it may take instead.
+      slot = NearestSlotForResult(slot);
+      if (slot) {
+        bomb->transform().SetPosition(slot->transform().position());
+        if (PlayerTile* occupant = slot->AttachedTile()) occupant->TakeDamage();
+      }
+    }
+    // With no such slot on the board it goes off where it appeared, in no slot.
+    if (slot) slot->AttachTile(bomb);
     bomb->TakeDamage();
   }
+}
+
+bool BombsMerger::ResultMayReplace(const PlayerTile* tile) {
+  return !tile || dynamic_cast<const NormalTile*>(tile) || dynamic_cast<const BombTile*>(tile) ||
+         tile->object().destroyRequested();
+}
+
+FormationSlot* BombsMerger::NearestSlotForResult(const FormationSlot* from) const {
+  GameManager* manager = Manager();
+  if (!manager || !manager->Formation || !from) return nullptr;
+  engine::Vec3 at = from->transform().position();
+  FormationSlot* nearest = nullptr;
+  float best = 0;
+  // Strictly nearer only: on a tie the first in board order stays.
+  for (FormationSlot* slot : manager->Formation->Slots()) {
+    if (slot == from || !ResultMayReplace(slot->AttachedTile())) continue;
+    float d = engine::BoardDistance(slot->transform().position(), at);
+    if (!nearest || d < best) {
+      nearest = slot;
+      best = d;
+    }
+  }
+  return nearest;
 }
 
 const engine::Template* BombsMerger::PrefabFor(BombRole role) const {

@@ -13,10 +13,13 @@ namespace pourfall {
 class BombTile;
 class FormationSlot;
 class GameManager;
+class PlayerTile;
 
 // Fuses a tapped bomb with its nearest neighbouring bomb: the partner slides
 // onto the tapped bomb, both go, and the bombs of the merge table appear in
-// their slots and go off at once. A merge spends no move and locks nothing.
+// their slots and go off at once. A goal or obstacle in such a slot is hit but
+// keeps its place; that bomb takes the nearest slot without one. A merge
+// spends no move and locks nothing.
 class BombsMerger : public engine::Component {
  public:
   static inline BombsMerger* Instance = nullptr;
@@ -53,6 +56,11 @@ class BombsMerger : public engine::Component {
   const engine::Template* PrefabFor(BombRole role) const;
   FormationSlot* SlotNear(engine::Vec3 at) const;
   FormationSlot* RandomSlotWithin(engine::Vec3 at, float reach) const;
+  // A result may take the place of a bottle or a bomb (hit first, so counted),
+  // of a tile already going, or an empty slot; never of a goal or obstacle.
+  static bool ResultMayReplace(const PlayerTile* tile);
+  // The slot nearest `from` that a result may take; ties go to the first in board order.
+  FormationSlot* NearestSlotForResult(const FormationSlot* from) const;
 
   GameManager* _gameManager = nullptr;
 };

@@ -72,6 +72,20 @@ TEST_F(BombTiles, VerticalBombHitsSideSpecialsAndFiresAlongItsColumn) {
   EXPECT_EQ(Rockets(), 0u) << "spent rockets are gone after their 3 s flight";
 }
 
+// A bottle being poured is left to its pour: the rocket flies over it and on.
+TEST_F(BombTiles, RocketsPassOverBottlesMarkedForCollection) {
+  StartBoard({{"CrossBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 2, 0}, {"NormalTile", 0, 1}});
+  engine::Ref<NormalTile> marked = At<NormalTile>(1, 0);
+  engine::Ref<NormalTile> behind = At<NormalTile>(2, 0);
+  engine::Ref<NormalTile> above = At<NormalTile>(0, 1);
+  marked->IsMarkedForCollection = true;
+  At<BombTile>(0, 0)->TakeDamage();
+  LetRocketsFly();
+  EXPECT_TRUE(marked);
+  EXPECT_FALSE(behind) << "the rocket flew on past it";
+  EXPECT_FALSE(above);
+}
+
 struct DoubleHit {
   const char* name;
   const char* bomb;

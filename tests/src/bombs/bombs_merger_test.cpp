@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "bombs/MergeTable.h"
 #include "bombs/StraightBombTile.h"
+#include "tiles/MultiLevelTile.h"
+#include "tiles/ObstacleTemplates.h"
 #include "BombFixture.h"
 
 namespace pourfall::testing {
@@ -101,17 +104,81 @@ TEST_F(Merging, TwoTNTsMakeACrossAndATNTWithinReach) {
   }
 }
 
-TEST_F(Merging, ResultsDamageTheTileInTheirSlotBeforeReplacingIt) {
-  StartBoard(Bottles({{"StraightBomb", 0, 0}, {"TNTBomb", 1, 0}, {"Box", 1, -1}}));
-  host.PressAt({0, 0});
-  host.Seconds(0.5);
-  std::vector<std::string> box;
-  for (const std::string& e : Events()) {
-    if (e.rfind("Box", 0) == 0) box.push_back(e);
+// The TNT of two TNTs is drawn over every slot within reach, filled or not:
+// the centre itself and the far ring included, nothing beyond.
+TEST_F(Merging, TheTNTOfTwoTNTsIsDrawnOverEverySlotWithinReach) {
+  StartBoard(Bottles({{"TNTBomb", 0, 0}, {"TNTBomb", 0, 1}}, 4));
+  BombTile* first = At<BombTile>(0, 0);
+  BombTile* second = At<BombTile>(0, 1);
+  std::set<float> distances;
+  for (int draw = 0; draw < 300; ++draw) {
+    std::vector<BombResult> results = BombsMerger::Instance->GetMergeResult(first, second);
+    ASSERT_EQ(results.size(), 2u);
+    distances.insert(engine::Distance(results[1].Slot->transform().position().xy(), {0, 0}));
   }
-  EXPECT_EQ(box, (std::vector<std::string>{"Box hit", "Box gone"}));
-  EXPECT_EQ(ExplodedOf(BombClass::Cross), 3);
+  EXPECT_LT(*distances.rbegin(), BombsMerger::kRandomReach);
+  EXPECT_EQ(*distances.begin(), 0.0f) << "the centre is drawn too";
+  EXPECT_EQ(distances.size(), 8u) << "every ring within reach: 0, 1, 1.41, 2, 2.24, 2.83, 3 and 3.16";
 }
+
+// A straight bomb and a TNT whose down-right result falls on a box: the box
+// is hit and stays, and that cross takes the nearest slot a result may take,
+// the bottle beside it (counted as collected), first in board order among
+// those as near. The other two results take their bottles' slots the same way.
+TEST_F(Merging, AResultHitsAnObstacleInItsSlotAndTakesTheNearestBottleInstead) {
+  StartBoard(Bottles({{"StraightBomb", 0, 0}, {"TNTBomb", -1, 0}, {"Box", 1, -1}}));
+  auto* box = At<StandInTile>(1, -1);
+  std::vector<Vec2> collected;
+  auto s = NormalTile::OnCollected.Subscribe([&](NormalTile* t) { collected.push_back(t->transform().position().xy()); });
+  host.PressAt({0, 0});
+  // Until the three results have gone off; their rockets have not flown yet.
+  for (int frame = 0; frame < 60 && ExplodedOf(BombClass::Cross) < 3; ++frame) host.Frames(1);
+  std::vector<Vec2> crosses;
+  for (const Explosion& x : exploded) {
+    if (x.kind == BombClass::Cross) crosses.push_back(x.at);
+  }
+  ASSERT_EQ(crosses.size(), 3u);
+  EXPECT_TRUE(Near(crosses[0], {-1, 1}));
+  EXPECT_TRUE(Near(crosses[1], {1, 0})) << "beside the box, not on it";
+  EXPECT_TRUE(Near(crosses[2], {0, 0}));
+  EXPECT_EQ(box->hits, 1) << "hit once by the result meant for its slot";
+  EXPECT_EQ(At<StandInTile>(1, -1), box) << "and still in it";
+  ASSERT_EQ(collected.size(), 2u) << "only the bottles the results replaced";
+  EXPECT_TRUE(Near(collected[0], {-1, 1}));
+  EXPECT_TRUE(Near(collected[1], {1, 0}));
+  LetRocketsFly();
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "Box gone"), 0);
+}
+
+// The real goal tiles, in place of the stand-ins.
+class MergeBesideAGoal : public BombFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    BombFixture::SetUp();
+    RegisterObstacleTemplates();
+  }
+};
+
+// A result aimed at a goal tile's slot leaves the tile on the board: an egg,
+// a glass, a camera or a multi-colour tile replaced there would never count,
+// and a box would lose all its layers to one hit.
+TEST_P(MergeBesideAGoal, LeavesTheGoalTileOnTheBoard) {
+  StartBoard(Bottles({{"StraightBomb", -1, 1}, {"TNTBomb", 0, 1}, {GetParam(), 0, 0}}));
+  engine::Ref<PlayerTile> goal = At(0, 0);
+  ASSERT_TRUE(goal);
+  host.PressAt({-1, 1});
+  // Until the three results have gone off; their rockets have not flown yet.
+  for (int frame = 0; frame < 60 && ExplodedOf(BombClass::Cross) < 3; ++frame) host.Frames(1);
+  ASSERT_EQ(ExplodedOf(BombClass::Cross), 3);
+  ASSERT_TRUE(goal) << GetParam() << " was replaced";
+  EXPECT_EQ(At(0, 0), goal.get()) << "still in its slot";
+  if (auto* layered = dynamic_cast<MultiLevelTile*>(goal.get())) {
+    EXPECT_EQ(layered->layersLeft(), 2u) << "one layer for the one hit";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MergeBesideAGoal, ::testing::Values("Egg", "Glass", "Camera", "MultiColor", "Box"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(Merging, APartnerGoneBeforeTheMergeTakesTheOtherWithIt) {
   StartBoard(Bottles({{"StraightBomb", 0, 0}}));

@@ -69,6 +69,33 @@ TEST_F(Helicopter, FliesToOneOfThreeBottlesAndHitsIt) {
   }
 }
 
+class HelicopterTarget : public BombFixture, public ::testing::WithParamInterface<const char*> {};
+
+// Bottles, or obstacles, at nine distances from the helicopter: it draws
+// among the five farthest, at x = 0 to 4, never a nearer one, and not
+// always the same one.
+TEST_P(HelicopterTarget, IsDrawnAmongTheFiveFarthest) {
+  const char* kind = GetParam();
+  std::set<float> drawn;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    host.engine().random().Seed(seed);
+    std::vector<Cell> cells = {{"HelicopterBomb", -4, 0}, {kind, -4, 2}, {kind, -3, 2}};
+    for (int x = -2; x <= 4; ++x) cells.push_back({kind, static_cast<float>(x), 0});
+    StartBoard(cells);
+    auto* heli = At<HelicopterBomb>(-4, 0);
+    heli->TakeDamage();
+    ASSERT_NE(heli->Target(), nullptr) << seed;
+    engine::Vec3 at = heli->Target()->transform().position();
+    EXPECT_EQ(at.y, 0) << seed;
+    EXPECT_GE(at.x, 0) << seed << ": a nearer one";
+    drawn.insert(at.x);
+  }
+  EXPECT_GE(drawn.size(), 3u) << "drawn, not always the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(Candidates, HelicopterTarget, ::testing::Values("NormalTile", "Box"),
+                         [](const auto& info) { return std::string(info.param) == "Box" ? "Obstacles" : "Bottles"; });
+
 TEST_F(Helicopter, ThreeFromOneMergeTakeOffTogetherForThreeDifferentBottles) {
   StartBoard(BottlesAround({{"HelicopterBomb", 0, 0}, {"HelicopterBomb", 1, 0}}));
   host.PressAt({0, 0});

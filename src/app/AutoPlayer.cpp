@@ -198,10 +198,10 @@ std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
   if (tappable.empty() && bombs.empty()) return {};
 
   std::vector<TapCandidate> candidates;
-  // The random bot needs no worth; its draw depends only on how many there are.
   // Clusters run through every bottle on the board, tappable or not.
+  // The random bot needs no worth; its draw depends only on how many there are.
   if (strategy_ == AutoPlayStrategy::Random) {
-    const std::vector<size_t> clusterSize = TileHelper::ClusterSizes(board);
+    const std::vector<size_t> clusterSize = TileHelper::ClusterSizes(board);  // whether each pours, for MovePossible
     for (size_t i : tappable) candidates.push_back({board[i], 0, clusterSize[i] > 1});
     for (BombTile* bomb : bombs) candidates.push_back({bomb, 0});
     return candidates;
@@ -238,6 +238,7 @@ std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
 }
 
 bool AutoPlayer::MovePossible(engine::Engine& engine) {
+  // What a canvas asks for comes first, as in BeforeFrame.
   if (!TutorialCanvas::Open().empty()) return true;
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) return true;

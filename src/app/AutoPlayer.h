@@ -63,7 +63,7 @@ class AutoPlayer {
   std::vector<NormalTile*> ChooseChain(engine::Engine& engine);
   // Whether a player could make a move now: tap a bottle that would pour or
   // a bomb; always in a level played by drawing chains (a chain of one bottle
-  // is a move there) and while a tutorial canvas asks for a press.
+  // is a move there) and while a tutorial canvas is up.
   bool MovePossible(engine::Engine& engine);
   // A new attempt: a new seed.
   void Restart(uint64_t seed);

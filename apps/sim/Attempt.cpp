@@ -27,12 +27,21 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-constexpr const char* kCsvHeader = "level,position,strategy,attempt,result,moves_left,moves_used,goals_open,currency_earned,frames";
+constexpr const char* kCsvHeader =
+    "level,position,strategy,attempt,result,moves_left,moves_used,goals_open,currency_earned,frames,stuck,holes";
+
+// A flag written 0 or 1.
+bool ReadFlag(std::string_view text, bool& value) {
+  if (text != "0" && text != "1") return false;
+  value = text == "1";
+  return true;
+}
 
 }  // namespace
 
 std::optional<Attempt> ParseResultLine(std::string_view line) {
-  static constexpr const char* kKeys[] = {"level", "result", "moves_left", "currency_earned", "frames", "goals_open", "moves_used"};
+  static constexpr const char* kKeys[] = {"level",  "result",     "moves_left", "currency_earned", "frames",
+                                          "goals_open", "moves_used", "stuck",     "holes"};
   std::vector<std::string_view> fields = Split(line, ' ');
   if (fields.size() != std::size(kKeys)) return std::nullopt;
   std::string_view values[std::size(kKeys)];
@@ -45,7 +54,8 @@ std::optional<Attempt> ParseResultLine(std::string_view line) {
   if (values[1] != "won" && values[1] != "lost") return std::nullopt;
   a.won = values[1] == "won";
   if (!ReadNumber(values[0], a.position) || !ReadNumber(values[2], a.movesLeft) || !ReadNumber(values[3], a.currencyEarned) ||
-      !ReadNumber(values[4], a.frames) || !ReadNumber(values[5], a.goalsOpen) || !ReadNumber(values[6], a.movesUsed)) {
+      !ReadNumber(values[4], a.frames) || !ReadNumber(values[5], a.goalsOpen) || !ReadNumber(values[6], a.movesUsed) ||
+      !ReadFlag(values[7], a.stuck) || !ReadNumber(values[8], a.holes)) {
     return std::nullopt;
   }
   return a;
@@ -63,7 +73,8 @@ std::string AttemptsCsv(const std::vector<Attempt>& attempts) {
   out << kCsvHeader << '\n';
   for (const Attempt& a : attempts) {
     out << a.levelId << ',' << a.position << ',' << a.strategy << ',' << a.index << ',' << (a.won ? "won" : "lost") << ','
-        << a.movesLeft << ',' << a.movesUsed << ',' << a.goalsOpen << ',' << a.currencyEarned << ',' << a.frames << '\n';
+        << a.movesLeft << ',' << a.movesUsed << ',' << a.goalsOpen << ',' << a.currencyEarned << ',' << a.frames << ','
+        << (a.stuck ? 1 : 0) << ',' << a.holes << '\n';
   }
   return out.str();
 }
@@ -99,6 +110,8 @@ std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const
     if (!ReadNumber(f[7], a.goalsOpen)) return fail(7);
     if (!ReadNumber(f[8], a.currencyEarned)) return fail(8);
     if (!ReadNumber(f[9], a.frames)) return fail(9);
+    if (!ReadFlag(f[10], a.stuck)) return fail(10);
+    if (!ReadNumber(f[11], a.holes)) return fail(11);
     attempts.push_back(std::move(a));
   }
   return attempts;

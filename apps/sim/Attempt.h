@@ -20,10 +20,12 @@ struct Attempt {
   int64_t goalsOpen = 0;
   int64_t currencyEarned = 0;
   int64_t frames = 0;
+  bool stuck = false;  // ended, lost, with moves left and nothing the bot could do
+  int holes = 0;       // empty slots left for good under a tile that stays
 };
 
 // The game's line for one attempt,
-//   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U
+//   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U stuck=0|1 holes=H
 // into the numbers of `attempt`; nullopt when the line is anything else.
 std::optional<Attempt> ParseResultLine(std::string_view line);
 // The game's last line of a bot run: won=W lost=L.

@@ -112,7 +112,10 @@ json ReportJson(const Plan& plan, const std::vector<LevelStats>& stats) {
                        {"goals_open_on_losses_mean", Optional(s.goalsOpenMean, 3)},
                        {"goals_open_on_losses_median", Optional(s.goalsOpenMedian, 2)},
                        {"moves_used_mean", Round(s.movesUsedMean, 3)},
-                       {"currency_earned_mean", Round(s.currencyEarnedMean, 3)}});
+                       {"currency_earned_mean", Round(s.currencyEarnedMean, 3)},
+                       {"stuck", s.stuck},
+                       {"attempts_with_holes", s.withHoles},
+                       {"holes", s.holes}});
   }
   json report = PlanJson(plan);
   report["results"] = results;
@@ -122,12 +125,14 @@ json ReportJson(const Plan& plan, const std::vector<LevelStats>& stats) {
 std::string ReportCsv(const std::vector<LevelStats>& stats) {
   std::ostringstream out;
   out << "level,position,strategy,attempts,won,win_rate,win_rate_95_low,win_rate_95_high,moves_left_on_wins_median,"
-         "moves_left_on_wins_best_5_percent,goals_open_on_losses_mean,goals_open_on_losses_median,moves_used_mean,currency_earned_mean\n";
+         "moves_left_on_wins_best_5_percent,goals_open_on_losses_mean,goals_open_on_losses_median,moves_used_mean,currency_earned_mean,"
+         "stuck,attempts_with_holes,holes\n";
   for (const LevelStats& s : stats) {
     out << s.levelId << ',' << s.position << ',' << s.strategy << ',' << s.attempts << ',' << s.won << ',' << Fixed(s.winRate, 4) << ','
         << Fixed(s.winRate95.low, 4) << ',' << Fixed(s.winRate95.high, 4) << ',' << Fixed(s.movesLeftMedian, 1) << ','
         << Fixed(s.movesLeftBest5, 1) << ',' << Fixed(s.goalsOpenMean, 3) << ',' << Fixed(s.goalsOpenMedian, 1) << ','
-        << Fixed(s.movesUsedMean, 3) << ',' << Fixed(s.currencyEarnedMean, 3) << '\n';
+        << Fixed(s.movesUsedMean, 3) << ',' << Fixed(s.currencyEarnedMean, 3) << ',' << s.stuck << ',' << s.withHoles << ','
+        << s.holes << '\n';
   }
   return out.str();
 }
@@ -150,7 +155,8 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
     else h << " with " << timings.front().jobs << " game processes at once";
     h << ", " << Fixed(wall > 0 ? static_cast<double>(attempts) / wall : 0, 1) << " attempts a second.";
   }
-  h << "</p>\n";
+  const Faults faults = FaultsOf(stats);
+  h << " Stuck attempts: " << faults.stuck << "; attempts with holes: " << faults.withHoles << " (" << faults.holes << " holes).</p>\n";
   for (const std::string& plot : plotFiles) h << "<img src=\"" << Escape(plot) << "\" alt=\"" << Escape(plot) << "\">\n";
   // Win rates at a glance: a row per level, a column per bot.
   h << "<table>\n<tr><th>#</th><th>level</th>";
@@ -166,7 +172,7 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
   }
   h << "</table>\n";
   h << "<table>\n<tr><th>#</th><th>level</th><th>bot</th><th>attempts</th><th>won</th><th colspan=2>win rate (95 %)</th>"
-       "<th>moves left on wins: median</th><th>best 5 %</th><th>goal units open on losses: mean</th><th>moves a try</th><th>coins a try</th></tr>\n";
+       "<th>moves left on wins: median</th><th>best 5 %</th><th>goal units open on losses: mean</th><th>moves a try</th><th>coins a try</th><th>stuck</th><th>with holes</th><th>holes</th></tr>\n";
   std::string lastLevel;
   for (const LevelStats& s : stats) {
     const bool first = s.levelId != lastLevel;
@@ -176,9 +182,12 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
       << Fixed(100 * s.winRate, 1) << " % <span class=\"bar\" style=\"width:" << Fixed(60 * s.winRate, 0) << "px\"></span></td><td>"
       << Fixed(100 * s.winRate95.low, 1) << "&ndash;" << Fixed(100 * s.winRate95.high, 1) << " %</td><td>" << Fixed(s.movesLeftMedian, 1)
       << "</td><td>" << Fixed(s.movesLeftBest5, 1) << "</td><td>" << Fixed(s.goalsOpenMean, 2) << "</td><td>" << Fixed(s.movesUsedMean, 2)
-      << "</td><td>" << Fixed(s.currencyEarnedMean, 1) << "</td></tr>\n";
+      << "</td><td>" << Fixed(s.currencyEarnedMean, 1) << "</td><td>" << s.stuck << "</td><td>" << s.withHoles << "</td><td>" << s.holes
+      << "</td></tr>\n";
   }
   h << "</table>\n<p>Best 5 %: the fewest moves left among the 5 % of won attempts that left the most. "
+       "Stuck: attempts that ended, lost, with moves left and no move to make. "
+       "With holes: attempts that ended with empty slots no tile can reach any more; holes: those slots. "
        "Level files and their SHA-256 are in report.json.</p>\n</body></html>\n";
   return h.str();
 }

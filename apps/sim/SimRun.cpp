@@ -135,6 +135,13 @@ std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted, 
   return "";
 }
 
+// The line that says whether any attempt met a board it could not go on with.
+void PrintFaults(const std::vector<Attempt>& sorted) {
+  const Faults f = FaultsOf(SummariseAll(sorted));
+  std::printf("stuck attempts: %lld, attempts with holes: %lld (%lld holes)\n", static_cast<long long>(f.stuck),
+              static_cast<long long>(f.withHoles), static_cast<long long>(f.holes));
+}
+
 }  // namespace
 
 bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<Timing>& timings,
@@ -200,6 +207,7 @@ int RunSimulation(const SimOptions& o) {
   }
   std::printf("%lld attempts in %.1f s with %d game processes at once: %.1f attempts a second\n", static_cast<long long>(shardAttempts),
               timing.wallSeconds, jobs, timing.wallSeconds > 0 ? static_cast<double>(shardAttempts) / timing.wallSeconds : 0.0);
+  PrintFaults(played.attempts);
   if (shard.count > 1) {
     std::printf("shard %d/%d written to %s; once every shard is done: pourfall-sim merge --out REPORT SHARD_FOLDERS...\n", shard.index,
                 shard.count, out.c_str());
@@ -262,6 +270,7 @@ int RunMerge(const SimOptions& o) {
     std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
     return kExitOutput;
   }
+  PrintFaults(all);
   std::printf("merged %zu shards: %s\n", folders.size(), (out / kReportHtmlFile).c_str());
   return kExitOk;
 }

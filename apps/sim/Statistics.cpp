@@ -57,6 +57,9 @@ LevelStats Summarise(std::span<const Attempt> attempts) {
     } else {
       goalsOpenOnLosses.push_back(static_cast<double>(a.goalsOpen));
     }
+    s.stuck += a.stuck;
+    s.withHoles += a.holes > 0;
+    s.holes += a.holes;
     movesUsed += a.movesUsed;
     currency += static_cast<double>(a.currencyEarned);
   }
@@ -80,6 +83,16 @@ std::vector<LevelStats> SummariseAll(const std::vector<Attempt>& sorted) {
     begin = end;
   }
   return all;
+}
+
+Faults FaultsOf(const std::vector<LevelStats>& stats) {
+  Faults f;
+  for (const LevelStats& s : stats) {
+    f.stuck += s.stuck;
+    f.withHoles += s.withHoles;
+    f.holes += s.holes;
+  }
+  return f;
 }
 
 }  // namespace pourfall::sim

@@ -40,7 +40,18 @@ struct LevelStats {
   std::optional<double> goalsOpenMedian;
   double movesUsedMean = 0;       // over every attempt
   double currencyEarnedMean = 0;  // over every attempt
+  int64_t stuck = 0;              // attempts that ended stuck
+  int64_t withHoles = 0;          // attempts that ended with a hole left for good
+  int64_t holes = 0;              // those holes, over every attempt
 };
+
+// What a whole run came to in stuck attempts and holes left.
+struct Faults {
+  int64_t stuck = 0;
+  int64_t withHoles = 0;
+  int64_t holes = 0;
+};
+Faults FaultsOf(const std::vector<LevelStats>& stats);
 
 // One level x strategy's attempts (all of the same pair).
 LevelStats Summarise(std::span<const Attempt> attempts);

@@ -3,6 +3,8 @@
 #include "app/CurrencyRewardsManager.h"
 #include "app/GameInitializer.h"
 #include "board/CollectionHandler.h"
+#include "board/PermanentHoles.h"
+#include "board/TileFormation.h"
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
@@ -50,6 +52,8 @@ bool PlaySession::TrackLevelScene() {
   loadTime_ = engine_.time().unscaledTimeExact();
   framesSinceLoad_ = 0;
   idleFrames_ = 0;
+  noMoveSince_.reset();
+  stuck_ = false;
   movesUsed_ = 0;
   movesShown_ = current->RemainingMoves();
   outcome_ = Outcome::Playing;
@@ -81,8 +85,13 @@ bool PlaySession::AfterFrame() {
 
   Outcome outcome = outcome_;
   if (outcome == Outcome::Playing && level_->failScreenInstance()) outcome = Outcome::Lost;  // never buys
+  if (outcome == Outcome::Playing && bot_ && Stuck()) {
+    outcome = Outcome::Lost;
+    stuck_ = true;
+  }
   if (outcome == Outcome::Playing && idleFrames_ >= kIdleFrames && (!script_ || script_->done())) {
     outcome = Outcome::Lost;
+    stuck_ = true;
   }
   if (outcome == Outcome::Playing) return true;
   EndAttempt(outcome);
@@ -99,6 +108,18 @@ bool PlaySession::AfterFrame() {
   engine_.LoadSceneNow(GameInitializer::kLevelScene);
   TrackLevelScene();
   return true;
+}
+
+bool PlaySession::Stuck() {
+  const GameManager& m = *level_;
+  const bool waitsForMove = m.State == Enums::GameState::Playing && m.RemainingMoves() > 0 && !m.MoveInFlight();
+  if (!waitsForMove || bot_->MovePossible(engine_)) {
+    noMoveSince_.reset();
+    return false;
+  }
+  const double now = engine_.time().timeExact();
+  if (!noMoveSince_) noMoveSince_ = now;
+  return now - *noMoveSince_ + engine::kGameTimeEpsilon >= kStuckSeconds;
 }
 
 void PlaySession::EndRun() {
@@ -121,10 +142,12 @@ void PlaySession::EndAttempt(Outcome outcome) {
   int levelNumber = manager && manager->Level ? manager->Level->LevelAsInt : 0;
   uint32_t moves = manager ? manager->RemainingMoves() : 0;
   int64_t goalsOpen = manager && manager->GameCanvas ? manager->GameCanvas->TotalGoalsRemaining() : 0;
+  int holes = manager && manager->Formation ? CountPermanentHoles(*manager->Formation) : 0;
   print_("level=" + std::to_string(levelNumber) + " result=" + (outcome == Outcome::Won ? "won" : "lost") +
          " moves_left=" + std::to_string(moves) + " currency_earned=" + std::to_string(currencyEarned()) +
          " frames=" + std::to_string(framesSinceLoad_) + " goals_open=" + std::to_string(goalsOpen) +
-         " moves_used=" + std::to_string(movesUsed_));
+         " moves_used=" + std::to_string(movesUsed_) + " stuck=" + (stuck_ ? "1" : "0") +
+         " holes=" + std::to_string(holes));
 }
 
 }  // namespace pourfall

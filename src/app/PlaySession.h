@@ -32,15 +32,21 @@ struct PlaySessionOptions {
 
 // Drives the level around the engine's frames for the bot, scripted input and
 // recording. An attempt is one load of the level scene; it ends when the game
-// is won or lost, when the out-of-moves offer appears (the bot never buys), or
-// when no pour has started for a minute of frames (a board with nothing to do).
+// is won or lost, when the out-of-moves offer appears (the bot never buys),
+// with the bot when the board has offered no move for 10 s of game time
+// (still playing, moves left, nothing in flight), or when no pour has started
+// for a minute of frames (a move that never ends). The last two are stuck
+// attempts, counted as lost.
 // With the bot, each attempt ends with one line:
-//   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U
+//   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U stuck=0|1 holes=H
 // where F counts the frames since that load of the level scene, G the goal
-// units its counters still wanted and U the moves the counter went down by.
+// units its counters still wanted, U the moves the counter went down by,
+// stuck is 1 for a stuck attempt and H counts the empty slots left for good
+// under a tile that stays (CountPermanentHoles).
 class PlaySession {
  public:
   static constexpr long kIdleFrames = 3600;
+  static constexpr double kStuckSeconds = 10;
 
   PlaySession(engine::Engine& engine, PlaySessionOptions options, std::function<void(const std::string&)> print);
   ~PlaySession();
@@ -67,6 +73,8 @@ class PlaySession {
   void EndAttempt(Outcome outcome);
   void PrintSummary();
   double SinceLoad() const;
+  // After a frame: true once the board has offered the bot no move for kStuckSeconds.
+  bool Stuck();
 
   engine::Engine& engine_;
   PlaySessionOptions options_;
@@ -81,6 +89,8 @@ class PlaySession {
   double loadTime_ = 0;
   long framesSinceLoad_ = 0;
   long idleFrames_ = 0;
+  std::optional<double> noMoveSince_;  // game time the board last began to offer no move
+  bool stuck_ = false;
   int movesUsed_ = 0;
   uint32_t movesShown_ = 0;  // the move counter as last seen, to tell a move spent from moves bought
   Outcome outcome_ = Outcome::Playing;

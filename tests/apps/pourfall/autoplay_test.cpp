@@ -52,12 +52,13 @@ class PlayedRunTest : public ::testing::Test {
   int runs = 0;
 };
 
-const std::regex kResultLine(R"(level=(\d+) result=(won|lost) moves_left=(\d+) currency_earned=(\d+) frames=(\d+) goals_open=(\d+) moves_used=(\d+))");
+const std::regex kResultLine(
+    R"(level=(\d+) result=(won|lost) moves_left=(\d+) currency_earned=(\d+) frames=(\d+) goals_open=(\d+) moves_used=(\d+) stuck=([01]) holes=(\d+))");
 
 TEST_F(PlayedRunTest, GreedyBotPrintsOneResultLineTheSameEveryRun) {
   std::string first = Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"});
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=(\d+) currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=(\d+)\n)")))
+  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=(\d+) currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=(\d+) stuck=0 holes=0\n)")))
       << first;
   // Moves spent are the budget's moves gone, however many pours and spreads each set off.
   const int budget = nlohmann::json::parse(ReadFile(fs::path(POURFALL_ASSETS_DIR) / "levels" / "001.json"))["Moves"];
@@ -164,6 +165,27 @@ TEST_F(PlayedRunTest, LookaheadTapsTheSameForASeedAndItsTapsReplay) {
 TEST_F(PlayedRunTest, LookaheadLeavesABombThatDoesNothingAlone) {
   std::string out = Run({"--level", "24", "--autoplay", "lookahead", "--seed", "2"});
   EXPECT_NE(out.find("result=won"), std::string::npos) << out;
+}
+
+// Four bottles of four colours: no tap pours, and nothing else moves. Each
+// bot gives up after ten seconds of game time, not at the minute-long idle cap.
+TEST_F(PlayedRunTest, ABoardWithNoMoveEndsTheAttemptStuckAfterTenSeconds) {
+  const fs::path assets = dir / "assets";
+  fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels.json") << R"({"initialLevels": ["001", "100"], "mainRotation": ["005"]})";
+  nlohmann::json level = {{"Moves", 5}, {"RequiredColors", nlohmann::json::array()}, {"FormationPrefab", {{"grid", {"ob", "gy"}}}}};
+  for (auto [key, colour] : {std::pair{"o", "orange"}, {"b", "blue"}, {"g", "green"}, {"y", "yellow"}}) {
+    level["RequiredColors"].push_back({{"Amount", 5}, {"Color", {{"random", false}, {"forcedData", colour}}}});
+    level["FormationPrefab"]["legend"][key] = {{"template", "NormalTile"}, {"forcedColor", colour}};
+  }
+  std::ofstream(assets / "levels" / "100.json") << level.dump();
+  for (const char* bot : {"random", "greedy", "lookahead"}) {
+    std::string out = Run({"--assets", assets.string(), "--level-id", "100", "--autoplay", bot, "--seed", "1"});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(level=2 result=lost moves_left=5 .* frames=(\d+) .* stuck=1 holes=0\n)"))) << bot << ": " << out;
+    EXPECT_GE(std::stol(m[1]), 600) << bot;
+    EXPECT_LT(std::stol(m[1]), 660) << bot;
+  }
 }
 
 TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {

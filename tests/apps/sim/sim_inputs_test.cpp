@@ -14,21 +14,29 @@ namespace pourfall::sim {
 namespace {
 
 TEST(SimResultLine, ReadsTheGamesLineAndNothingElse) {
-  std::optional<Attempt> a = ParseResultLine("level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6");
+  std::optional<Attempt> a =
+      ParseResultLine("level=11 result=lost moves_left=9 currency_earned=85 frames=213 goals_open=4 moves_used=6 stuck=1 holes=3");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->position, 11);
-  EXPECT_TRUE(a->won);
+  EXPECT_FALSE(a->won);
   EXPECT_EQ(a->movesLeft, 9);
   EXPECT_EQ(a->currencyEarned, 85);
   EXPECT_EQ(a->frames, 213);
-  EXPECT_EQ(a->goalsOpen, 0);
+  EXPECT_EQ(a->goalsOpen, 4);
   EXPECT_EQ(a->movesUsed, 6);
+  EXPECT_TRUE(a->stuck);
+  EXPECT_EQ(a->holes, 3);
   for (const char* bad : {"level=11 result=won moves_left=9 currency_earned=85 frames=213",  // a game without the newer fields
-                          "level=11 result=tie moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6",
-                          "level=11 result=won moves_left=-1 currency_earned=85 frames=213 goals_open=0 moves_used=6",
-                          "level=11 result=won moves_left=9x currency_earned=85 frames=213 goals_open=0 moves_used=6",
-                          "level=11 result=won moves_left=99999999999 currency_earned=85 frames=213 goals_open=0 moves_used=6",
-                          "frames=213 result=won moves_left=9 currency_earned=85 level=11 goals_open=0 moves_used=6", "won=3 lost=1", ""}) {
+                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6",
+                          "level=11 result=tie moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+                          "level=11 result=won moves_left=-1 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+                          "level=11 result=won moves_left=9x currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+                          "level=11 result=won moves_left=99999999999 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=2 holes=0",
+                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=-1",
+                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 holes=0 stuck=0",
+                          "frames=213 result=won moves_left=9 currency_earned=85 level=11 goals_open=0 moves_used=6 stuck=0 holes=0",
+                          "won=3 lost=1", ""}) {
     EXPECT_FALSE(ParseResultLine(bad)) << bad;
   }
   EXPECT_TRUE(IsSummaryLine("won=3 lost=1"));
@@ -46,16 +54,26 @@ TEST(SimAttemptsCsv, ReadsBackWhatItWritesAndNamesTheLineAndFieldOfABadOne) {
   a.movesUsed = 10;
   a.currencyEarned = 55;
   a.frames = 900;
+  Attempt stuck = a;
+  stuck.won = false;
+  stuck.stuck = true;
+  stuck.holes = 2;
   std::string error;
-  auto back = ReadAttemptsCsv(AttemptsCsv({a, a}), "attempts.csv", error);
+  auto back = ReadAttemptsCsv(AttemptsCsv({a, stuck}), "attempts.csv", error);
   ASSERT_TRUE(back) << error;
   ASSERT_EQ(back->size(), 2u);
-  EXPECT_EQ(AttemptsCsv(*back), AttemptsCsv({a, a}));
+  EXPECT_EQ(AttemptsCsv(*back), AttemptsCsv({a, stuck}));
+  EXPECT_TRUE((*back)[1].stuck);
+  EXPECT_EQ((*back)[1].holes, 2);
 
   std::string text = AttemptsCsv({a});
   text.replace(text.find(",random,"), 8, ",clever,");
   EXPECT_FALSE(ReadAttemptsCsv(text, "s/attempts.csv", error));
   EXPECT_EQ(error, "s/attempts.csv: line 2: field strategy is not valid");
+  text = AttemptsCsv({stuck});
+  text.replace(text.rfind(",1,2"), 4, ",yes,2");
+  EXPECT_FALSE(ReadAttemptsCsv(text, "s/attempts.csv", error));
+  EXPECT_EQ(error, "s/attempts.csv: line 2: field stuck is not valid");
   EXPECT_FALSE(ReadAttemptsCsv("level\n", "s/attempts.csv", error));
   EXPECT_NE(error.find("line 1"), std::string::npos);
 }

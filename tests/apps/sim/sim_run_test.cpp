@@ -83,7 +83,10 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
   EXPECT_EQ(j["results"][0]["strategy"], "random");
   EXPECT_EQ(j["results"][3]["level"], "007");
   EXPECT_EQ(j["results"][3]["strategy"], "greedy");
-  for (const auto& r : j["results"]) EXPECT_EQ(r["attempts"], 5);
+  for (const auto& r : j["results"]) {
+    EXPECT_EQ(r["attempts"], 5);
+    EXPECT_TRUE(r["stuck"].is_number_integer() && r["attempts_with_holes"].is_number_integer() && r["holes"].is_number_integer()) << r;
+  }
 
   std::vector<std::string> merge = {"merge", "--out", (dir / "merged").string()};
   for (int i = 1; i <= 3; ++i) {

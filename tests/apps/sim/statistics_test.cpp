@@ -42,9 +42,12 @@ Attempt Tried(bool won, int left, int used, int64_t open, int64_t coins) {
   return a;
 }
 
-TEST(SimStatistics, SummaryTakesMovesLeftFromWinsAndGoalsOpenFromLosses) {
-  const std::vector<Attempt> attempts = {Tried(true, 3, 9, 0, 10), Tried(true, 5, 7, 0, 20), Tried(true, 8, 4, 0, 30),
-                                         Tried(false, 0, 12, 6, 5), Tried(false, 0, 12, 2, 15)};
+TEST(SimStatistics, SummaryTakesMovesLeftFromWinsAndGoalsOpenFromLossesAndCountsFaults) {
+  std::vector<Attempt> attempts = {Tried(true, 3, 9, 0, 10), Tried(true, 5, 7, 0, 20), Tried(true, 8, 4, 0, 30),
+                                   Tried(false, 0, 12, 6, 5), Tried(false, 0, 12, 2, 15)};
+  attempts[1].holes = 1;
+  attempts[4].stuck = true;
+  attempts[4].holes = 3;
   LevelStats s = Summarise(attempts);
   EXPECT_EQ(s.attempts, 5);
   EXPECT_EQ(s.won, 3);
@@ -55,6 +58,9 @@ TEST(SimStatistics, SummaryTakesMovesLeftFromWinsAndGoalsOpenFromLosses) {
   EXPECT_EQ(s.goalsOpenMedian, 4);
   EXPECT_DOUBLE_EQ(s.movesUsedMean, 44.0 / 5);
   EXPECT_DOUBLE_EQ(s.currencyEarnedMean, 16);
+  EXPECT_EQ(s.stuck, 1);
+  EXPECT_EQ(s.withHoles, 2);
+  EXPECT_EQ(s.holes, 4);
 
   LevelStats allWon = Summarise(std::vector<Attempt>{Tried(true, 1, 2, 0, 0)});
   EXPECT_EQ(allWon.goalsOpenMean, std::nullopt) << "no losses: no figure, not a zero";

@@ -136,6 +136,12 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) {
     if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;
+    // Only bombs take a tap here, and it costs no move: one worth it goes before the next chain.
+    if (PlayerTile* bomb = Choose(engine)) {
+      settling_.Reset();
+      input.QueueTapAt(bomb->transform().position().xy());
+      return true;
+    }
     std::vector<NormalTile*> chain = ChooseChain(engine);
     if (chain.empty()) return false;
     settling_.Reset();

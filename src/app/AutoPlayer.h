@@ -37,9 +37,10 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   is tapped (see BestByTrial): won, goal units met, moves left, eggs
 //   brought down; with two moves to go the last two are chosen together.
 //   Greedy's choice when none can be tried.
-// In a level played by drawing chains it drags instead, once the last move
-// has settled: from a bottle through neighbours of its colour (any
-// neighbour when it has none), a frame per bottle, then releases.
+// In a level played by drawing chains it sets off the bomb it would tap,
+// as above, and otherwise drags, once the last move has settled: from a
+// bottle through neighbours of its colour (any neighbour when it has none),
+// a frame per bottle, then releases.
 //   Random: from a random bottle, each step to a random such neighbour.
 //   Greedy: the longest such chain, each step to the nearest neighbour.
 //   Lookahead: greedy's chain from each bottle, each tried on a forked copy

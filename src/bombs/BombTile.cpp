@@ -75,7 +75,8 @@ int BombTile::CountTiles(const TileFormation& formation,
 
 bool BombTile::AcceptsTap() const {
   const GameManager* m = _gameManager ? _gameManager : GameManager::Instance;
-  return m && m->TakesTaps() && !_isForcedDisabled;
+  // Not TakesTaps: a level played by drawing chains still sets its bombs off by a tap.
+  return m && m->State == Enums::GameState::Playing && !_isForcedDisabled;
 }
 
 void BombTile::OnPointerDown() {

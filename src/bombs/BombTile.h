@@ -21,7 +21,8 @@ const char* BombClassName(BombClass kind);
 
 // A tile the player sets off by tapping it. A bomb's tap costs no move and
 // ignores the interaction lock; only the level's state and a forced disable
-// refuse it. Its own TakeDamage sets it off.
+// refuse it, so it is taken in a level played by drawing chains too. Its own
+// TakeDamage sets it off.
 class BombTile : public PlayerTile {
  public:
   static inline engine::Notification<BombTile*> OnSpawned;

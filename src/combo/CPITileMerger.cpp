@@ -6,6 +6,7 @@
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
+#include "bombs/BombTile.h"
 #include "combo/CoinTileTouchableArea.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,8 @@ void CPITileMerger::OnEnable() {
   _subscriptions.push_back(
       CoinTileTouchableArea::OnMouseEntered.Subscribe([this](NormalTile* t) { OnMouseOverTileHandler(t); }));
   _subscriptions.push_back(NormalTile::OnSpawned.Subscribe([this](NormalTile* t) { AddGarbage(t); }));
+  // Heard during the press itself, before any bottle reports the pointer.
+  _subscriptions.push_back(BombTile::OnClicked.Subscribe([this](BombTile*) { _pressSetOffBomb = true; }));
 }
 
 void CPITileMerger::OnDisable() { _subscriptions.clear(); }
@@ -58,7 +61,9 @@ void CPITileMerger::DropGoneBottles() {
 
 void CPITileMerger::OnMouseOverTileHandler(NormalTile* tile) {
   GameManager* m = _gameManager;
-  if (!tile || !m || IsLocked || !engine().input().pointerHeld() || m->RemainingMoves() == 0) return;
+  if (!tile || !m || IsLocked || _pressSetOffBomb || !engine().input().pointerHeld() || m->RemainingMoves() == 0) {
+    return;
+  }
   // Like a tap: nothing while a pour's drops are still flying, nor once the level is decided.
   if (m->State != Enums::GameState::Playing || m->InteractionsState == Enums::InteractionState::Locked) return;
   DropGoneBottles();
@@ -88,6 +93,7 @@ void CPITileMerger::OnUpdate() {
   if (!_gameManager) return;
   if (engine().input().pointerDown()) ClearMarks();
   ProcessCurrentCombo();
+  if (engine().input().pointerUp()) _pressSetOffBomb = false;
   DrawComboConnection();
 }
 

@@ -22,7 +22,8 @@ class NormalTile;
 // on the collection handler's object: press on a bottle, drag across its
 // neighbours to chain them (shown by a line and markers), and on release
 // every chained bottle but the last pours into the last, through the
-// ordinary pour. Colours are not compared. Taps pour nothing in this mode.
+// ordinary pour. Colours are not compared. Taps pour nothing in this mode;
+// a bomb's tap sets it off as ever, and that press draws no chain.
 class CPITileMerger : public engine::Component {
  public:
   // Board distance within which a bottle extends the chain: the eight cells around its top.
@@ -65,6 +66,7 @@ class CPITileMerger : public engine::Component {
   std::vector<engine::Ref<NormalTile>> _combo;
   std::vector<NormalTile*> _drawnChain;  // for comparison only: never followed
   std::vector<engine::Ref<engine::Object>> _circles;
+  bool _pressSetOffBomb = false;  // until the release
   std::vector<engine::Subscription> _subscriptions;
 };
 

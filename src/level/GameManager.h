@@ -55,10 +55,11 @@ class GameManager : public engine::Component {
   Enums::InteractionState InteractionsState = Enums::InteractionState::Unlocked;
   std::vector<ColumnInfo> columnInfos;
   pourfall::InteractionsCounter* InteractionsCounter = nullptr;
-  // Off in a level played by drawing chains: bottles and bombs then take no
-  // taps, while the chains' pours still spend moves and win or lose the level.
+  // Off in a level played by drawing chains: bottles then take no taps and
+  // bombs do not merge (a bomb's own tap still sets it off), while the
+  // chains' pours spend moves and win or lose the level.
   bool TapsEnabled = true;
-  // Whether a tile may take a tap now, as far as the level goes.
+  // Whether a bottle may take a tap now, and bombs merge, as far as the level goes.
   bool TakesTaps() const { return State == Enums::GameState::Playing && TapsEnabled; }
 
   // Points the four authored asset fields at the loaded assets.

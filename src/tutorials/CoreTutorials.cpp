@@ -64,8 +64,9 @@ void Tutorial_Mechanics::BeginTutorial(GameManager* gameManager) {
 engine::Routine Tutorial_Mechanics::Co_WaitAndTrigger(engine::Ref<GameManager> gameManager) {
   co_await engine::Wait(1.1f);
   NormalTile* tile = tileToClick.get();
-  if (!tile) {
-    // Nothing to ask for: give the board back rather than keep it untappable.
+  // Nothing to ask for, or a level whose bottles take no tap (it draws
+  // chains): give the board back rather than wait for a tap that cannot come.
+  if (!tile || !gameManager || !gameManager->TakesTaps()) {
     if (gameManager && gameManager->Formation) {
       for (PlayerTile* t : gameManager->Formation->AllTiles()) {
         if (t->Collider2D) t->Collider2D->SetEnabled(true);
@@ -199,8 +200,9 @@ engine::Routine Tutorial_Bomb::Co_WaitAndTrigger(engine::Ref<BombTile> bombTile)
   engine::Object* formation = FormationObject(manager);
   BombTile* first = formation ? formation->GetComponentInChildren<BombTile>() : nullptr;
   // The bomb that started it may already be gone (set off, or swept up by
-  // another): then there is nothing to tap, and the next bomb asks again.
-  if (!first || !bombTile) {
+  // another), or refuse a tap: then nothing may wait for its tap over a
+  // frozen game, and the next bomb asks again.
+  if (!first || !bombTile || !bombTile->AcceptsTap()) {
     _isAlreadyTriggered = false;
     co_return;
   }
@@ -274,8 +276,8 @@ void Tutorial_Obstacles_2::OnStart() {
   if (!manager || !manager->Formation) return;
   // A bottle whose tap pours, so the tap it asks for teaches something.
   NormalTile* best = BottleNearestBoardCentre([](NormalTile* t) { return TileHelper::GetClusterFrom(t).size() >= 2; });
-  if (!best) {
-    // No pour on the board to ask for: nothing to teach here.
+  if (!best || !manager->TakesTaps()) {
+    // No pour on the board to ask for, or no bottle takes a tap: nothing to teach here.
     engine().Destroy(&object());
     return;
   }

@@ -118,14 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BombHitTwice,
                                            DoubleHit{"TNT", "TNTBomb", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BombTiles, ALevelPlayedByDrawingChainsTakesNoBombTapsNorMerges) {
+TEST_F(BombTiles, ALevelPlayedByDrawingChainsSetsATappedBombOffAloneWithoutMerging) {
   GameManager& manager = StartBoard({{"TNTBomb", 0, 0}, {"TNTBomb", 1, 0}, {"NormalTile", 3, 0}});
   manager.TapsEnabled = false;  // as the drag-to-connect mode sets it
+  int merges = 0;
+  auto sub = BombsMerger::OnBombsMergeStarted.Subscribe([&] { ++merges; });
   host.PressAt({0, 0});
   host.Seconds(1);
-  EXPECT_TRUE(exploded.empty());
-  EXPECT_NE(At<BombTile>(0, 0), nullptr);
-  EXPECT_NE(At<BombTile>(1, 0), nullptr) << "not merged";
+  EXPECT_EQ(merges, 0);
+  EXPECT_EQ(exploded.size(), 2u) << "the tapped bomb by itself, and the other by its blast";
+  EXPECT_EQ(manager.RemainingMoves(), 5u);
 }
 
 TEST_F(BombTiles, TNTBlastIsTheThreeByThreeSquareWithoutItsEdge) {

@@ -26,6 +26,21 @@ TEST_F(BombsBotAndDump, GreedyTapsAHelicopterByItsReachButNotASpentOne) {
   EXPECT_EQ(heli->TilesInReach(Board()), 0);
 }
 
+// Where bottles take no tap (chains are drawn), a bomb's tap is still free:
+// the bot sets it off before it draws.
+TEST_F(BombsBotAndDump, InALevelPlayedByDrawingChainsTheBotSetsOffABomb) {
+  for (AutoPlayStrategy strategy : {AutoPlayStrategy::Random, AutoPlayStrategy::Greedy}) {
+    exploded.clear();
+    GameManager& m = StartBoard({{"TNTBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 2, 0}});
+    m.TapsEnabled = false;  // as the drag-to-connect mode sets it
+    AutoPlayer bot(strategy, 1);
+    ASSERT_TRUE(bot.BeforeFrame(host.engine()));
+    host.Frames(1);
+    EXPECT_EQ(exploded.size(), 1u);
+    EXPECT_EQ(m.RemainingMoves(), 5u);
+  }
+}
+
 TEST_F(BombsBotAndDump, TheDumpNamesTheNewBombsAndWhatAHelicopterCarries) {
   StartBoard({{"HelicopterTNTBomb", 0, 0}, {"HelicopterBomb", 2, 0}, {"DiscoBomb", 4, 0}});
   nlohmann::json dump = DumpState(0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../board/CollectionFixture.h"
+#include "bombs/BombTile.h"
 #include "combo/CPITileMerger.h"
 #include "combo/CoinTileTouchableArea.h"
 #include "engine/input/Input.h"
@@ -133,9 +134,56 @@ TEST_F(DragTest, TheFirstLevelOnlyChainsRightwards) {
   EXPECT_EQ(merger->CurrentCombo(), Chain({&b[1], &b[4], &b[3]})) << "cannot be shortened";
 }
 
+// One step of the pointer from a chain of one bottle at the middle of a plus
+// with a corner: up and down go through on any level but the first, which
+// only takes a step to the right.
+struct StepCase {
+  const char* name;
+  int level;
+  Vec2 to;
+  bool extends;
+};
+
+class DragStep : public DragTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(DragStep, ExtendsTheChainOrNot) {
+  const StepCase& c = GetParam();
+  auto b = Start({{0, 0, 0}, {0, 1, 1}, {0, -1, 2}, {1, -1, 1}}, c.level);
+  Press({0, 0});
+  MoveTo(c.to);
+  EXPECT_EQ(merger->CurrentCombo().size(), c.extends ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragStep,
+                         ::testing::Values(StepCase{"Up", 2, {0, 1}, true}, StepCase{"Down", 2, {0, -1}, true},
+                                           StepCase{"UpOnTheFirstLevel", 1, {0, 1}, false},
+                                           StepCase{"DownOnTheFirstLevel", 1, {0, -1}, false},
+                                           StepCase{"DownRightOnTheFirstLevel", 1, {1, -1}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A bomb's tap is still taken; the press that set it off draws no chain,
+// and the next press draws as ever.
+TEST_F(DragTest, APressOnABombSetsItOffAndDrawsNoChain) {
+  auto b = Start({{3, 0, 0, 0.2f}, {4, 0, 0, 0.2f}});
+  int exploded = 0;
+  auto sub = BombTile::OnExploded.Subscribe([&](BombTile*) { ++exploded; });
+  engine::Object* bomb = host.engine().Instantiate(*engine::Templates::Find("TNTBomb"), {0, 0, 0}, 0,
+                                                   &Manager().Formation->object());
+  host.Frames(1);
+  ASSERT_TRUE(bomb->GetComponent<BombTile>()->AcceptsTap());
+  Drag({{0, 0}, {3, 0}, {4, 0}});
+  host.Frames(1);
+  EXPECT_EQ(exploded, 1);
+  EXPECT_TRUE(merger->CurrentCombo().empty());
+  EXPECT_EQ(started, 0);
+  EXPECT_EQ(Manager().RemainingMoves(), 5u) << "a bomb spends no move";
+  Drag({{3, 0}, {4, 0}});
+  EXPECT_EQ(started, 1);
+}
+
 TEST_F(DragTest, ATapPoursNothingAndAHoverNeedsTheButtonAndMoves) {
   auto b = Start({{0, 0, 0, 0.3f}, {1, 0, 0, 0.3f}});
-  EXPECT_FALSE(Manager().TakesTaps()) << "bombs ask this too";
+  EXPECT_FALSE(Manager().TakesTaps());
   EXPECT_FALSE(b[0]->AcceptsTap());
   host.PressAt({0, 0});
   host.Seconds(1);

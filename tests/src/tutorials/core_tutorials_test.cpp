@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bombs/BombTile.h"
+#include "combo/CPITileMerger.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
@@ -174,6 +175,68 @@ TEST_F(BombTutorialTest, ALevelThatEndedDuringTheWaitShowsNothingAndReArms) {
   tutorial->BeginTutorial(bomb);
   host.Seconds(1);
   EXPECT_EQ(Canvases().size(), 1u) << "the next bomb asks again";
+}
+
+TEST_F(BombTutorialTest, ABombThatRefusesTapsIsNotWaitedForOverAFrozenGame) {
+  GameManager& m = PlayLevelWith(1, {});
+  auto* tutorial = e().Instantiate(*engine::Templates::Find("Tutorial_Bomb"))->GetComponent<Tutorial_Bomb>();
+  tutorial->GetGameManager(&m);
+  std::vector<BombTile*> bombs = m.Formation->TilesOfKind<BombTile>();
+  bombs[0]->ForceDisableBomb();
+  tutorial->BeginTutorial(bombs[0]);
+  host.Seconds(1);
+  EXPECT_TRUE(Canvases().empty());
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 1);
+  tutorial->BeginTutorial(bombs[1]);
+  host.Seconds(1);
+  EXPECT_EQ(Canvases().size(), 1u) << "the next bomb asks again";
+}
+
+// The same level played by drawing chains.
+class DrawingTutorialTest : public BombTutorialTest {
+ protected:
+  void SetUp() override {
+    BombTutorialTest::SetUp();
+    addToScene = [](engine::Engine& en) {
+      en.FindObjectOfType<CollectionHandler>()->object().AddComponent<CPITileMerger>();
+    };
+  }
+};
+
+TEST_F(DrawingTutorialTest, TheBombTutorialTakesTheBombsTapAndTheGameDrawsOn) {
+  GameManager& m = PlayLevelWith(1, {});
+  auto* tutorial = e().Instantiate(*engine::Templates::Find("Tutorial_Bomb"))->GetComponent<Tutorial_Bomb>();
+  tutorial->GetGameManager(&m);
+  engine::Ref<BombTile> bomb = m.Formation->TilesOfKind<BombTile>()[0];
+  tutorial->BeginTutorial(bomb.get());
+  host.Seconds(1);
+  ASSERT_EQ(Canvases().size(), 1u);
+  ASSERT_FLOAT_EQ(e().time().timeScale(), 0);
+
+  host.PressAt(bomb->transform().position().xy());
+  host.Frames(1);
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 1);
+  EXPECT_TRUE(Canvases().empty());
+  EXPECT_FALSE(bomb) << "set off";
+  int pours = 0;
+  auto sub = CollectionHandler::OnCollectionStarted.Subscribe([&] { ++pours; });
+  std::vector<NormalTile*> row = m.Formation->NormalTiles();
+  e().input().QueuePointerDownAt(row[2]->transform().position().xy());
+  host.Frames(1);
+  e().input().QueuePointerMoveAt(row[3]->transform().position().xy());
+  host.Frames(1);
+  e().input().QueuePointerUpAt(row[3]->transform().position().xy());
+  host.Frames(1);
+  EXPECT_EQ(pours, 1);
+}
+
+TEST_F(DrawingTutorialTest, TutorialsAskingForABottlesTapShowNothingAndLeaveTheBoardOn) {
+  GameManager& m = PlayLevelWith(1, {{"Tutorial_Mechanics", engine::Vec2{3, 0}}});
+  e().Instantiate(*engine::Templates::Find("Tutorial_Obstacles_2"));
+  host.Seconds(1.2);
+  EXPECT_TRUE(Canvases().empty());
+  for (PlayerTile* t : m.Formation->AllTiles()) EXPECT_TRUE(t->Collider2D->enabled());
+  EXPECT_FLOAT_EQ(e().time().timeScale(), 1);
 }
 
 }  // namespace

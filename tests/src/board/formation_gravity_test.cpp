@@ -17,6 +17,7 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "level/assets/TileKind.h"
+#include "tiles/GlassTile.h"
 #include "TestAssets.h"
 
 namespace pourfall {
@@ -309,6 +310,20 @@ TEST_F(FormationTest, OnlyTilesThatNeverGoRefillTheCellsUnderThem) {
     EXPECT_EQ(SlotAt(f, {0, 0})->IsFilled(), c.refills);
     EXPECT_EQ(CountPermanentHoles(f), c.refillDisabled ? 1u : 0u);
   }
+}
+
+TEST_F(FormationTest, ACellGoesByTheNearestTileAboveIt) {
+  // A glass between the camera and the bottom: the stretch under the camera
+  // refills, the one under the glass waits for the glass.
+  PlaceStatic("Camera", 0, 3);
+  PlaceStatic("Glass", 0, 1);
+  TileFormation& f = Start({{0, 0}, {0, 2}});
+  EXPECT_EQ(f.RoofOver({0, 0, 0}), f.TilesOfKind<GlassTile>().front());
+  EXPECT_EQ(CountPermanentHoles(f), 1u);
+  f.BringDownTiles();
+  EXPECT_TRUE(SlotAt(f, {0, 2})->IsFilled());
+  EXPECT_TRUE(SlotAt(f, {0, 0})->IsEmpty());
+  EXPECT_EQ(CountPermanentHoles(f), 0u);
 }
 
 TEST_F(FormationTest, RefillDisabledStillLetsTilesFall) {

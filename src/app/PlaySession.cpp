@@ -142,7 +142,7 @@ void PlaySession::EndAttempt(Outcome outcome) {
   int levelNumber = manager && manager->Level ? manager->Level->LevelAsInt : 0;
   uint32_t moves = manager ? manager->RemainingMoves() : 0;
   int64_t goalsOpen = manager && manager->GameCanvas ? manager->GameCanvas->TotalGoalsRemaining() : 0;
-  int holes = manager && manager->Formation ? CountPermanentHoles(*manager->Formation) : 0;
+  size_t holes = manager && manager->Formation ? CountPermanentHoles(*manager->Formation) : 0;
   print_("level=" + std::to_string(levelNumber) + " result=" + (outcome == Outcome::Won ? "won" : "lost") +
          " moves_left=" + std::to_string(moves) + " currency_earned=" + std::to_string(currencyEarned()) +
          " frames=" + std::to_string(framesSinceLoad_) + " goals_open=" + std::to_string(goalsOpen) +

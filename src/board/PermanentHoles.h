@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstddef>
+
 namespace pourfall {
 
 class TileFormation;
 
-// Empty slots that nothing can fill any more: each lies below a tile that
-// stays for good (a camera, birdhouse or helium tank fixed in place) in its
-// column, the slot's x strictly within half the tile's width of the tile's,
-// which is where gravity lets no tile fall and refills bring none.
-int CountPermanentHoles(const TileFormation& formation);
+// Empty slots whose stretch of column is roofed by a tile that is never
+// removed: nothing from the top can reach them, so unless the board refills
+// them from under that tile they stay empty for the rest of the level. Once
+// a gravity pass has run (and refill is on) there are none.
+size_t CountPermanentHoles(const TileFormation& formation);
 
 }  // namespace pourfall

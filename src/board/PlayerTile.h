@@ -42,6 +42,10 @@ class PlayerTile : public engine::Component {
 
   // What a hit does to the tile; every kind decides.
   virtual void TakeDamage() = 0;
+  // The kind stays on the board to the level's end, whatever hits it. Cells
+  // under such a tile that cannot fall refill from just below it, since no
+  // bottle will ever come through it from the top.
+  virtual bool IsNeverRemoved() const { return false; }
   // Which listed class the tile is: a goal counter finds the tile it shows
   // by it (kGoalKinds). None for a class not listed. A class with a goal
   // returns its own id; a subclass that does not override it passes for its

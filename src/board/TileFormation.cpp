@@ -32,9 +32,21 @@ struct Spot {
 // A blocking tile: its centre and half its box width, in cells. Its cells
 // span x strictly inside centre plus or minus half.
 struct Blocker {
+  PlayerTile* tile;
   float x, y, half;
+  bool neverRemoved;
   bool Covers(float slotX) const { return x - half < slotX && slotX < x + half; }
 };
+
+// The lowest blocking tile above `at` over its x: what roofs that cell's
+// stretch of column. Null when nothing does and the cell is open to the top.
+const Blocker* RoofOf(const std::vector<Blocker>& blocking, engine::Vec3 at) {
+  const Blocker* roof = nullptr;
+  for (const Blocker& b : blocking) {
+    if (b.y > at.y && b.Covers(at.x) && (!roof || b.y < roof->y)) roof = &b;
+  }
+  return roof;
+}
 
 // Distance to (0, -999): bottom row first, and within a row nearer x = 0 first.
 // In float like the board's positions; slots a few thousandths apart in x can
@@ -76,6 +88,17 @@ FormationSlot* LowestEmptyBelow(const std::vector<Spot>& slots, const std::vecto
     lowest = candidate.slot;
   }
   return lowest;
+}
+
+std::vector<Blocker> ReadBlockers(const std::vector<PlayerTile*>& tiles) {
+  std::vector<Blocker> out;
+  out.reserve(tiles.size());
+  for (PlayerTile* t : tiles) {
+    engine::Vec3 at = t->transform().position();
+    float half = t->Collider2D ? t->Collider2D->size().x * 0.5f : 0.0f;
+    out.push_back({t, at.x, at.y, half, t->IsNeverRemoved()});
+  }
+  return out;
 }
 
 // Nearest whole number, a half going to the even neighbour (1.5 -> 2, 2.5 -> 2),
@@ -165,11 +188,7 @@ FormationSlot* TileFormation::SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile)
 TileFormation::Snapshot TileFormation::TakeSnapshot() const {
   Snapshot board;
   for (FormationSlot* s : Slots()) board.slots.push_back({s, s->transform().position()});
-  for (PlayerTile* t : BlockingTiles()) {
-    engine::Vec3 at = t->transform().position();
-    float half = t->Collider2D ? t->Collider2D->size().x * 0.5f : 0.0f;
-    board.blocking.push_back({at.x, at.y, half});
-  }
+  board.blocking = ReadBlockers(BlockingTiles());
   return board;
 }
 
@@ -246,12 +265,15 @@ void TileFormation::BringDownColumn(const Snapshot& board, size_t columnIndex) {
   }
   SortBy(empty, BottomFirstKey);
 
+  // A cell under a tile that will go waits for it; under one that never goes
+  // it would wait forever, so its stretch refills from just below that tile.
+  // Gravity has already packed each stretch down, so its empty cells are its
+  // top ones and a bottle dropping into them passes no other tile.
   int refilled = 0;
   for (const Spot& spot : empty) {
+    const Blocker* roof = RoofOf(board.blocking, spot.at);
+    if (roof && !roof->neverRemoved) continue;
     const engine::Vec3 at = spot.at;
-    bool roofed = std::any_of(board.blocking.begin(), board.blocking.end(),
-                              [&at](const Blocker& b) { return b.y > at.y && b.Covers(at.x); });
-    if (roofed) continue;
 
     engine::Object* bottleObject = engine().Instantiate(*bottleTemplate, at, 0, nullptr);
     auto* bottle = bottleObject->GetComponent<NormalTile>();
@@ -266,6 +288,12 @@ void TileFormation::BringDownColumn(const Snapshot& board, size_t columnIndex) {
     bottle->FallIn(stagger * static_cast<float>(moved) + stagger * static_cast<float>(refilled));
     OnTileRefilledFromTop.Raise(bottle);
   }
+}
+
+PlayerTile* TileFormation::RoofOver(engine::Vec3 at) const {
+  std::vector<Blocker> blocking = ReadBlockers(BlockingTiles());
+  const Blocker* roof = RoofOf(blocking, at);
+  return roof ? roof->tile : nullptr;
 }
 
 FormationSlot* TileFormation::GetLowestEmptySlotUnderneath(FormationSlot* slot) const {

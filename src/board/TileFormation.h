@@ -47,7 +47,10 @@ class TileFormation : public engine::Component {
   // A slot at (x, y, 0) under the formation, holding `forTile` when given.
   FormationSlot* SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile);
   // Gravity and refill over the whole board, at once; the falls then animate.
-  // Raises OnTileRefilledFromTop per new bottle, then OnBroughtDownTiles.
+  // Empty cells open to the top, or roofed by a tile that is never removed
+  // (refilled from just below it), take new bottles; cells under a blocking
+  // tile that will go wait for it. Raises OnTileRefilledFromTop per new
+  // bottle, then OnBroughtDownTiles.
   void BringDownTiles();
   // An egg leaving the bottom of its column: gravity closes its gap
   // kBringDownDelay seconds later, whether or not a pour runs.
@@ -56,6 +59,9 @@ class TileFormation : public engine::Component {
   // The lowest empty slot below `slot` in its column (x within 0.1) that a
   // tile falling from `slot` reaches without passing a blocking tile; null if none.
   FormationSlot* GetLowestEmptySlotUnderneath(FormationSlot* slot) const;
+  // The lowest blocking tile above `at` that covers its x; null when the
+  // cell is open to the top.
+  PlayerTile* RoofOver(engine::Vec3 at) const;
   // Empty slots on every cell a destroyed blocking tile covered, for the next pass to fill.
   void CheckIfSpawnSlotsBehind(PlayerTile* tile);
 

@@ -20,6 +20,7 @@ class InfinityTile : public SpecialTile {
 
   void CheckIfCollectedNeighbour(NormalTile* tileCollected);
   void TakeDamage() override;
+  bool IsNeverRemoved() const override { return true; }
 
  protected:
   void OnCreate() override;

@@ -9,12 +9,15 @@
 #include "board/ColumnKey.h"
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
+#include "board/PermanentHoles.h"
 #include "board/TileFormation.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
+#include "level/assets/TileKind.h"
+#include "tiles/GlassTile.h"
 #include "TestAssets.h"
 
 namespace pourfall {
@@ -92,6 +95,19 @@ class FormationTest : public ::testing::Test {
     p.templateName = templateName;
     p.position = {x, y};
     p.width = p.height = size;
+    level().FormationPrefab.tiles.push_back(p);
+  }
+  // A game tile centred at (x, y), static as the shipped boards place their goal tiles.
+  void PlaceStatic(const char* templateName, float x, float y) {
+    const TileKind* kind = FindTileKind(templateName);
+    ASSERT_NE(kind, nullptr) << templateName;
+    TilePlacement p;
+    p.templateName = templateName;
+    p.kind = kind->id;
+    p.position = {x, y};
+    p.width = kind->width;
+    p.height = kind->height;
+    p.isStatic = true;
     level().FormationPrefab.tiles.push_back(p);
   }
 
@@ -231,6 +247,83 @@ TEST_F(FormationTest, BlockingTileStopsFallsAndRefillsBelowIt) {
   for (Vec2 roofed : {Vec2{0, 1}, Vec2{1, 0}, Vec2{1, 1}}) {
     EXPECT_TRUE(SlotAt(f, roofed)->IsEmpty()) << "no refill under the block at " << roofed.x << "," << roofed.y;
   }
+}
+
+TEST_F(FormationTest, CellsUnderATileThatNeverGoesRefillFromJustBelowIt) {
+  const TileData* green = assets.colors[1].get();
+  const TileData* blue = assets.colors[2].get();
+  level().ForcedFromTop.resize(1);
+  level().ForcedFromTop[0].ForcedColors = {{false, green}, {false, blue}};
+  for (float y : {0.f, 1.f, 2.f, 4.f, 5.f}) Bottle(0, y);
+  PlaceStatic("Camera", 0, 3);
+  TileFormation& f = Start();
+  PlayerTile* low = TileAt(f, {0, 2});
+  PlayerTile* over = TileAt(f, {0, 4});
+  Collect(f, {0, 1});
+  Collect(f, {0, 5});
+  EXPECT_EQ(CountPermanentHoles(f), 1u) << "only the hole under the camera; the top one refills anyway";
+  std::vector<NormalTile*> refills;
+  auto sub = TileFormation::OnTileRefilledFromTop.Subscribe([&](NormalTile* t) { refills.push_back(t); });
+
+  f.BringDownTiles();
+  EXPECT_EQ(TileAt(f, {0, 1}), low);
+  EXPECT_EQ(TileAt(f, {0, 4}), over) << "nothing falls through the camera";
+  EXPECT_TRUE(f.EmptySlots().empty());
+  EXPECT_EQ(CountPermanentHoles(f), 0u);
+  ASSERT_EQ(refills.size(), 2u);
+  EXPECT_EQ(refills[0]->SlotAttachedTo(), SlotAt(f, {0, 2})) << "bottom first, the cell under the camera first";
+  EXPECT_EQ(refills[1]->SlotAttachedTo(), SlotAt(f, {0, 5}));
+  EXPECT_EQ(refills[0]->Data, green) << "the column's forced queue, in order";
+  EXPECT_EQ(refills[1]->Data, blue);
+
+  host.Seconds(1);
+  EXPECT_DOUBLE_EQ(FallStaggers(low), 1);
+  EXPECT_DOUBLE_EQ(DropInStaggers(refills[0]), 2) << "after the column's falls, like a refill from the top";
+  EXPECT_DOUBLE_EQ(DropInStaggers(refills[1]), 3);
+}
+
+// One empty cell right under a static tile of each kind: only the kinds that
+// never leave the board refill it; under the others it waits for them to go.
+TEST_F(FormationTest, OnlyTilesThatNeverGoRefillTheCellsUnderThem) {
+  struct Case {
+    const char* templateName;
+    bool refillDisabled;
+    bool refills;
+  };
+  const Case cases[] = {
+      {"Camera", false, true},  {"Birdhouse", false, true}, {"HeliumTank", false, true},
+      {"Camera", true, false},  {"Glass", false, false},    {"BigGlass", false, false},
+      {"Box", false, false},    {"Wardrobe", false, false}, {"MultiColor", false, false},
+      {"StraightBomb", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.templateName) + (c.refillDisabled ? ", refill disabled" : ""));
+    assets.config.RefillDisabled = c.refillDisabled;
+    level().FormationPrefab.tiles.clear();
+    // Its lowest cell sits over x = 0, y = 1, whatever its size.
+    const TileKind* kind = FindTileKind(c.templateName);
+    ASSERT_NE(kind, nullptr);
+    PlaceStatic(c.templateName, 0.5f * static_cast<float>(kind->width - 1), 1 + 0.5f * static_cast<float>(kind->height - 1));
+    TileFormation& f = Start({{0, 0}});
+    EXPECT_EQ(CountPermanentHoles(f), c.refills || c.refillDisabled ? 1u : 0u);
+    f.BringDownTiles();
+    EXPECT_EQ(SlotAt(f, {0, 0})->IsFilled(), c.refills);
+    EXPECT_EQ(CountPermanentHoles(f), c.refillDisabled ? 1u : 0u);
+  }
+}
+
+TEST_F(FormationTest, ACellGoesByTheNearestTileAboveIt) {
+  // A glass between the camera and the bottom: the stretch under the camera
+  // refills, the one under the glass waits for the glass.
+  PlaceStatic("Camera", 0, 3);
+  PlaceStatic("Glass", 0, 1);
+  TileFormation& f = Start({{0, 0}, {0, 2}});
+  EXPECT_EQ(f.RoofOver({0, 0, 0}), f.TilesOfKind<GlassTile>().front());
+  EXPECT_EQ(CountPermanentHoles(f), 1u);
+  f.BringDownTiles();
+  EXPECT_TRUE(SlotAt(f, {0, 2})->IsFilled());
+  EXPECT_TRUE(SlotAt(f, {0, 0})->IsEmpty());
+  EXPECT_EQ(CountPermanentHoles(f), 0u);
 }
 
 TEST_F(FormationTest, RefillDisabledStillLetsTilesFall) {

@@ -13,7 +13,7 @@ using PermanentHolesTest = testing::GoalTileFixture;
 TEST_F(PermanentHolesTest, CountsEmptySlotsBelowATileThatStaysInItsColumnOnly) {
   struct Case {
     bool fixed;
-    int holes;  // after the bottle under the camera and one beside it are gone
+    size_t holes;  // after the bottle under the camera and one beside it are gone
   };
   for (const Case c : {Case{true, 1}, Case{false, 0}}) {
     SCOPED_TRACE(c.fixed ? "fixed camera" : "camera that falls");
@@ -25,10 +25,10 @@ TEST_F(PermanentHolesTest, CountsEmptySlotsBelowATileThatStaysInItsColumnOnly) {
     Bottle(1, 1, blue());
     Bottle(-1, 0, blue());
     Start();
-    EXPECT_EQ(CountPermanentHoles(board()), 0);
+    EXPECT_EQ(CountPermanentHoles(board()), 0u);
 
     Clear(BottleAt(1, 0));  // the bottle above falls; its slot stays empty, open to the sky
-    EXPECT_EQ(CountPermanentHoles(board()), 0);
+    EXPECT_EQ(CountPermanentHoles(board()), 0u);
     Clear(BottleAt(0, 0));  // a fixed camera keeps its column from the bottles above; one that falls fills it
     EXPECT_EQ(board().EmptySlots().size(), 2u);
     EXPECT_EQ(CountPermanentHoles(board()), c.holes);

@@ -1,6 +1,9 @@
 #include "bombs/BombSettling.h"
 
+#include <algorithm>
+
 #include "board/CollectionHandler.h"
+#include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "bombs/BombRocket.h"
@@ -37,16 +40,46 @@ void BombSettling::Watch() {
   StartRoutine(Co_BringDownWhenSettled());
 }
 
+namespace {
+
+// Whether some rocket may still hit a tile: flying, and not yet past every
+// cell of the board, filled or not, a refill may put a bottle in (it flies
+// on well beyond the edge).
+bool RocketsOverTheBoard(const engine::Engine& engine, const TileFormation* formation) {
+  std::vector<BombRocket*> rockets = engine.FindObjectsOfType<BombRocket>();
+  if (rockets.empty() || !formation) return false;
+  std::vector<engine::Bounds2D> cells;
+  for (const FormationSlot* slot : formation->Slots()) {
+    const engine::Vec2 at = slot->transform().position().xy();
+    cells.push_back({at - engine::Vec2{0.5f, 0.5f}, at + engine::Vec2{0.5f, 0.5f}});
+  }
+  for (const PlayerTile* tile : formation->AllTiles()) {
+    if (tile->Collider2D) cells.push_back(tile->Collider2D->bounds());
+  }
+  if (cells.empty()) return false;
+  engine::Bounds2D reach = cells.front();
+  for (const engine::Bounds2D& b : cells) {
+    reach.min = {std::min(reach.min.x, b.min.x), std::min(reach.min.y, b.min.y)};
+    reach.max = {std::max(reach.max.x, b.max.x), std::max(reach.max.y, b.max.y)};
+  }
+  const engine::Vec2 margin{BombRocket::kHitRadius, BombRocket::kHitRadius};
+  reach = {reach.min - margin, reach.max + margin};
+  for (const BombRocket* rocket : rockets) {
+    if (rocket->IsFlying() && reach.Contains(rocket->transform().position().xy())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool BombSettling::StillPlaying() const {
   if (_merges > 0 || NormalTile::AnyCollecting()) return true;
-  for (const BombRocket* rocket : engine().FindObjectsOfType<BombRocket>()) {
-    if (rocket->IsFlying()) return true;
-  }
+  GameManager* manager = GameManager::Instance;
+  if (RocketsOverTheBoard(engine(), manager ? manager->Formation : nullptr)) return true;
   for (const BombTile* bomb : engine().FindObjectsOfType<BombTile>()) {
     if (bomb->IsGoingOff()) return true;
   }
   // A move's own gravity fills the holes meanwhile; the pass below comes after it.
-  GameManager* manager = GameManager::Instance;
   const CollectionHandler* handler = manager ? manager->collectionHandler() : nullptr;
   return handler && handler->IsResolving();
 }

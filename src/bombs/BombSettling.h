@@ -31,7 +31,7 @@ class BombSettling : public engine::Component {
   // Some bomb acted: wait for the board to settle, unless already waiting.
   void Watch();
   engine::Routine Co_BringDownWhenSettled();
-  // Rockets flying, helicopters in the air, disco shots to come, merges
+  // Rockets over the board, helicopters in the air, disco shots to come, merges
   // sliding, bottles still popping, or a move resolving.
   bool StillPlaying() const;
 

@@ -166,6 +166,21 @@ TEST_F(PlayedRunTest, LookaheadLeavesABombThatDoesNothingAlone) {
   EXPECT_NE(out.find("result=won"), std::string::npos) << out;
 }
 
+// Bomb chains that clear most of the board leave no pour to refill it: the
+// board falls and refills once they have played out, and play goes on.
+TEST_F(PlayedRunTest, ABoardClearedByBombChainsRefillsWithoutAPour) {
+  fs::path taps = dir / "chains.json", dump = dir / "dump.json";
+  std::ofstream(taps) << R"([{"t":2.576,"tap":[-1.006,2.5]},{"t":6.308,"tap":[0.996,0.254]},)"
+                         R"({"t":9.417,"tap":[2.002,0.537]},{"t":10.525,"tap":[2.002,-2.471]},)"
+                         R"({"t":11.632,"tap":[2.002,-3.467]}])";
+  Run({"--level-id", "024", "--seed", "5", "--input", taps.string(), "--frames", "7200", "--dump", dump.string()});
+  nlohmann::json end = nlohmann::json::parse(ReadFile(dump));
+  if (end["State"] == "Playing") {
+    EXPECT_EQ(end["tiles"].size(), 5u * 8u) << "every cell of the board holds a tile again";
+  }
+  EXPECT_LT(end["goals"][0]["remaining"], 120) << end.dump(1);
+}
+
 TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {
   fs::path record = dir / "chains.json", played = dir / "played.json", replayed = dir / "replayed.json";
   Run({"--level-id", "026", "--autoplay", "lookahead", "--seed", "2", "--record", record.string(), "--dump", played.string()});

@@ -5,13 +5,14 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Image;
 class Object;
 class TextLabel;
 }  // namespace engine
 
 namespace pourfall {
 
-// A line in the middle of the screen telling the player what the game does
+// A line low on the screen, under the board, telling the player what the game does
 // by itself: it pops in, stays, fades and removes itself.
 class NoticeText : public engine::Component {
  public:
@@ -20,6 +21,7 @@ class NoticeText : public engine::Component {
   static constexpr float kLifetime = 1.6f;  // seconds from its start to its removal
 
   engine::TextLabel* label = nullptr;
+  engine::Image* panel = nullptr;  // dims the board behind the words
 
   // Puts `text` up on the interface canvas `canvas`.
   static NoticeText* Show(engine::Object& canvas, std::string text);

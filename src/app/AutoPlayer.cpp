@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/NormalTile.h"
+#include "board/PossibleMoves.h"
 #include "bombs/BombTile.h"
 #include "combo/CPITileMerger.h"
 #include "board/TileFormation.h"
@@ -204,14 +205,13 @@ std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
   if (tappable.empty() && bombs.empty()) return {};
 
   std::vector<TapCandidate> candidates;
-  // Clusters run through every bottle on the board, tappable or not.
   // The random bot needs no worth; its draw depends only on how many there are.
   if (strategy_ == AutoPlayStrategy::Random) {
-    const std::vector<size_t> clusterSize = TileHelper::ClusterSizes(board);  // whether each pours, for MovePossible
-    for (size_t i : tappable) candidates.push_back({board[i], 0, clusterSize[i] > 1});
+    for (size_t i : tappable) candidates.push_back({board[i], 0});
     for (BombTile* bomb : bombs) candidates.push_back({bomb, 0});
     return candidates;
   }
+  // Clusters run through every bottle on the board, tappable or not.
   std::vector<size_t> labels = TileHelper::ClusterLabels(board);
   std::vector<double> score(board.size(), 0);  // by label: bottles collected, and what they hit
   std::vector<float> fill(board.size(), 0);    // by label: the liquid a pour gathers
@@ -243,13 +243,12 @@ std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
   return candidates;
 }
 
-bool AutoPlayer::MovePossible(engine::Engine& engine) {
+bool AutoPlayer::MovePossible() {
   // What a canvas asks for comes first, as in BeforeFrame.
   if (!TutorialCanvas::Open().empty()) return true;
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) return true;
-  const std::vector<TapCandidate> candidates = Candidates(engine);
-  return std::any_of(candidates.begin(), candidates.end(), [](const TapCandidate& c) { return c.pours; });
+  return !manager || !manager->Formation || HasPossibleMove(*manager->Formation, manager->Config());
 }
 
 AutoPlayer::TapTrials AutoPlayer::TapTrialsFrom(const std::vector<TapCandidate>& candidates) {

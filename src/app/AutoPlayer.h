@@ -62,10 +62,10 @@ class AutoPlayer {
   // The chain this player would draw now, first bottle first; empty when the
   // level takes no chain now.
   std::vector<NormalTile*> ChooseChain(engine::Engine& engine);
-  // Whether a player could make a move now: tap a bottle that would pour or
-  // a bomb; always in a level played by drawing chains (a chain of one bottle
-  // is a move there) and while a tutorial canvas is up.
-  bool MovePossible(engine::Engine& engine);
+  // Whether a player could make a move now (the board's HasPossibleMove);
+  // always in a level played by drawing chains (a chain of one bottle is a
+  // move there) and while a tutorial canvas is up.
+  static bool MovePossible();
   // A new attempt: a new seed.
   void Restart(uint64_t seed);
   // Seconds of the frames to come, for the lookahead's trials to match them.

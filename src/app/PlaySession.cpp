@@ -113,7 +113,7 @@ bool PlaySession::AfterFrame() {
 bool PlaySession::Stuck() {
   const GameManager& m = *level_;
   const bool waitsForMove = m.State == Enums::GameState::Playing && m.RemainingMoves() > 0 && !m.MoveInFlight();
-  if (!waitsForMove || bot_->MovePossible(engine_)) {
+  if (!waitsForMove || AutoPlayer::MovePossible()) {
     noMoveSince_.reset();
     return false;
   }

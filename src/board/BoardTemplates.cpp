@@ -37,6 +37,7 @@ constexpr float kPreCollect = 0.2f;
 constexpr float kDestroy = 0.22f;
 constexpr float kWrong = 0.36f;
 constexpr float kInCombo = 0.8f;
+constexpr float kShuffle = NormalTile::kShuffleDuration;
 
 std::shared_ptr<const Material> GlassMaterial() {
   static const auto glass = [] {
@@ -92,6 +93,10 @@ std::shared_ptr<const AnimatorController> BottleController() {
                 {0.7f * NormalTile::kFallInDuration, {1.14f, 0.86f, 1}},
                 {NormalTile::kFallInDuration, {1, 1, 1}}})
         .Next("Idle");
+    // Shrinks away, turns, and comes back: the colour changes out of sight, halfway.
+    c->AddState("Shuffle", kShuffle)
+        .Scale("container", {{0, {1, 1, 1}}, {kShuffle / 2, {0.25f, 0.25f, 1}}, {kShuffle, {1, 1, 1}}}, Ease::InOut)
+        .Next("Idle");
     // Chained in the drag-to-connect mode: a slow swell while the bool holds.
     c->AddState("InCombo", kInCombo)
         .Loop()
@@ -104,6 +109,8 @@ std::shared_ptr<const AnimatorController> BottleController() {
     AddTransitions(*c, {"Idle", "PreCollect", "Wrong"}, "FallIn");
     AddTransitions(*c, {"Idle", "Wrong"}, "PreCollect");
     AddTransitions(*c, {"Idle", "PreCollect"}, "Wrong");
+    AddTransitions(*c, {"Idle", "PreCollect", "Wrong"}, "Shuffle");
+    AddTransitions(*c, {"Shuffle"}, "Destroy");
     c->AddTransition("Idle", "InCombo").When("isInCombo", true);
     c->AddTransition("InCombo", "Idle").When("isInCombo", false);
     AddTransitions(*c, {"InCombo"}, "Destroy");

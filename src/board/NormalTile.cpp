@@ -59,20 +59,27 @@ std::string_view NormalTile::StackText() const {
   return stackTextMesh ? std::string_view(stackTextMesh->text()) : std::string_view();
 }
 
+void NormalTile::ApplyLook(const TileData& data) {
+  if (liquidRenderer) {
+    liquidRenderer->SetMaterial(LiquidMaterialFor(data));
+    if (auto* filter = liquidRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleLiquidMesh();
+  }
+  if (glassRenderer) {
+    if (auto* filter = glassRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleMesh();
+  }
+  if (symbolRenderer) {
+    if (auto* filter = symbolRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = SymbolMesh(data.Symbol);
+  }
+}
+
+void NormalTile::Recolor(const TileData* data) {
+  Data = data;
+  if (data) ApplyLook(*data);
+}
+
 void NormalTile::InitializeData(const TileData* data, GameManager* gameManager) {
   Data = data;
-  if (data) {
-    if (liquidRenderer) {
-      liquidRenderer->SetMaterial(LiquidMaterialFor(*data));
-      if (auto* filter = liquidRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleLiquidMesh();
-    }
-    if (glassRenderer) {
-      if (auto* filter = glassRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleMesh();
-    }
-    if (symbolRenderer) {
-      if (auto* filter = symbolRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = SymbolMesh(data->Symbol);
-    }
-  }
+  if (data) ApplyLook(*data);
   _fillPercentage = engine::Rng().Range(0.15f, 0.65f);
   if (_liquid) {
     _liquid->meshRenderer = liquidRenderer;
@@ -124,6 +131,17 @@ void NormalTile::Collect() {
   } else {
     TakeDamage();  // no animation would ever end it
   }
+}
+
+bool NormalTile::IsCollecting() const { return _collecting && !object().destroyRequested(); }
+
+bool NormalTile::AnyCollecting() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  if (!e) return false;
+  for (const NormalTile* bottle : e->FindObjectsOfType<NormalTile>()) {
+    if (bottle->IsCollecting()) return true;
+  }
+  return false;
 }
 
 void NormalTile::TakeDamage() {

@@ -40,6 +40,8 @@ class NormalTile : public PlayerTile {
   static constexpr float kEmpty = 0.01f;
   // Authored length of "FallIn"; played stretched to the config's TilesFallSpeed.
   static constexpr float kFallInDuration = 0.25f;
+  // Length of "Shuffle": the colour changes halfway, while the bottle is smallest.
+  static constexpr float kShuffleDuration = 0.5f;
 
   // Authored.
   DistinctColor ForcedColor;
@@ -59,8 +61,15 @@ class NormalTile : public PlayerTile {
 
   // Gives the bottle its colour and a new random fill level.
   void InitializeData(const TileData* data, GameManager* gameManager);
+  // Another colour, same liquid: the look follows, the fill stays.
+  void Recolor(const TileData* data);
   // Detaches the bottle from its slot and plays "Collect", whose end calls TakeDamageForAnimator.
   void Collect();
+  // Collected but not yet counted: its "Collect" animation still plays.
+  bool IsCollecting() const;
+  // Whether any bottle of the loaded scenes is still being collected; the
+  // goals count it only once its animation ends.
+  static bool AnyCollecting();
   void TakeDamage() override;
   std::optional<TileKindId> KindId() const override { return TileKindId::NormalTile; }
   void TakeDamageForAnimator() { TakeDamage(); }
@@ -85,6 +94,7 @@ class NormalTile : public PlayerTile {
 
  private:
   engine::Routine Co_FallIn(float delay);
+  void ApplyLook(const TileData& data);
   // The controller's tuning; defaults for a bottle without one (display copies).
   const ConfigData& Config() const;
 

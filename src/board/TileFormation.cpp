@@ -316,6 +316,10 @@ void TileFormation::StartFall(PlayerTile* tile, engine::Vec3 endPos, float delay
   if (fall.IsRunning()) _falls.emplace_back(tile, std::move(fall));
 }
 
+bool TileFormation::TilesFalling() const {
+  return std::any_of(_falls.begin(), _falls.end(), [](const auto& fall) { return fall.first && fall.second.IsRunning(); });
+}
+
 engine::Routine TileFormation::Co_MoveTile(engine::Ref<PlayerTile> tile, [[maybe_unused]] engine::Vec3 startPos,
                                            engine::Vec3 endPos, float speed, float delay) {
   if (!tile) co_return;

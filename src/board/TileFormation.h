@@ -72,6 +72,8 @@ class TileFormation : public engine::Component {
                               float delay);
 
   GameManager* manager() const { return _manager; }
+  // Some tile is still on its way down to its slot.
+  bool TilesFalling() const;
 
  protected:
   void OnEnable() override;

@@ -35,6 +35,7 @@ engine::Routine BombRocket::Co_Fly(engine::Vec3 from, engine::Vec3 to) {
     elapsed += engine().time().deltaTime();
     transform().SetPosition(engine::Lerp(from, to, engine::Clamp01(duration > 0 ? elapsed / duration : 1)));
   }
+  _landed = true;
   if (removeAfterFlight) engine().Destroy(&object());
 }
 

@@ -39,6 +39,8 @@ class BombRocket : public engine::Component {
   void Initialize(TileFormation* formation, bool killingOtherBombsDisabled);
 
   bool AlreadyHit(const PlayerTile* tile) const;
+  // From its creation to the end of its flight (it may linger after, until its template removes it).
+  bool IsFlying() const { return !_landed; }
 
  protected:
   void OnStart() override;
@@ -53,6 +55,7 @@ class BombRocket : public engine::Component {
   std::vector<engine::Ref<PlayerTile>> _alreadyHit;
   engine::Ref<TileFormation> _formation;
   bool _killingOtherBombsDisabled = false;
+  bool _landed = false;
   std::vector<engine::CastHit2D> _hits;  // kept between steps, so a step allocates nothing
 };
 

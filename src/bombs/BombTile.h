@@ -42,6 +42,13 @@ class BombTile : public PlayerTile {
   // for a player choosing what to tap; an estimate, no chains.
   virtual int TilesInReach(const TileFormation& formation) const = 0;
 
+  // Gone off and still playing out (a flight, shots to come): the board
+  // waits for it before it falls.
+  virtual bool IsGoingOff() const { return false; }
+  // Whether setting it off would still do something: a spent helicopter or
+  // a disco ball with no bottle to shoot would not (though either may merge).
+  virtual bool CanGoOff() const { return true; }
+
   // From now on the bomb ignores taps; there is no way back.
   void ForceDisableBomb() { _isForcedDisabled = true; }
   bool IsForcedDisabled() const { return _isForcedDisabled; }

@@ -60,8 +60,15 @@ std::vector<NormalTile*> DiscoSpecialBomb::Pool() const {
   return pool;
 }
 
+bool DiscoSpecialBomb::IsGoingOff() const {
+  return _roundsBeforeChoice > 0 ||
+         std::any_of(_awaitingShot.begin(), _awaitingShot.end(), [](const engine::Ref<NormalTile>& b) { return bool(b); });
+}
+
 engine::Routine DiscoSpecialBomb::Co_DamageSequence() {
+  ++_roundsBeforeChoice;
   co_await engine::Wait(delayBeforeShoot);
+  --_roundsBeforeChoice;
   std::vector<NormalTile*> pool = Pool();
   std::vector<engine::Ref<NormalTile>> chosen;
   while (chosen.size() < bombsAmount && !pool.empty()) {

@@ -44,6 +44,10 @@ class DiscoSpecialBomb : public BombTile {
   BombClass Class() const override { return BombClass::Disco; }
   std::optional<TileKindId> KindId() const override { return TileKindId::DiscoSpecialBomb; }
   int TilesInReach(const TileFormation& formation) const override;
+  // A round waiting to choose its bottles, or a shot still to land.
+  bool IsGoingOff() const override;
+  // Only with a bottle left to shoot.
+  bool CanGoOff() const override { return !Pool().empty(); }
 
   // The straight bombs it has made that still exist.
   std::vector<BombTile*> CreatedBombs() const;
@@ -65,6 +69,7 @@ class DiscoSpecialBomb : public BombTile {
   std::vector<engine::Ref<BombTile>> _createdBombs;
   // Bottles chosen and marked whose shot has not landed yet.
   std::vector<engine::Ref<NormalTile>> _awaitingShot;
+  int _roundsBeforeChoice = 0;  // rounds in their pause before choosing
   engine::Subscription _onLastBombSpawned;
 };
 

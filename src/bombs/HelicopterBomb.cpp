@@ -89,6 +89,7 @@ engine::Routine HelicopterBomb::Co_Fly() {
   }
   _target = target;
   target->IsMarkedForCollection = true;
+  _flying = true;
 
   DetachFromBoard();
   if (Collider2D) Collider2D->SetEnabled(false);
@@ -106,6 +107,7 @@ engine::Routine HelicopterBomb::Co_Fly() {
     co_await engine::NextFrame();
   }
   transform().SetPosition(end);
+  _flying = false;
 
   if (PlayerTile* landed = _target.get()) {
     landed->IsMarkedForCollection = false;

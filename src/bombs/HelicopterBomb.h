@@ -41,6 +41,8 @@ class HelicopterBomb : public BombTile {
   BombClass Class() const override { return BombClass::Helicopter; }
   std::optional<TileKindId> KindId() const override { return TileKindId::HelicopterBomb; }
   int TilesInReach(const TileFormation& formation) const override;
+  bool IsGoingOff() const override { return _flying; }
+  bool CanGoOff() const override { return !_isAlreadyTriggered; }
 
   // Hits the tiles one cell above, below, left and right.
   void DamageCrossNeighbours();
@@ -57,6 +59,7 @@ class HelicopterBomb : public BombTile {
   PlayerTile* ChooseTarget() const;
 
   bool _isAlreadyTriggered = false;
+  bool _flying = false;  // from take-off to landing
   engine::Ref<PlayerTile> _target;
 };
 

@@ -9,13 +9,17 @@
 #include "board/FormationBuilder.h"
 #include "board/InteractionsCounter.h"
 #include "board/NormalTile.h"
+#include "board/ColourShuffle.h"
+#include "board/PossibleMoves.h"
 #include "board/TileFormation.h"
+#include "bombs/BombSettling.h"
 #include "effects/LiquidBubble.h"
 #include "effects/LiquidTrail.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/BoardShuffle.h"
 #include "level/GameData.h"
 #include "level/TimeManager.h"
 #include "level/assets/Assets.h"
@@ -59,6 +63,8 @@ void GameManager::OnCreate() {
   }
 
   InteractionsCounter = object().AddComponent<pourfall::InteractionsCounter>();
+  _bombSettling = object().AddComponent<BombSettling>();
+  _shuffle = object().AddComponent<BoardShuffle>();
 
   // The board's template comes from the level's own description.
   engine::Template board = MakeFormationTemplate(*Level);
@@ -110,23 +116,45 @@ void GameManager::CheckForGameState() {
     StartRoutine(Co_Win());
     return;
   }
-  if (_remainingMoves == 0) {
-    // A move still resolving may yet meet the goals: the offer or the loss waits for it.
-    if (MoveInFlight()) {
-      if (!_outOfMovesWaiting) StartRoutine(Co_DecideWhenSettled());
-      return;
-    }
-    ExtraCardsOrLose();
+  // Bottles still popping count for the goals when they end, and whatever
+  // else still plays out ends in a decision of its own: this one waits for all.
+  if (!Settled()) {
+    if (!_decisionWaiting) StartRoutine(Co_DecideWhenSettled());
+    return;
   }
+  // A level played by drawing chains always has a move: a chain of one.
+  const bool stuck = TapsEnabled && Formation && !HasPossibleMove(*Formation, Config());
+  // An offer already up is the player's to answer.
+  if (stuck && !_failScreenInstance && NoMoveCanEverBePossible()) {
+    Lose(Enums::LossReason::NoMovePossible);  // more moves could not help
+    return;
+  }
+  if (_remainingMoves == 0) {
+    ExtraCardsOrLose();
+    return;
+  }
+  if (stuck && !IsShuffling()) _shuffle->Shuffle(*Formation, Config(), GameCanvas);
 }
 
-bool GameManager::MoveInFlight() const { return _collectionHandler && _collectionHandler->IsResolving(); }
+bool GameManager::MoveInFlight() const {
+  return (_collectionHandler && _collectionHandler->IsResolving()) || (_bombSettling && _bombSettling->IsSettling());
+}
+
+bool GameManager::IsShuffling() const { return _shuffle && _shuffle->IsShuffling(); }
+
+bool GameManager::Settled() const {
+  return !NormalTile::AnyCollecting() && !MoveInFlight() && !(Formation && Formation->TilesFalling());
+}
+
+bool GameManager::NoMoveCanEverBePossible() const {
+  return !ShuffleCanMakeAPour(MoveBottlesOf(Formation->NormalTiles(), Config()));
+}
 
 engine::Routine GameManager::Co_DecideWhenSettled() {
   // Every move ends by asking for a decision; this one only makes sure it is asked once all are over.
-  _outOfMovesWaiting = true;
-  while (MoveInFlight()) co_await engine::NextFrame();
-  _outOfMovesWaiting = false;
+  _decisionWaiting = true;
+  while (!Settled()) co_await engine::NextFrame();
+  _decisionWaiting = false;
   CheckForGameState();
 }
 
@@ -141,21 +169,25 @@ bool GameManager::AreAllGoalsCompleted() {
 void GameManager::ExtraCardsOrLose() {
   if (_remainingMoves != 0 || _failScreenInstance || State == Enums::GameState::Won) return;
   if (GameData::TotalPlayerCurrency() < static_cast<int64_t>(config->BuyExtraMovesPrice)) {
-    State = Enums::GameState::Failed;
-    StartRoutine(Co_Lose());
+    Lose(Enums::LossReason::OutOfMoves);
     return;
   }
   const engine::Template* screen = PrefabsData::Find(prefabs->FailScreenPrefab);
   if (!screen) {
     // Without an offer screen the player could never go on: treat as lost.
     engine::Log::Warning("no fail screen template \"" + prefabs->FailScreenPrefab + "\"; the level is lost");
-    State = Enums::GameState::Failed;
-    StartRoutine(Co_Lose());
+    Lose(Enums::LossReason::OutOfMoves);
     return;
   }
   Object* o = engine().Instantiate(*screen, {0, 0, 0});
   if (auto* fail = o->GetComponentInChildren<FailScreen>()) fail->Initialize(this);
   _failScreenInstance = o;
+}
+
+void GameManager::Lose(Enums::LossReason reason) {
+  State = Enums::GameState::Failed;
+  LossReason = reason;
+  StartRoutine(Co_Lose());
 }
 
 void GameManager::HandleBuyExtraTiles() {

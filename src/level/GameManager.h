@@ -19,6 +19,8 @@
 
 namespace pourfall {
 
+class BoardShuffle;
+class BombSettling;
 class CollectionHandler;
 class GameCanvas;
 struct Assets;
@@ -53,6 +55,8 @@ class GameManager : public engine::Component {
   pourfall::GameCanvas* GameCanvas = nullptr;
   Enums::GameState State = Enums::GameState::Playing;
   Enums::InteractionState InteractionsState = Enums::InteractionState::Unlocked;
+  // Set when the state turns Failed.
+  Enums::LossReason LossReason = Enums::LossReason::None;
   std::vector<ColumnInfo> columnInfos;
   pourfall::InteractionsCounter* InteractionsCounter = nullptr;
   // Off in a level played by drawing chains: bottles then take no taps and
@@ -70,13 +74,16 @@ class GameManager : public engine::Component {
   const TileSetData& TileSet() const { return *tileSet; }
 
   uint32_t RemainingMoves() const { return _remainingMoves; }
-  // Playing, unlocked and with moves left: a bottle's own tap rules decide the rest.
+  // Playing, unlocked, with moves left and no shuffle showing: a bottle's own tap rules decide the rest.
   bool TakesMoves() const {
     return State == Enums::GameState::Playing && InteractionsState == Enums::InteractionState::Unlocked &&
-           _remainingMoves > 0;
+           _remainingMoves > 0 && !IsShuffling();
   }
-  // A pour, drop or spread pass of some move still runs.
+  // A pour, drop or spread pass of some move still runs, or bombs set off
+  // still play out before their gravity pass.
   bool MoveInFlight() const;
+  // The board's colours are being reassigned, the level having had no possible move.
+  bool IsShuffling() const;
   // Every write raises OnRemainingMovesChanged.
   void SetRemainingMoves(uint32_t moves);
 
@@ -99,6 +106,7 @@ class GameManager : public engine::Component {
   engine::Routine Co_MoveLiquidDrop(const TileData* data, engine::Vec3 startPos, engine::Vec3 endPos);
 
   engine::Object* failScreenInstance() const { return _failScreenInstance.get(); }
+  CollectionHandler* collectionHandler() const { return _collectionHandler.get(); }
 
  protected:
   void OnCreate() override;
@@ -110,8 +118,14 @@ class GameManager : public engine::Component {
  private:
   // The canvas's answer; false, with an error once, when the scene has no canvas.
   bool AreAllGoalsCompleted();
+  // Nothing still plays out that could change what the decision sees:
+  // bottles popping, moves or bombs in flight, tiles falling.
+  bool Settled() const;
   engine::Routine Co_DecideWhenSettled();
+  // With no possible move: a board no shuffle can help is lost.
+  bool NoMoveCanEverBePossible() const;
   void ExtraCardsOrLose();
+  void Lose(Enums::LossReason reason);
   void InstantiateFade(const char* state);
   engine::Routine Co_Win();
   engine::Routine Co_Lose();
@@ -122,7 +136,9 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Object> _failScreenInstance;
   bool _reportedNoCanvas = false;
   engine::Ref<CollectionHandler> _collectionHandler;
-  bool _outOfMovesWaiting = false;  // Co_DecideWhenSettled runs
+  bool _decisionWaiting = false;  // Co_DecideWhenSettled runs
+  BombSettling* _bombSettling = nullptr;
+  BoardShuffle* _shuffle = nullptr;
   std::vector<engine::Subscription> _subscriptions;
 };
 

@@ -167,9 +167,10 @@ TEST_F(PlayedRunTest, LookaheadLeavesABombThatDoesNothingAlone) {
   EXPECT_NE(out.find("result=won"), std::string::npos) << out;
 }
 
-// Four bottles of four colours: no tap pours, and nothing else moves. Each
-// bot gives up after ten seconds of game time, not at the minute-long idle cap.
-TEST_F(PlayedRunTest, ABoardWithNoMoveEndsTheAttemptStuckAfterTenSeconds) {
+// Four bottles of four colours: no tap pours and no shuffle can make one, so
+// the level is lost at the first tap, as a player would see it, and no bot is
+// left waiting on a board that cannot change.
+TEST_F(PlayedRunTest, ABoardNoShuffleCanHelpIsLostAtOnceNotStuck) {
   const fs::path assets = dir / "assets";
   fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
   std::ofstream(assets / "levels.json") << R"({"initialLevels": ["001", "100"], "mainRotation": ["005"]})";
@@ -182,10 +183,24 @@ TEST_F(PlayedRunTest, ABoardWithNoMoveEndsTheAttemptStuckAfterTenSeconds) {
   for (const char* bot : {"random", "greedy", "lookahead"}) {
     std::string out = Run({"--assets", assets.string(), "--level-id", "100", "--autoplay", bot, "--seed", "1"});
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(level=2 result=lost moves_left=5 .* frames=(\d+) .* stuck=1 holes=0\n)"))) << bot << ": " << out;
-    EXPECT_GE(std::stol(m[1]), 600) << bot;
-    EXPECT_LT(std::stol(m[1]), 660) << bot;
+    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(level=2 result=lost moves_left=5 .* frames=(\d+) .* stuck=0 holes=0\n)"))) << bot << ": " << out;
+    EXPECT_LT(std::stol(m[1]), 60) << bot;
   }
+}
+
+// Bomb chains that clear most of the board leave no pour to refill it: the
+// board falls and refills once they have played out, and play goes on.
+TEST_F(PlayedRunTest, ABoardClearedByBombChainsRefillsWithoutAPour) {
+  fs::path taps = dir / "chains.json", dump = dir / "dump.json";
+  std::ofstream(taps) << R"([{"t":2.576,"tap":[-1.006,2.5]},{"t":6.308,"tap":[0.996,0.254]},)"
+                         R"({"t":9.417,"tap":[2.002,0.537]},{"t":10.525,"tap":[2.002,-2.471]},)"
+                         R"({"t":11.632,"tap":[2.002,-3.467]}])";
+  Run({"--level-id", "024", "--seed", "5", "--input", taps.string(), "--frames", "7200", "--dump", dump.string()});
+  nlohmann::json end = nlohmann::json::parse(ReadFile(dump));
+  if (end["State"] == "Playing") {
+    EXPECT_EQ(end["tiles"].size(), 5u * 8u) << "every cell of the board holds a tile again";
+  }
+  EXPECT_LT(end["goals"][0]["remaining"], 120) << end.dump(1);
 }
 
 TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {

@@ -83,7 +83,8 @@ TEST_F(CollectionSpreadTest, LaterFullBottlesOfAPassNoLongerSeeTheCollectedOnes)
 
 TEST_F(CollectionSpreadTest, DisabledSpreadLeavesFullBottlesAndTheMoveEndsWithItsGravityPass) {
   assets.config.DisableLiquidSpread = true;
-  Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {3, 0, kRed, 0.1f}});
+  // The green pair far off keeps a move on the board, so the level goes on.
+  Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {3, 0, kRed, 0.1f}, {6, 0, kGreen, 0.1f}, {7, 0, kGreen, 0.1f}});
   handler->HandleTileClicked(t[0].get());
   ASSERT_TRUE(RunUntil([&] { return gravityPasses == 1; }));
   EXPECT_EQ(finished, 1) << "the move is over as its gravity pass ends";

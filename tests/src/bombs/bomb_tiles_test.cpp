@@ -195,20 +195,23 @@ TEST_F(BombTiles, TapDuringARealPourSetsItOff) {
   EXPECT_EQ(Rockets(), 4u);
 }
 
-// Goals a bomb completes wait for the next tap on a bottle, even a lone one.
-TEST_F(BombTiles, ExplosionCompletingTheLastGoalWaitsForTheNextBottleTap) {
+// Goals a bomb completes win once its rockets have flown, with no bottle
+// tapped after it and no move spent; also with no moves left, where bottles take no tap.
+class BombGoal : public BombFixture, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(BombGoal, AnExplosionCompletingTheLastGoalWinsOnceItHasPlayedOut) {
   GameManager& m = StartBoard({{"NormalTile", -1, 0}, {"StraightBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 3, 3}},
                               5, 2);
-  NormalTile* lone = At<NormalTile>(3, 3);
-  lone->SetFillPercentage(0.3f);
+  m.SetRemainingMoves(GetParam());
   host.PressAt({0, 0});  // the first straight bomb of a fresh install is horizontal
+  host.Frames(1);
+  EXPECT_EQ(m.State, Enums::GameState::Playing) << "its rockets are still on their way";
   LetRocketsFly();
-  EXPECT_TRUE(m.GameCanvas->AreAllGoalsCompleted());
-  EXPECT_EQ(m.State, Enums::GameState::Playing);
-  host.PressAt({3, 3});
   EXPECT_EQ(m.State, Enums::GameState::Won);
-  EXPECT_EQ(m.RemainingMoves(), 5u);
+  EXPECT_EQ(m.RemainingMoves(), GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(MovesLeft, BombGoal, ::testing::Values(5u, 0u));
 
 TEST_F(BombTiles, ExplodedIsRaisedByPlayNotByUnloading) {
   GameManager& m = StartBoard({{"TNTBomb", 0, 0}, {"CrossBomb", 3, 3}});

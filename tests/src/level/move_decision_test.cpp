@@ -73,6 +73,41 @@ TEST_F(OverlappingMovesTest, GoalsMetWhileAnotherMoveIsInFlightWinAtOnce) {
   EXPECT_EQ(won, 1) << "the first move's end wins, though the second still pours";
 }
 
+// The move's last collections count for the goals at the end of their
+// animation, which may come after its gravity pass: the decision waits for them.
+struct CountedCase {
+  const char* name;
+  bool spreadOff;
+  float travel;
+};
+void PrintTo(const CountedCase& c, std::ostream* os) { *os << c.name; }
+
+class CountedCollectionsTest : public testing::LevelSceneFixture, public ::testing::WithParamInterface<CountedCase> {};
+
+TEST_P(CountedCollectionsTest, AMoveMeetingTheGoalsWinsOnceItsCollectionsAreCounted) {
+  assets.config.DisableLiquidSpread = GetParam().spreadOff;
+  assets.config.LiquidTravelDuration = GetParam().travel;
+  assets.config.TilesFallSpeed = 0;
+  assets.config.TilesBetweenFallsDelay = 0;
+  assets.config.RefillDisabled = true;
+  level().RequiredAnyColor = 1;
+  GameManager& m = StartLevel();
+  // Red, red, then green and blue by turns with a green pair at the end: a move is left after.
+  const int colours[] = {0, 0, 1, 2, 1, 2, 2};
+  for (size_t i = 0; i < 7; ++i) Bottle(color(colours[i]), i)->SetFillPercentage(0.3f);
+
+  NormalTile::OnClicked.Raise(m.Formation->NormalTiles().front());
+  host.Seconds(3);
+  EXPECT_EQ(canvas().TotalGoalsRemaining(), 0);
+  EXPECT_EQ(m.State, Enums::GameState::Won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CountedCollectionsTest,
+                         ::testing::Values(CountedCase{"NoSpreadShortTravel", true, 0.05f},
+                                           CountedCase{"NoSpreadLongTravel", true, 1},
+                                           CountedCase{"SpreadShortTravel", false, 0.05f}),
+                         [](const ::testing::TestParamInfo<CountedCase>& info) { return std::string(info.param.name); });
+
 class FirstFrameTest : public testing::LevelSceneFixture {};
 
 TEST_F(FirstFrameTest, ATapInTheLevelsFirstFrameIsDecidedWithTheGoalsBuilt) {

@@ -36,6 +36,7 @@ TEST_P(EggHeightTest, IsCollectedOnlyOnceItHasFallenIntoTheBottomSlot) {
   for (int y = 0; y < n; ++y) Bottle(0, static_cast<float>(y), y % 2 ? red() : green());
   Place("Egg", 0, static_cast<float>(n));
   Bottle(1, 0, blue());
+  Bottle(2, 0, blue());  // a move left however many are cleared, so the level goes on
   Start();
   EggTile* egg = First<EggTile>();
   ASSERT_NE(egg, nullptr);

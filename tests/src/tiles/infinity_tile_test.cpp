@@ -15,6 +15,7 @@ TEST_F(InfinityTileTest, ThreeBottlesCollectedAroundABirdhouseCountThreeAndItSta
   for (auto [x, y] : {std::pair{-1.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}}) Bottle(x, y, red());
   Bottle(0, 2, red());  // the tapped bottle, which takes their liquid and is not beside the house
   Bottle(2, 0, green());
+  Bottle(3, 0, green());  // a move left afterwards, so the level goes on
   level().RequiredBirdhouseBirds = 5;
   Start();
   for (NormalTile* b : board().NormalTiles()) b->SetFillPercentage(0.2f);

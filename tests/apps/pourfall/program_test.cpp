@@ -164,13 +164,16 @@ TEST_F(ProgramTest, LevelOptionShowsThatBoardWithoutTouchingProgress) {
 }
 
 TEST_F(ProgramTest, SetWritesPlayerDataBeforeTheGameStarts) {
-  ParseResult parsed = ParseCommandLine({"--set", "totalplayercurrency=150", "--set", "musicsettingkey=false"});
+  engine::SqliteStore(engine::StorePath(options.dataDir)).SetInt("LevelsFinishedKey", 5);
+  ParseResult parsed = ParseCommandLine(
+      {"--set", "totalplayercurrency=150", "--set", "musicsettingkey=false", "--set", "LevelsFinishedKey=0"});
   ASSERT_EQ(parsed.error, "");
   options.sets = parsed.options.sets;
   ASSERT_EQ(RunGame(options), kExitOk);
   engine::SqliteStore store(engine::StorePath(options.dataDir));
   EXPECT_EQ(store.GetInt("totalplayercurrency"), 150);
   EXPECT_EQ(store.GetInt("musicsettingkey", 1), 0);
+  EXPECT_EQ(store.GetInt("LevelsFinishedKey", 5), 0) << "a designer can set progress back";
   EXPECT_NE(ParseCommandLine({"--set", "nosuchkey=1"}).error, "");
 }
 

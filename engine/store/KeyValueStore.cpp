@@ -14,6 +14,8 @@ void MemoryStore::Store(std::string_view key, int value) { values_.insert_or_ass
 
 void MemoryStore::Add(std::string_view key, int64_t delta) { Store(key, SaturatingAdd(Find(key).value_or(0), delta)); }
 
+void MemoryStore::Raise(std::string_view key, int value) { Store(key, std::max(Find(key).value_or(value), value)); }
+
 void MemoryStore::Erase(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);

@@ -38,6 +38,11 @@ class KeyValueStore {
   // count: a missing value (or one that reads as missing) counts as 0, and the
   // sum saturates at the 32-bit limits.
   void AddInt(std::string_view key, int64_t delta) { Add(key, delta); }
+  // Keeps the larger of the stored value and `value`, in one step, for values
+  // that only grow (progress): a second game still on an older value cannot
+  // write it back over a newer one. A missing value (or one that reads as
+  // missing) takes `value`. SetInt stays the way to lower such a value.
+  void RaiseInt(std::string_view key, int value) { Raise(key, value); }
 
   // The engine calls these after every frame, and after every scene load (a
   // moment when a short pause is not noticed).
@@ -48,6 +53,7 @@ class KeyValueStore {
   virtual std::optional<int> Find(std::string_view key) const = 0;
   virtual void Store(std::string_view key, int value) = 0;
   virtual void Add(std::string_view key, int64_t delta) = 0;
+  virtual void Raise(std::string_view key, int value) = 0;
   virtual void Erase(std::string_view key) = 0;
   virtual void EraseAll() = 0;
   virtual void AfterFrame() {}
@@ -60,6 +66,7 @@ class MemoryStore final : public KeyValueStore {
   std::optional<int> Find(std::string_view key) const override;
   void Store(std::string_view key, int value) override;
   void Add(std::string_view key, int64_t delta) override;
+  void Raise(std::string_view key, int value) override;
   void Erase(std::string_view key) override;
   void EraseAll() override;
 

@@ -172,7 +172,7 @@ void SqliteStore::Close() {
     Log::Error("store: " + std::to_string(pending_.size()) + " change(s) could not be written to " +
                path_.string() + " (" + lastProblem_ + ") and are lost");
   }
-  for (sqlite3_stmt** statement : {&get_, &set_, &add_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+  for (sqlite3_stmt** statement : {&get_, &set_, &add_, &raise_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -292,6 +292,9 @@ SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem) {
        "INSERT INTO kv(key, value) VALUES(?1, max(-2147483648, min(2147483647, ?2))) ON CONFLICT(key) DO UPDATE "
        "SET value = max(-2147483648, min(2147483647, ?2 + CASE WHEN typeof(value) = 'integer' AND value BETWEEN "
        "-2147483648 AND 2147483647 THEN value ELSE 0 END))"},
+      {&raise_,
+       "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = CASE WHEN typeof(value) "
+       "= 'integer' AND value BETWEEN ?2 AND 2147483647 THEN value ELSE ?2 END"},
       {&delete_, "DELETE FROM kv WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM kv"},
       // IMMEDIATE takes the write lock at once, so a sum is never based on a
@@ -330,15 +333,24 @@ std::optional<int> SqliteStore::FileValue(std::string_view key) const {
   return result;
 }
 
+namespace {
+
+// What a queued step makes of the value before it.
+std::optional<int> Apply(std::optional<int> value, bool raises, int64_t amount) {
+  if (!raises) return SaturatingAdd(value.value_or(0), amount);
+  const int floor = static_cast<int>(amount);  // a RaiseInt's own int
+  return std::max(value.value_or(floor), floor);
+}
+
+}  // namespace
+
 std::optional<int> SqliteStore::Find(std::string_view key) const {
   auto it = pending_.find(key);
   if (it == pending_.end()) return FileValue(key);
   const Change& change = it->second;
   std::optional<int> value = change.replaces ? change.value : FileValue(key);
-  if (change.adds.empty()) return value;
-  int sum = value.value_or(0);
-  for (int64_t delta : change.adds) sum = SaturatingAdd(sum, delta);
-  return sum;
+  for (const Step& step : change.steps) value = Apply(value, step.raises, step.amount);
+  return value;
 }
 
 bool SqliteStore::Flush(int waitMs) {
@@ -362,7 +374,9 @@ bool SqliteStore::Flush(int waitMs) {
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
     const auto& [key, change] = *it;
     if (change.replaces) rc = change.value ? run(set_, key, *change.value) : run(delete_, key, std::nullopt);
-    for (size_t i = 0; rc == SQLITE_OK && i < change.adds.size(); ++i) rc = run(add_, key, change.adds[i]);
+    for (size_t i = 0; rc == SQLITE_OK && i < change.steps.size(); ++i) {
+      rc = run(change.steps[i].raises ? raise_ : add_, key, change.steps[i].amount);
+    }
   }
   if (rc == SQLITE_OK) rc = step(commit_);
   sqlite3_busy_timeout(db_, kPlayWaitMs);
@@ -393,15 +407,19 @@ void SqliteStore::Store(std::string_view key, int value) {
   WriteAfterChange("key '" + std::string(key) + "'", "save");
 }
 
-void SqliteStore::Add(std::string_view key, int64_t delta) {
+void SqliteStore::Queue(std::string_view key, Step step) {
   Change& change = pending_[std::string(key)];
   if (change.replaces) {
-    change.value = SaturatingAdd(change.value.value_or(0), delta);
+    change.value = Apply(change.value, step.raises, step.amount);
   } else {
-    change.adds.push_back(delta);
+    change.steps.push_back(step);
   }
-  WriteAfterChange("key '" + std::string(key) + "'", "add to");
+  WriteAfterChange("key '" + std::string(key) + "'", step.raises ? "raise" : "add to");
 }
+
+void SqliteStore::Add(std::string_view key, int64_t delta) { Queue(key, {false, delta}); }
+
+void SqliteStore::Raise(std::string_view key, int value) { Queue(key, {true, value}); }
 
 void SqliteStore::Erase(std::string_view key) {
   pending_[std::string(key)] = {true, std::nullopt, {}};

@@ -54,18 +54,24 @@ class SqliteStore final : public KeyValueStore {
   enum class Opened { Ok, Damaged, NotWritable, Failed };
   enum class Access { ReadWrite, ReadOnly, Immutable };
 
+  // An AddInt (`raises` false) or a RaiseInt waiting for the file.
+  struct Step {
+    bool raises = false;
+    int64_t amount = 0;
+  };
   // A change the file has not taken yet. `replaces`: the key's value becomes
-  // `value` (nullopt: deleted); otherwise `adds` go onto what the file holds,
-  // one by one so each saturates as it would have.
+  // `value` (nullopt: deleted); otherwise `steps` go onto what the file holds,
+  // one by one so each saturates or compares as it would have.
   struct Change {
     bool replaces = false;
     std::optional<int> value;
-    std::vector<int64_t> adds;
+    std::vector<Step> steps;
   };
 
   std::optional<int> Find(std::string_view key) const override;
   void Store(std::string_view key, int value) override;
   void Add(std::string_view key, int64_t delta) override;
+  void Raise(std::string_view key, int value) override;
   void Erase(std::string_view key) override;
   void EraseAll() override;
   void AfterFrame() override;
@@ -78,6 +84,8 @@ class SqliteStore final : public KeyValueStore {
   // Writes every pending change in one transaction, waiting at most `waitMs`
   // for another program's lock. False leaves them pending.
   bool Flush(int waitMs);
+  // Queues an AddInt or RaiseInt and flushes.
+  void Queue(std::string_view key, Step step);
   // Flushes after a change; logs what did not reach the file unless it only
   // waits for a lock.
   void WriteAfterChange(std::string_view what, const char* action);
@@ -88,6 +96,7 @@ class SqliteStore final : public KeyValueStore {
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* add_ = nullptr;
+  sqlite3_stmt* raise_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/store/TextSlotStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <limits>
@@ -198,6 +199,12 @@ void TextSlotStore::Add(std::string_view key, int64_t delta) {
   Reload();
   values_.insert_or_assign(std::string(key), SaturatingAdd(Find(key).value_or(0), delta));
   Write("add to", "key '" + std::string(key) + "'");
+}
+
+void TextSlotStore::Raise(std::string_view key, int value) {
+  Reload();
+  values_.insert_or_assign(std::string(key), std::max(Find(key).value_or(value), value));
+  Write("raise", "key '" + std::string(key) + "'");
 }
 
 void TextSlotStore::Erase(std::string_view key) {

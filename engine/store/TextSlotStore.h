@@ -60,7 +60,8 @@ DecodedSave DecodeSave(std::string_view text);
 //   kept in memory for the session: persistent() is then false.
 // Before a change, and after each frame, the store reads the slot again, so
 // another copy of the game writing the same slot is not overwritten with old
-// values (its changes between two of ours are what we build on).
+// values (its changes between two of ours are what we build on); a RaiseInt
+// compares with what the slot holds at that moment.
 class TextSlotStore final : public KeyValueStore {
  public:
   TextSlotStore(std::unique_ptr<TextSlots> slots, std::string name);
@@ -72,6 +73,7 @@ class TextSlotStore final : public KeyValueStore {
   std::optional<int> Find(std::string_view key) const override;
   void Store(std::string_view key, int value) override;
   void Add(std::string_view key, int64_t delta) override;
+  void Raise(std::string_view key, int value) override;
   void Erase(std::string_view key) override;
   void EraseAll() override;
   void AfterFrame() override;

@@ -84,7 +84,11 @@ bool PlaySession::AfterFrame() {
   if (!drivesTheRun()) return true;
 
   Outcome outcome = outcome_;
-  if (outcome == Outcome::Playing && level_->failScreenInstance()) outcome = Outcome::Lost;  // never buys
+  // At the offer of extra moves the bot, which never buys, has lost; a replay
+  // first plays the taps it has left (a bomb, the offer's buttons).
+  if (outcome == Outcome::Playing && level_->failScreenInstance() && (!script_ || script_->done())) {
+    outcome = Outcome::Lost;
+  }
   if (outcome == Outcome::Playing && bot_ && Stuck()) {
     outcome = Outcome::Lost;
     stuck_ = true;

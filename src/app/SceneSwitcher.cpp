@@ -21,7 +21,8 @@ void SceneSwitcher::OnUpdate() {
 
 void SceneSwitcher::NextLevel(int advance) {
   // The stored value may go below 0 (it reads back as 0); at the top it stays put.
-  GameData::SetLevelsFinished(engine::SaturatingAdd(GameData::LevelsFinished(), advance));
+  // Going back lowers it, so this overwrites where a win only raises.
+  GameData::OverwriteLevelsFinished(engine::SaturatingAdd(GameData::LevelsFinished(), advance));
   engine().LoadScene(engine().activeScene().buildIndex());
 }
 

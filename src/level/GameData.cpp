@@ -31,7 +31,7 @@ constexpr std::string_view kBoxTutorial = "boxtutorialkey";
 
 constexpr std::array<KeyInfo, 16> kKeys = {{
     {kCurrency, "TotalPlayerCurrency", KeyType::Int},
-    {kLevelsFinished, "LevelsFinished", KeyType::Int},
+    {kLevelsFinished, "LevelsFinished", KeyType::Int, true},
     {kMusic, "MusicSetting", KeyType::Bool},
     {kHaptics, "HapticsSetting", KeyType::Bool},
     {kStraightBombDirection, "StraightBombDirection", KeyType::Int},
@@ -50,10 +50,20 @@ constexpr std::array<KeyInfo, 16> kKeys = {{
 
 engine::KeyValueStore& Store() { return engine::Engine::Current().store(); }
 
+bool OnlyGrows(std::string_view key) {
+  return std::any_of(kKeys.begin(), kKeys.end(), [&](const KeyInfo& info) { return info.key == key && info.onlyGrows; });
+}
+
 int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
-void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+void SetInt(std::string_view key, int value) {
+  if (OnlyGrows(key)) {
+    Store().RaiseInt(key, value);
+  } else {
+    Store().SetInt(key, value);
+  }
+}
 bool GetBool(std::string_view key, bool fallback) { return Store().GetInt(key, fallback ? 1 : 0) != 0; }
-void SetBool(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+void SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 
 }  // namespace
 
@@ -100,6 +110,14 @@ void GameData::SetLevelsFinished(int value) {
   SetInt(kLevelsFinished, value);
 }
 
+void GameData::OverwriteLevelsFinished(int value) {
+  if (g_progressOverride) {
+    g_progressOverride = value;
+    return;
+  }
+  Store().SetInt(kLevelsFinished, value);
+}
+
 void GameData::SetProgressOverride(std::optional<int> progress) { g_progressOverride = progress; }
 
 bool GameData::MusicSetting() { return GetBool(kMusic, true); }
@@ -143,7 +161,7 @@ void GameData::ResetTutorials() {
   for (std::string_view key : {kBombTutorial, kTapTutorial, kEggsTutorial, kSafeTutorial, kGiftTutorial,
                                kCameraTutorial, kJarTutorial, kWardrobeTutorial, kBirdhouseTutorial, kGlassTutorial,
                                kBoxTutorial}) {
-    SetBool(key, false);
+    Store().SetInt(key, 0);  // a deliberate reset overwrites, whatever the key's rule
   }
 }
 

@@ -12,11 +12,14 @@ namespace pourfall {
 enum class KeyType { Int, Bool };
 
 // One persisted value: its exact key in the store, the GameData accessor that
-// reads it, and how it is stored.
+// reads it, and how it is stored. A value that only grows in play keeps the
+// larger of the stored and the written value, so a second copy of the game
+// still on an older value cannot set it back.
 struct KeyInfo {
   std::string_view key;
   std::string_view property;
   KeyType type;
+  bool onlyGrows = false;
 
   // The stored integer for a typed-in value: any 32-bit integer for Int; for
   // Bool "true"/"false"/"1"/"0" give 1 or 0. Empty when the text does not fit.
@@ -40,7 +43,11 @@ class GameData {
 
   // Never negative: a stored negative value reads as 0.
   static int LevelsFinished();
+  // Keeps the stored progress when it is already higher (another copy of the
+  // game got further).
   static void SetLevelsFinished(int value);
+  // Stores `value` even below the stored progress: a developer stepping back.
+  static void OverwriteLevelsFinished(int value);
   // For this run only, progress reads and writes go to `progress` and the
   // store keeps its value (a designer playing one level); nullopt ends it.
   static void SetProgressOverride(std::optional<int> progress);

@@ -12,6 +12,7 @@ inline constexpr engine::Color kMovesDisc = engine::Color::FromHex(0x34344C);
 inline constexpr engine::Color kMovesRing = engine::Color::FromHex(0xF4F1FA);
 inline constexpr engine::Color kCard = engine::Color::FromHex(0xF4F1FA);
 inline constexpr engine::Color kDim{0, 0, 0, 0.6f};                             // the board under an end screen
+inline constexpr engine::Color kLightDim{0, 0, 0, 0.3f};                        // a board still in play under a card
 inline constexpr engine::Color kPrimary = engine::Color::FromHex(0xFFC145);     // filled buttons, ink text
 inline constexpr engine::Color kGem = engine::Color::FromHex(0x7FE3F0);
 inline constexpr engine::Color kSwitchOff = engine::Color::FromHex(0x5A5A70);  // a switch that is off, white text

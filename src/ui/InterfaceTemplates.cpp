@@ -28,6 +28,7 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kCardSize{500, 580};
 constexpr Vec2 kButtonSize{420, style::kButtonHeight};
+constexpr float kLowCardMargin = 24;  // from the foot of the screen
 constexpr int kEndScreenOrder = 100;  // over the level's interface, under the fade
 // Seconds a "+1" lives: its flight of FloatingTextManager::flyDuration and a beat at the goals.
 constexpr float kFloatingTextLife = 1.1f;
@@ -57,15 +58,24 @@ void BuildGoal(Object& root) {
   goal->completedOverlay = &done->object();
 }
 
-// A dimmed full-screen layer with a card in the middle; returns the card.
-Object& BuildCard(Object& root, std::string title) {
+// Where a card sits. Low: at the foot of the screen under a light dim that
+// lets presses through, so the board stays in view and its bombs can still
+// be set off (the out-of-moves offer).
+enum class CardPlace { Middle, Low };
+
+// A dimmed full-screen layer with a card; returns the card.
+Object& BuildCard(Object& root, std::string title, CardPlace place = CardPlace::Middle) {
   auto* canvas = root.AddComponent<engine::Canvas>();
   canvas->SetSortingOrder(kEndScreenOrder);
   root.AddComponent<engine::RectTransform>()->Stretch();
-  // The dim layer also keeps presses off the board.
-  root.AddComponent<engine::Image>()->color = style::kDim;
+  auto* dim = root.AddComponent<engine::Image>();
+  const bool low = place == CardPlace::Low;
+  dim->color = low ? style::kLightDim : style::kDim;
+  // In the middle the dim layer also keeps presses off the board.
+  dim->raycastTarget = !low;
 
-  engine::Image* card = UiRoundedRect(root, "Card", style::kCard, 36, kCentre, {0, 0}, kCardSize);
+  engine::Image* card = UiRoundedRect(root, "Card", style::kCard, 36, low ? Vec2{0.5f, 0} : kCentre,
+                                      {0, low ? kLowCardMargin : 0}, kCardSize);
   Object& c = card->object();
   UiText(c, "Title", std::move(title), 48, true, style::kInk, {0.5f, 1}, {0, -40}, {460, 64});
   return c;
@@ -91,7 +101,7 @@ engine::TextLabel* PriceRow(Object& parent, float y, float x = 0) {
 }
 
 void BuildFailScreen(Object& root) {
-  Object& card = BuildCard(root, "Out of Moves");
+  Object& card = BuildCard(root, "Out of Moves", CardPlace::Low);
   auto* screen = root.AddComponent<FailScreen>();
   engine::RectTransform* offer = UiNode(card, "Offer", kCentre, {0, 0}, kCardSize);
   UiText(offer->object(), "Caption", "Keep going with extra moves", 30, false, style::kInk, kCentre, {0, 130},

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { openGame, load, gameState, levelReady, toPage, root } from './harness.mjs';
+import { openGame, load, gameState, levelReady, toPage, bottleWithNeighbour, root } from './harness.mjs';
 
 let game;
 before(async () => {
@@ -159,6 +159,43 @@ test('progress survives a reload and a closed tab', async () => {
   await load(page);
   assert.equal((await levelReady(page)).level, 2);
   await page.close();
+});
+
+// Taps bottles (one with a neighbour of its colour when there is one) until
+// the level is won.
+async function winLevel(page) {
+  for (let taps = 0; taps < 40; ++taps) {
+    const state = await gameState(page);
+    if (state.State === 'Won') return;
+    // With none to tap, a tutorial holds the game until a tap anywhere.
+    const bottle = bottleWithNeighbour(state) ?? state.tappable[0];
+    const { x, y } = await toPage(page, state, bottle?.canvas ?? [state.screen[0] / 2, state.screen[1] / 5]);
+    await page.mouse.click(x, y);
+    await page.waitForFunction((moves) => {
+      const s = JSON.parse(Module.gameState());
+      return s.State === 'Won' || (s.RemainingMoves !== moves && s.tappable.length > 0);
+    }, state.RemainingMoves, { timeout: 10000 }).catch(() => {});
+  }
+  assert.fail('level not won in 40 taps');
+}
+
+test('a tab still on an earlier level that wins it leaves the further progress of another tab', async () => {
+  const stale = await newPage();
+  await load(stale);
+  await stale.evaluate(() => localStorage.clear());
+  await load(stale);
+  assert.equal((await levelReady(stale)).level, 1);
+
+  const ahead = await newPage();
+  await load(ahead, `?set=${encodeURIComponent('LevelsFinishedKey=2')}`);
+  assert.equal((await levelReady(ahead)).level, 3);
+
+  await stale.bringToFront();
+  await winLevel(stale);
+  const saved = await stale.evaluate(() => localStorage.getItem('pourfall.save'));
+  assert.match(saved, /^2 LevelsFinishedKey$/m);
+  await ahead.close();
+  await stale.close();
 });
 
 test('a player answers the privacy question once, and the answer outlives a reload', async () => {

@@ -164,13 +164,16 @@ TEST_F(ProgramTest, LevelOptionShowsThatBoardWithoutTouchingProgress) {
 }
 
 TEST_F(ProgramTest, SetWritesPlayerDataBeforeTheGameStarts) {
-  ParseResult parsed = ParseCommandLine({"--set", "totalplayercurrency=150", "--set", "musicsettingkey=false"});
+  engine::SqliteStore(engine::StorePath(options.dataDir)).SetInt("LevelsFinishedKey", 5);
+  ParseResult parsed = ParseCommandLine(
+      {"--set", "totalplayercurrency=150", "--set", "musicsettingkey=false", "--set", "LevelsFinishedKey=0"});
   ASSERT_EQ(parsed.error, "");
   options.sets = parsed.options.sets;
   ASSERT_EQ(RunGame(options), kExitOk);
   engine::SqliteStore store(engine::StorePath(options.dataDir));
   EXPECT_EQ(store.GetInt("totalplayercurrency"), 150);
   EXPECT_EQ(store.GetInt("musicsettingkey", 1), 0);
+  EXPECT_EQ(store.GetInt("LevelsFinishedKey", 5), 0) << "a designer can set progress back";
   EXPECT_NE(ParseCommandLine({"--set", "nosuchkey=1"}).error, "");
 }
 
@@ -233,6 +236,37 @@ TEST_F(ProgramTest, ReplayThatNeverEndsStopsAtItsCap) {
 
   options.frames = 90;  // a frame budget is the caller's own cap
   EXPECT_EQ(RunGame(options), kExitOk);
+}
+
+// The last move opens the offer of extra moves; the replay plays on, and its
+// next tap sets off the bomb on the board, which clears what is left of it.
+TEST_F(ProgramTest, ReplayPlaysOnThroughTheOfferAndABombTapThenGoesOff) {
+  fs::copy(POURFALL_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+  const fs::path configFile = dir / "assets" / "config.json";
+  nlohmann::json config = nlohmann::json::parse(std::ifstream(configFile));
+  config["RefillDisabled"] = true;
+  std::ofstream(configFile) << config.dump();
+  std::ofstream(dir / "assets" / "levels" / "001.json") << R"({
+    "Moves": 1,
+    "RequiredColors": [{"Amount": 30, "Color": {"random": false, "forcedData": "orange"}},
+                       {"Color": {"random": false, "forcedData": "skyblue"}}],
+    "FormationPrefab": {"grid": ["aab", "bTb", "bab"], "legend": {
+      "a": {"template": "NormalTile", "forcedColor": "orange"},
+      "b": {"template": "NormalTile", "forcedColor": "skyblue"},
+      "T": {"template": "TNTBomb"}}}})";
+  options.assetsDir = (dir / "assets").string();
+  ParseResult parsed = ParseCommandLine({"--set", "totalplayercurrency=150", "--set", "bombtutorialkey=1"});
+  ASSERT_EQ(parsed.error, "");
+  options.sets = parsed.options.sets;
+  options.inputFile = (dir / "taps.json").string();
+  std::ofstream(options.inputFile) << R"([{"t": 1, "tap": [-1, 1]}, {"t": 3, "tap": [0, 0]}])";
+  options.dumpFile = (dir / "end.json").string();
+  options.frames = 300;
+  ASSERT_EQ(RunGame(options), kExitOk);
+  const nlohmann::json end = nlohmann::json::parse(std::ifstream(options.dumpFile));
+  EXPECT_EQ(end["RemainingMoves"], 0);
+  EXPECT_TRUE(end["bombs"].empty()) << end["bombs"];
+  EXPECT_TRUE(end["tiles"].empty()) << end["tiles"].size() << " tiles left";
 }
 
 // What a designer does: bot attempts with analytics allowed, then the export.

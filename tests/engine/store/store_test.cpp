@@ -224,6 +224,21 @@ TYPED_TEST(StoreContractTest, AddIntCountsAMissingValueAsZeroAndSaturates) {
   }
 }
 
+TYPED_TEST(StoreContractTest, RaiseIntKeepsTheLargerValueAndSetIntStillLowers) {
+  KeyValueStore& store = *this->store_;
+  store.RaiseInt("level", -4);
+  EXPECT_EQ(store.GetInt("level"), -4) << "a missing value takes the raise";
+
+  const std::pair<int, int> cases[] = {{2, 1}, {1, 2}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN + 1}, {-1, -1}};
+  for (auto [stored, raise] : cases) {
+    store.SetInt("level", stored);
+    store.RaiseInt("level", raise);
+    EXPECT_EQ(store.GetInt("level"), std::max(stored, raise)) << stored << " raised to " << raise;
+  }
+  store.SetInt("level", 0);
+  EXPECT_EQ(store.GetInt("level", 9), 0);
+}
+
 TYPED_TEST(StoreContractTest, DeleteKeyRemovesOnlyThatKey) {
   KeyValueStore& store = *this->store_;
   store.SetInt("a", 1);
@@ -493,6 +508,33 @@ TEST_F(SqliteStoreTest, ALockedFileDelaysWritesWithoutStallingTheFrameOrLosingTh
   EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'coins'"), "5");
   EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv WHERE key = 'gone'"), "0");
   EXPECT_EQ(log_.Count(LogLevel::Error), 0) << "a busy file is no error";
+}
+
+// Two games on one folder, the second still on an older progress: its raise,
+// written at once or held back by the first's lock, leaves the newer value.
+TEST_F(SqliteStoreTest, AStaleSecondGameCannotLowerARaisedValue) {
+  Engine game;
+  game.SetStore(std::make_unique<SqliteStore>(File()));
+  KeyValueStore& stale = game.store();
+  stale.RaiseInt("LevelsFinishedKey", 1);
+  SqliteStore ahead(File());
+  ahead.RaiseInt("LevelsFinishedKey", 2);
+
+  stale.RaiseInt("LevelsFinishedKey", 1);
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'LevelsFinishedKey'"), "2");
+  EXPECT_EQ(stale.GetInt("LevelsFinishedKey"), 2) << "read back, the stale game sees the newer value";
+
+  {
+    WriteLock lock(File());
+    ahead.RaiseInt("LevelsFinishedKey", 3);  // waits for the lock too
+    stale.RaiseInt("LevelsFinishedKey", 1);
+    EXPECT_EQ(stale.GetInt("LevelsFinishedKey"), 2);
+  }
+  game.RunFrame(1.0 / 60);
+  ahead.FrameEnded();
+  EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'LevelsFinishedKey'"), "3");
+  EXPECT_EQ(stale.GetInt("LevelsFinishedKey"), 3);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
 TEST_F(SqliteStoreTest, WritesHeldBackByALockAreWrittenAtClose) {

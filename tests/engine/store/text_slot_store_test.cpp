@@ -155,6 +155,19 @@ TEST_F(TextSlotStoreTest, TwoCopiesOfTheGameOnOneSlotKeepEachOthersChanges) {
   EXPECT_EQ(Open()->GetInt("coins"), 16);
 }
 
+// A tab left on an earlier level wins it after another tab got further.
+TEST_F(TextSlotStoreTest, AStaleCopyRaisingProgressKeepsTheOthersHigherValue) {
+  auto stale = Open();
+  auto ahead = Open();
+  stale->RaiseInt("LevelsFinishedKey", 1);
+  ahead->RaiseInt("LevelsFinishedKey", 2);
+  stale->RaiseInt("LevelsFinishedKey", 1);  // no frame between: the slot is read again first
+  EXPECT_EQ(stale->GetInt("LevelsFinishedKey"), 2);
+  EXPECT_EQ(Open()->GetInt("LevelsFinishedKey"), 2);
+  stale->SetInt("LevelsFinishedKey", 0);
+  EXPECT_EQ(Open()->GetInt("LevelsFinishedKey"), 0) << "SetInt still lowers it";
+}
+
 TEST_F(TextSlotStoreTest, StorageSwitchedOffKeepsValuesForTheSession) {
   auto store = Open(false);
   EXPECT_FALSE(store->persistent());

@@ -115,6 +115,7 @@ class SharedSave final : public engine::KeyValueStore {
   }
   void Store(std::string_view key, int value) override { mine_.SetInt(key, value); }
   void Add(std::string_view key, int64_t delta) override { mine_.AddInt(key, delta); }
+  void Raise(std::string_view key, int value) override { mine_.RaiseInt(key, value); }
   void Erase(std::string_view key) override { mine_.DeleteKey(key); }
   void EraseAll() override { mine_.DeleteAll(); }
 

@@ -6,6 +6,8 @@
 #include "bombs/CrossBombTile.h"
 #include "effects/LiquidTrail.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "bombs/StraightBombTile.h"
 #include "bombs/TNTBombTile.h"
 #include "BombFixture.h"
@@ -212,6 +214,53 @@ TEST_P(BombGoal, AnExplosionCompletingTheLastGoalWinsOnceItHasPlayedOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MovesLeft, BombGoal, ::testing::Values(5u, 0u));
+
+// With the moves spent and the offer of more on the screen, a bomb is still a
+// way to go on: a press on the board sets it off, bottles stay refused and the
+// offer's buttons still answer.
+TEST_F(BombTiles, BombsGoOffWhileTheOutOfMovesOfferIsShown) {
+  assets.config.BuyExtraMovesPrice = 150;
+  assets.config.BuyExtraMovesAmount = 5;
+  GameData::SetTotalPlayerCurrency(150);
+  const char* rows[] = {"aab", "bTb", "bab"};
+  std::vector<Cell> cells;
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      cells.push_back({rows[row][col] == 'T' ? "TNTBomb" : "NormalTile", col - 1.0f, 1.0f - row});
+    }
+  }
+  GameManager& m = StartBoard(cells, 1, 30);
+  for (const Cell& c : cells) {
+    if (auto* bottle = At<NormalTile>(c.x, c.y)) {
+      bottle->InitializeData(assets.colors[rows[int(1 - c.y)][int(c.x + 1)] == 'a' ? 0 : 1].get(), &m);
+      bottle->SetFillPercentage(0.3f);
+    }
+  }
+  host.PressAt({-1, 1});
+  host.Seconds(4);  // the pour, the pop, the decision
+  ASSERT_NE(m.failScreenInstance(), nullptr);
+  ASSERT_EQ(m.RemainingMoves(), 0u);
+
+  int bottleTaps = 0;
+  auto taps = NormalTile::OnClicked.Subscribe([&](NormalTile*) { ++bottleTaps; });
+  host.PressAt({1, 1});
+  EXPECT_EQ(bottleTaps, 0) << "no moves, no pour";
+  host.PressAt({0, 0});
+  EXPECT_EQ(ExplodedOf(BombClass::TNT), 1);
+
+  engine::Button* buy = nullptr;
+  for (auto* b : m.failScreenInstance()->GetComponentsInChildren<engine::Button>()) {
+    if (b->object().name == "Buy") buy = b;
+  }
+  ASSERT_NE(buy, nullptr);
+  const engine::Vec2 at = buy->GetComponent<engine::RectTransform>()->screenRect().center();
+  host.engine().input().QueuePointerDown(at);
+  host.engine().input().QueuePointerUp(at);
+  host.Frames(2);
+  EXPECT_EQ(m.RemainingMoves(), 5u);
+  EXPECT_EQ(GameData::TotalPlayerCurrency(), 0);
+  EXPECT_EQ(m.failScreenInstance(), nullptr);
+}
 
 TEST_F(BombTiles, ExplodedIsRaisedByPlayNotByUnloading) {
   GameManager& m = StartBoard({{"TNTBomb", 0, 0}, {"CrossBomb", 3, 3}});

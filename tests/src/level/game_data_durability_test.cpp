@@ -45,5 +45,30 @@ TEST(GameDataDurabilityTest, WritesSurviveTheGameBeingKilled) {
   fs::remove_all(dir);
 }
 
+// A second copy of the game still on level 1 wins it after the first got to
+// level 2: progress stays at 2, and reads so in the copy that wrote 1.
+TEST(GameDataDurabilityTest, AStaleSecondGameDoesNotSetProgressBack) {
+  fs::path dir = fs::temp_directory_path() / ("pourfall-stale-progress-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::path file = dir / "player.db";
+  engine::SqliteStore ahead(file);
+  engine::Engine game;
+  game.SetStore(std::make_unique<engine::SqliteStore>(file));
+
+  GameData::SetLevelsFinished(1);
+  GameData::SetTotalPlayerCurrency(50);
+  ahead.SetInt("totalplayercurrency", 20);  // spent in the other copy
+  ahead.RaiseInt("LevelsFinishedKey", 2);
+  GameData::SetLevelsFinished(1);
+  EXPECT_EQ(ahead.GetInt("LevelsFinishedKey"), 2);
+  EXPECT_EQ(GameData::LevelsFinished(), 2);
+  EXPECT_EQ(GameData::TotalPlayerCurrency(), 20) << "currency is spent, so it is not kept at its highest";
+
+  GameData::OverwriteLevelsFinished(0);  // a developer stepping back
+  EXPECT_EQ(ahead.GetInt("LevelsFinishedKey"), 0);
+  game.SetStore(nullptr);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace pourfall

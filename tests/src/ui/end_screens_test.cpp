@@ -98,7 +98,7 @@ TEST_F(EndScreensTest, WinScreenShowsTheCurrencyEarnedAndLeadsToTheNextLevel) {
   level().RequiredColors = {Forced(0, color(0))};
   for (int earned : {0, 37}) {
     SCOPED_TRACE(earned);
-    GameData::SetLevelsFinished(0);
+    GameData::OverwriteLevelsFinished(0);
     StartLevel();
     for (int i = 0; i < earned; ++i) CurrencyRewardsManager::Instance->NormalTileReward();
     int spawned = 0;

@@ -137,8 +137,10 @@ void GameManager::CheckForGameState() {
 }
 
 bool GameManager::MoveInFlight() const {
-  return (_collectionHandler && _collectionHandler->IsResolving()) || (_bombSettling && _bombSettling->IsSettling());
+  return (_collectionHandler && _collectionHandler->IsResolving()) || BombsSettling();
 }
+
+bool GameManager::BombsSettling() const { return _bombSettling && _bombSettling->IsSettling(); }
 
 bool GameManager::IsShuffling() const { return _shuffle && _shuffle->IsShuffling(); }
 

@@ -84,6 +84,8 @@ class GameManager : public engine::Component {
   bool MoveInFlight() const;
   // The board's colours are being reassigned, the level having had no possible move.
   bool IsShuffling() const;
+  // Bombs set off are still playing out (rockets, flights, shots, merges).
+  bool BombsSettling() const;
   // Every write raises OnRemainingMovesChanged.
   void SetRemainingMoves(uint32_t moves);
 

@@ -197,16 +197,23 @@ engine::Routine Tutorial_Bomb::Co_WaitAndTrigger(engine::Ref<BombTile> bombTile)
     _isAlreadyTriggered = false;
     co_return;
   }
+  // A bomb made in the middle of a chain (by a merge or the disco ball) would
+  // be shown over a board still going off, frozen: let it all play out first.
+  while (manager && manager == _gameManager.get() && manager->BombsSettling()) {
+    co_await engine::NextFrame();
+    manager = GameManager::Instance;
+  }
   engine::Object* formation = FormationObject(manager);
-  BombTile* first = formation ? formation->GetComponentInChildren<BombTile>() : nullptr;
-  // The bomb that started it may already be gone (set off, or swept up by
-  // another), or refuse a tap: then nothing may wait for its tap over a
-  // frozen game, and the next bomb asks again.
-  if (!first || !bombTile || !bombTile->AcceptsTap()) {
+  // The bomb that started it may be gone by now (set off, or swept up by
+  // another), off the board, or refuse a tap: then nothing may wait for its
+  // tap over a frozen game, and the next bomb asks again. The hand points at
+  // the bomb whose tap it waits for.
+  if (!manager || manager != _gameManager.get() || manager->State != Enums::GameState::Playing || !formation ||
+      !bombTile || !bombTile->AcceptsTap() || !bombTile->object().IsDescendantOf(formation)) {
     _isAlreadyTriggered = false;
     co_return;
   }
-  const engine::Vec2 point = CanvasPointFor(first->transform().position() + kBombHighlightOffset);
+  const engine::Vec2 point = CanvasPointFor(bombTile->transform().position() + kBombHighlightOffset);
   _tutorialCanvas = ShowCanvas(bombTile->Collider2D, textYPos * GameCanvasScale(), point, {point});
   if (!_tutorialCanvas) {
     _isAlreadyTriggered = false;

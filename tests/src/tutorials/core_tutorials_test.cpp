@@ -130,7 +130,8 @@ class BombTutorialTest : public CoreTutorialsTest {
   }
 };
 
-TEST_F(BombTutorialTest, HighlightsTheFirstBombButOnlyTheNewOneTakesTheTapAndItNeverShowsAgain) {
+// The hand points at the bomb whose tap the game waits for, not at another one.
+TEST_F(BombTutorialTest, HighlightsTheNewBombWhichAloneTakesTheTapAndItNeverShowsAgain) {
   GameManager& m = PlayLevelWith(1, {});
   // The persistent tutorial, as start-up makes it; it hears the next bomb to appear.
   auto* tutorial = e().Instantiate(*engine::Templates::Find("Tutorial_Bomb"))->GetComponent<Tutorial_Bomb>();
@@ -144,7 +145,7 @@ TEST_F(BombTutorialTest, HighlightsTheFirstBombButOnlyTheNewOneTakesTheTapAndItN
 
   ASSERT_EQ(Canvases().size(), 1u);
   TutorialCanvas& canvas = *Canvases()[0];
-  EXPECT_EQ(HoleAt(canvas), ScreenOf(e(), first->transform().position() + engine::Vec3{0, 0.2f, 0}));
+  EXPECT_EQ(HoleAt(canvas), ScreenOf(e(), fresh->transform().position() + engine::Vec3{0, 0.2f, 0}));
   EXPECT_EQ(canvas.whatToPress(), fresh->Collider2D);
   EXPECT_FALSE(first->Collider2D->enabled());
   EXPECT_FLOAT_EQ(e().time().timeScale(), 0) << "the game waits for the bomb";

@@ -77,7 +77,7 @@ void BuildWinScreen(Object& root) {
   screen->currencyTextMesh = UiText(card, "Currency", "0 Gems Earned", 40, true, style::kInk, kCentre, {0, 125},
                                     {460, 56});
   screen->bubblesRemainingTextMesh =
-      UiText(card, "Bubbles", "999999", 30, false, style::kInk, kCentre, {0, 60}, {460, 44});
+      UiText(card, "MovesLeft", "", 34, false, style::kInk, kCentre, {0, 60}, {460, 44});
   UiButton(card, "Next", "Next Level", true, kCentre, {0, -85}, kButtonSize, [screen] { screen->NextPressed(); });
   UiButton(card, "Continue", "Continue", false, kCentre, {0, -200}, kButtonSize,
            [screen] { screen->TryAgainPressed(); });

@@ -110,12 +110,20 @@ TEST_F(EndScreensTest, WinScreenShowsTheCurrencyEarnedAndLeadsToTheNextLevel) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(spawned, 1);
     EXPECT_EQ(screen->currencyTextMesh->text, std::to_string(earned) + " Gems Earned");
-    EXPECT_EQ(screen->bubblesRemainingTextMesh->text, "999999");
+    EXPECT_EQ(screen->bubblesRemainingTextMesh->text, "3 moves to spare") << "the level's moves, none spent";
 
     screen->TryAgainPressed();
     host.Frames(2);
     EXPECT_EQ(GameManager::Instance->Level->id, "002") << "the second button also plays the next level";
   }
+}
+
+TEST(WinScreenText, SaysHowManyMovesWereLeft) {
+  const struct {
+    uint32_t moves;
+    const char* text;
+  } cases[] = {{0, "Won on the last move!"}, {1, "1 move to spare"}, {3, "3 moves to spare"}, {12, "12 moves to spare"}};
+  for (const auto& c : cases) EXPECT_EQ(WinScreen::MovesToSpareText(c.moves), c.text) << c.moves;
 }
 
 TEST_F(EndScreensTest, BuyExtraPanelShowsItsOfferAndGoesAwayOnAPurchaseElsewhereOrAWin) {

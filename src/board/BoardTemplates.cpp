@@ -77,12 +77,15 @@ std::shared_ptr<const AnimatorController> BottleController() {
         .Next("Idle");
     c->AddState("Destroy", kDestroy)
         .Scale("container", {{0, {1, 1, 1}}, {0.07f, {1.2f, 1.2f, 1}}, {kDestroy, {0, 0, 1}}}, Ease::In);
+    // A quick shake of the head, dying out, with a small squash: the tap was heard, and did nothing.
     c->AddState("Wrong", kWrong)
-        .Scale("container", {{0, {1, 1, 1}},
-                             {0.06f, {1.1f, 0.92f, 1}},
-                             {0.15f, {0.93f, 1.08f, 1}},
-                             {0.24f, {1.05f, 0.96f, 1}},
-                             {kWrong, {1, 1, 1}}})
+        .Position("container", {{0, {0, 0, 0}},
+                                {0.05f, {-0.08f, 0, 0}},
+                                {0.12f, {0.08f, 0, 0}},
+                                {0.19f, {-0.05f, 0, 0}},
+                                {0.26f, {0.03f, 0, 0}},
+                                {kWrong, {0, 0, 0}}})
+        .Scale("container", {{0, {1, 1, 1}}, {0.06f, {1.05f, 0.96f, 1}}, {kWrong, {1, 1, 1}}})
         .Next("Idle");
     // Drops from above the cell, stretched as it falls, squashed as it lands.
     c->AddState("FallIn", NormalTile::kFallInDuration)

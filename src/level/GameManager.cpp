@@ -15,6 +15,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/GameData.h"
 #include "level/TimeManager.h"
@@ -22,6 +23,7 @@
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/GameCanvas.h"
+#include "ui/LoseScreen.h"
 
 namespace pourfall {
 
@@ -262,9 +264,15 @@ engine::Routine GameManager::Co_Win() {
   if (const engine::Template* win = PrefabsData::Find(prefabs->WinScreenPrefab)) engine().Instantiate(*win, {0, 0, 0});
 }
 
-engine::Routine GameManager::Co_Lose() {
+engine::Routine GameManager::Co_Lose(std::string headline) {
   OnGameLost.Raise();
   co_await engine::Wait(config->DelayAfterLose);
+  // The player reads why and what was left, and starts again when ready.
+  if (const engine::Template* card = engine::Templates::Find(LoseScreen::kTemplate)) {
+    engine::Ref<LoseScreen> screen = engine().Instantiate(*card, {0, 0, 0})->GetComponentInChildren<LoseScreen>();
+    if (screen) screen->Initialize(this, std::move(headline));
+    while (screen && !screen->TryAgainChosen()) co_await engine::NextFrame();
+  }
   InstantiateFade("FadeOut");
   co_await engine::Wait(kFadeOutToReload);
   engine().LoadScene(engine().activeScene().buildIndex());

@@ -12,7 +12,9 @@
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/FloatingText.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/LoseScreen.h"
 #include "ui/RewardText.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIGoal.h"
@@ -28,6 +30,8 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kCardSize{500, 580};
 constexpr Vec2 kButtonSize{420, style::kButtonHeight};
+constexpr float kGoalsRowScale = 1.5f;
+constexpr float kGoalsRowWidth = 440 / kGoalsRowScale;  // inside the card at that scale
 constexpr int kEndScreenOrder = 100;  // over the level's interface, under the fade
 // Seconds a "+1" lives: its flight of FloatingTextManager::flyDuration and a beat at the goals.
 constexpr float kFloatingTextLife = 1.1f;
@@ -107,6 +111,24 @@ void BuildFailScreen(Object& root) {
            [screen] { screen->TryAgainPressed(); });
 }
 
+// A lost level: why, what was left of the goals, and the way to try again.
+void BuildLoseScreen(Object& root) {
+  Object& card = BuildCard(root, LoseScreen::kOutOfMoves);
+  auto* screen = root.AddComponent<LoseScreen>();
+  if (Object* title = card.FindChild("Title")) screen->titleTextMesh = title->GetComponent<engine::TextLabel>();
+  UiText(card, "Caption", "Still to go", 30, false, style::kInk, kCentre, {0, 150}, {460, 44});
+  // The open counters, as in the top bar and larger.
+  engine::RectTransform* goals = UiNode(card, "Goals", kCentre, {0, 35}, {kGoalsRowWidth, 100});
+  goals->pivot = kCentre;
+  goals->object().transform.SetLocalScale(kGoalsRowScale);
+  auto* row = goals->object().AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 16;
+  row->childAlignment = engine::Alignment::Center;
+  screen->goalsRow = &goals->object();
+  UiButton(card, "TryAgain", "Try again", true, kCentre, {0, -170}, kButtonSize,
+           [screen] { screen->TryAgainPressed(); });
+}
+
 void BuildBuyExtra(Object& root) {
   Object& card = BuildCard(root, "Extra Moves");
   auto* panel = root.AddComponent<BuyExtraCards>();
@@ -166,6 +188,7 @@ void RegisterInterfaceTemplates() {
   engine::Templates::Register({"WinScreen", BuildWinScreen});
   engine::Templates::Register({"FailScreen", BuildFailScreen});
   engine::Templates::Register({"BuyExtra", BuildBuyExtra});
+  engine::Templates::Register({LoseScreen::kTemplate, BuildLoseScreen});
   engine::Templates::Register({"SettingsPanel", BuildSettingsPanel});
   engine::Templates::Register({"FloatingText", BuildFloatingText});
   engine::Templates::Register({"RewardText", BuildRewardText});

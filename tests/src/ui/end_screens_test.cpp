@@ -8,6 +8,8 @@
 #include "engine/ui/TextLabel.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/LoseScreen.h"
+#include "ui/UIGoal.h"
 #include "ui/WinScreen.h"
 
 namespace pourfall {
@@ -52,15 +54,30 @@ TEST_F(EndScreensTest, CurrencyExactlyThePriceShowsTheOfferAndBuyingRemovesTheSc
   EXPECT_EQ(m.failScreenInstance(), nullptr);
 }
 
-TEST_F(EndScreensTest, CurrencyOneBelowThePriceShowsNoScreenAndTheSameLevelReloads) {
-  level().RequiredColors = {Forced(5, color(0))};
+TEST_F(EndScreensTest, CurrencyOneBelowThePriceShowsWhatWasLeftAndTryAgainReloadsTheSameLevel) {
+  level().RequiredColors = {Forced(5, color(0)), Forced(1, color(1))};
   GameData::SetTotalPlayerCurrency(149);
   GameManager& m = StartLevel();
   engine::Ref<GameManager> old(&m);
+  NormalTile::OnCollected.Raise(Bottle(color(1)));  // the second goal is met
+  GameData::SetTotalPlayerCurrency(149);             // whatever the bottle paid
   RunOutOfMoves(m);
-  EXPECT_EQ(Find<FailScreen>(), nullptr);
+  EXPECT_EQ(Find<FailScreen>(), nullptr) << "no offer the player cannot pay for";
   EXPECT_EQ(m.State, Enums::GameState::Failed);
-  host.Seconds(assets.config.DelayAfterLose + 0.6);
+  host.Seconds(assets.config.DelayAfterLose + 0.1);
+  LoseScreen* card = Find<LoseScreen>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->titleTextMesh->text, "Out of moves");
+  std::vector<UIGoal*> left = card->goalsRow->GetComponentsInChildren<UIGoal>();
+  ASSERT_EQ(left.size(), 1u) << "only the goal still open";
+  EXPECT_EQ(left[0]->RequiredData, color(0));
+  EXPECT_EQ(left[0]->textMesh->text, "5");
+  EXPECT_EQ(left[0]->objectPoint->children().size(), 1u) << "with its icon";
+
+  host.Seconds(5);
+  EXPECT_TRUE(old) << "the card waits for the player";
+  card->TryAgainPressed();
+  host.Seconds(0.6);
   EXPECT_FALSE(old) << "the level scene was loaded again";
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_EQ(GameManager::Instance->Level->id, "001");

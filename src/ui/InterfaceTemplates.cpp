@@ -117,7 +117,8 @@ void BuildLoseScreen(Object& root) {
   auto* screen = root.AddComponent<LoseScreen>();
   if (Object* title = card.FindChild("Title")) screen->titleTextMesh = title->GetComponent<engine::TextLabel>();
   UiText(card, "Caption", "Still to go", 30, false, style::kInk, kCentre, {0, 150}, {460, 44});
-  // The open counters, as in the top bar and larger.
+  // The open counters, as in the top bar (on its dark panel) and larger.
+  UiRoundedRect(card, "GoalsPanel", style::kBar, 24, kCentre, {0, 35}, {440, 180});
   engine::RectTransform* goals = UiNode(card, "Goals", kCentre, {0, 35}, {kGoalsRowWidth, 100});
   goals->pivot = kCentre;
   goals->object().transform.SetLocalScale(kGoalsRowScale);

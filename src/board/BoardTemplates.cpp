@@ -38,6 +38,7 @@ constexpr float kDestroy = 0.22f;
 constexpr float kWrong = 0.36f;
 constexpr float kInCombo = 0.8f;
 constexpr float kShuffle = NormalTile::kShuffleDuration;
+constexpr float kFallInDrop = 0.45f;  // world units above its cell a refilled bottle starts
 
 std::shared_ptr<const Material> GlassMaterial() {
   static const auto glass = [] {
@@ -78,16 +79,22 @@ std::shared_ptr<const AnimatorController> BottleController() {
         .Next("Idle");
     c->AddState("Destroy", kDestroy)
         .Scale("container", {{0, {1, 1, 1}}, {0.07f, {1.2f, 1.2f, 1}}, {kDestroy, {0, 0, 1}}}, Ease::In);
+    // A quick shake of the head, dying out, with a small squash: the tap was heard, and did nothing.
     c->AddState("Wrong", kWrong)
-        .Scale("container", {{0, {1, 1, 1}},
-                             {0.06f, {1.1f, 0.92f, 1}},
-                             {0.15f, {0.93f, 1.08f, 1}},
-                             {0.24f, {1.05f, 0.96f, 1}},
-                             {kWrong, {1, 1, 1}}})
+        .Position("container", {{0, {0, 0, 0}},
+                                {0.05f, {-0.08f, 0, 0}},
+                                {0.12f, {0.08f, 0, 0}},
+                                {0.19f, {-0.05f, 0, 0}},
+                                {0.26f, {0.03f, 0, 0}},
+                                {kWrong, {0, 0, 0}}})
+        .Scale("container", {{0, {1, 1, 1}}, {0.06f, {1.05f, 0.96f, 1}}, {kWrong, {1, 1, 1}}})
         .Next("Idle");
-    // Drops from above the cell, stretched as it falls, squashed as it lands.
+    // Drops in from just above the cell, stretched as it falls, squashed as it
+    // lands. A bottle of the top row starts beyond the board's edge, which
+    // nothing clips, so it is short and fades in until it is inside.
     c->AddState("FallIn", NormalTile::kFallInDuration)
-        .Position("container", {{0, {0, 1.2f, 0}}, {0.7f * NormalTile::kFallInDuration, {0, 0, 0}}}, Ease::In)
+        .Position("container", {{0, {0, kFallInDrop, 0}}, {0.7f * NormalTile::kFallInDuration, {0, 0, 0}}}, Ease::In)
+        .Alpha("container", {{0, 0}, {0.55f * NormalTile::kFallInDuration, 1}})
         .Scale("container",
                {{0, {0.9f, 1.12f, 1}},
                 {0.7f * NormalTile::kFallInDuration, {1.14f, 0.86f, 1}},

@@ -59,6 +59,7 @@ void CollectionHandler::HandleTileClicked(NormalTile* tileClicked) {
   }
   if (others.empty()) {
     SetInteractions(Enums::InteractionState::Unlocked);
+    tileClicked->RefuseTap();
     OnCollectionFailed.Raise();
     return;
   }

@@ -112,8 +112,22 @@ bool NormalTile::AcceptsTap() const {
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }
 
+bool NormalTile::ShowsRefusal() const {
+  const GameManager* m = _gameManager;
+  if (!m || !m->TakesTaps() || IsMarkedForCollection || _collecting) return false;
+  return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
+}
+
+void NormalTile::RefuseTap() {
+  WrongTilePressed();
+  OnTapRefused.Raise(this);
+}
+
 void NormalTile::OnPointerDown() {
-  if (!AcceptsTap()) return;
+  if (!AcceptsTap()) {
+    if (ShowsRefusal()) RefuseTap();
+    return;
+  }
   OnClicked.Raise(this);
   _lastTimeClicked = engine().time().timeExact();
 }

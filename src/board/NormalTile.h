@@ -33,6 +33,10 @@ class NormalTile : public PlayerTile {
   static inline engine::Notification<NormalTile*> OnClicked;
   // Every write of a fill at or above ConsideredFull, for a bottle with a controller.
   static inline engine::Notification<NormalTile*> OnBecameFull;
+  // A tap that does nothing (a lone, full or empty bottle, or one tapped while
+  // a move resolves): heard by AudioManager and HapticsManager, so the player
+  // knows it registered.
+  static inline engine::Notification<NormalTile*> OnTapRefused;
 
   // Seconds between accepted taps on one bottle, measured in the engine's exact time.
   static constexpr double kTapInterval = 0.2;
@@ -84,6 +88,8 @@ class NormalTile : public PlayerTile {
   // Whether a tap now would be accepted: the level plays, unlocked, with
   // moves left; the bottle is neither empty nor full and had no tap in the last 0.2 s.
   bool AcceptsTap() const;
+  // Shakes the bottle ("Wrong") and raises OnTapRefused; no move is spent.
+  void RefuseTap();
   void OnPointerDown() override;
   void OnAnimationEvent(std::string_view name) override;
 
@@ -97,6 +103,10 @@ class NormalTile : public PlayerTile {
   void ApplyLook(const TileData& data);
   // The controller's tuning; defaults for a bottle without one (display copies).
   const ConfigData& Config() const;
+  // Whether a refused tap deserves the shake: the level is playing and takes
+  // taps, the bottle is not part of a move, and this is not the second half
+  // of a double tap.
+  bool ShowsRefusal() const;
 
   float _fillPercentage = 0;
   // Exact game time: in single precision, 0.2 s later in a level often reads as less.

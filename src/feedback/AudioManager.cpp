@@ -1,6 +1,7 @@
 #include "feedback/AudioManager.h"
 
 #include "board/CollectionHandler.h"
+#include "board/NormalTile.h"
 #include "bombs/BombsMerger.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -31,6 +32,7 @@ void AudioManager::OnEnable() {
   _subscriptions.push_back(GlassTile::OnAddedTo.Subscribe([this] { PlayTileAbsorbAudio(); }));
   _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { PlayExtraMovesBoughtAudio(); }));
+  _subscriptions.push_back(NormalTile::OnTapRefused.Subscribe([this](NormalTile* t) { PlayUseTileFailAudio(t); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeStarted.Subscribe([this] { PlayBombsMergeStartAudio(); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeFinished.Subscribe([this] { PlayBombsMergeFinishAudio(); }));
 }
@@ -84,6 +86,7 @@ void AudioManager::UseGameSounds() {
   win = {s.win, 0.7f, 0, 0};
   lose = {s.lose, 0.6f, 0, 0};
   extraMovesBought = {s.extraMovesBought, 0.7f, 0, 0};
+  useTileFail = {s.useTileFail, 0.5f, 0.04f, 0};
   bombsMergeStarted = {s.bombsMergeStarted, 0.6f, 0.03f, 0};
   bombsMergeFinished = {s.bombsMergeFinished, 0.7f, 0.03f, 0};
 }

@@ -85,6 +85,13 @@ std::shared_ptr<const AudioClip> MakeWhirr() {
   return engine::MakeClip("helicopterTakeOff", t, kRate);
 }
 
+std::shared_ptr<const AudioClip> MakeTock() {
+  Tone t = Note(330, 0.12f, 30, 0.3f);
+  t.glideTo = 260;
+  t.triangle = 0.35f;
+  return engine::MakeClip("useTileFail", t, kRate);
+}
+
 std::shared_ptr<const AudioClip> MakePing() {
   Tone t = Note(1320, 0.18f, 18, 0.25f);
   t.glideTo = 1560;
@@ -143,6 +150,7 @@ const GameSounds& GameSounds::Get() {
     s.win = Arpeggio("win", {523.25f, 659.25f, 783.99f, 1046.5f}, 0.11f, 0.7f, 4, 0.35f);
     s.lose = Arpeggio("lose", {392.00f, 329.63f, 261.63f}, 0.18f, 0.6f, 4, 0.3f);
     s.extraMovesBought = Arpeggio("extraMovesBought", {659.25f, 987.77f}, 0.07f, 0.35f, 8, 0.35f);
+    s.useTileFail = MakeTock();
     s.bombsMergeStarted = Arpeggio("bombsMergeStarted", {196.00f, 293.66f}, 0.05f, 0.3f, 9, 0.35f);
     s.bombsMergeFinished = Arpeggio("bombsMergeFinished", {293.66f, 440.00f, 587.33f}, 0.05f, 0.45f, 7, 0.35f);
     s.bombBlast = MakeBlast("bombBlast", 170, 0.45f, 0.3f);

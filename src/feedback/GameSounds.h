@@ -16,6 +16,7 @@ struct GameSounds {
   std::shared_ptr<const engine::AudioClip> win;
   std::shared_ptr<const engine::AudioClip> lose;
   std::shared_ptr<const engine::AudioClip> extraMovesBought;
+  std::shared_ptr<const engine::AudioClip> useTileFail;  // a soft low tock: the tap did nothing
   std::shared_ptr<const engine::AudioClip> bombsMergeStarted;
   std::shared_ptr<const engine::AudioClip> bombsMergeFinished;
   std::shared_ptr<const engine::AudioClip> bombBlast;  // a straight or cross bomb going off

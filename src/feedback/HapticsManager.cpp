@@ -18,7 +18,7 @@ void HapticsManager::UseGamePresets() {
   bringDownTileCollected = Pattern::HeavyImpact;
   drawTile = Pattern::Selection;
   useTileSuccessfully = Pattern::SoftImpact;
-  useTileFail = Pattern::Warning;
+  useTileFail = Pattern::Selection;  // a tick, not an alarm
   bombAppeared = Pattern::MediumImpact;
   bombExploded = Pattern::HeavyImpact;
   gameWon = Pattern::Success;
@@ -29,6 +29,7 @@ void HapticsManager::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { GameLostHaptic(); }));
   _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { GameWonHaptic(); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { TilePopHaptic(t); }));
+  _subscriptions.push_back(NormalTile::OnTapRefused.Subscribe([this](NormalTile* t) { UseTileFailHaptic(t); }));
   _subscriptions.push_back(
       MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile* t) { TileLevelCompletedHaptic(t); }));
   _subscriptions.push_back(

@@ -43,8 +43,8 @@ class HapticsManager : public engine::Component {
   void TileLevelCompletedHaptic(MultiLevelTile*) { Play(tileLevelCompleted); }
   void InfinityTileCollectedHaptic(InfinityTile*) { Play(infinityTileCollected); }
   void BringDownTileCollectedHaptic(BringToBottomTile*) { Play(bringDownTileCollected); }
-  // Heard by nothing yet.
   void UseTileFailHaptic(NormalTile*) { Play(useTileFail); }
+  // Heard by nothing yet.
   void UseTileSuccessfullyHaptic(NormalTile*) { Play(useTileSuccessfully); }
   void DrawTileHaptic() { Play(drawTile); }
 

@@ -18,6 +18,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/BoardShuffle.h"
 #include "level/GameData.h"
@@ -26,6 +27,7 @@
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/GameCanvas.h"
+#include "ui/LoseScreen.h"
 
 namespace pourfall {
 
@@ -189,7 +191,8 @@ void GameManager::ExtraCardsOrLose() {
 void GameManager::Lose(Enums::LossReason reason) {
   State = Enums::GameState::Failed;
   LossReason = reason;
-  StartRoutine(Co_Lose());
+  StartRoutine(Co_Lose(reason == Enums::LossReason::NoMovePossible ? LoseScreen::kNoMovePossible
+                                                                  : LoseScreen::kOutOfMoves));
 }
 
 void GameManager::HandleBuyExtraTiles() {
@@ -296,9 +299,15 @@ engine::Routine GameManager::Co_Win() {
   if (const engine::Template* win = PrefabsData::Find(prefabs->WinScreenPrefab)) engine().Instantiate(*win, {0, 0, 0});
 }
 
-engine::Routine GameManager::Co_Lose() {
+engine::Routine GameManager::Co_Lose(std::string headline) {
   OnGameLost.Raise();
   co_await engine::Wait(config->DelayAfterLose);
+  // The player reads why and what was left, and starts again when ready.
+  if (const engine::Template* card = engine::Templates::Find(LoseScreen::kTemplate)) {
+    engine::Ref<LoseScreen> screen = engine().Instantiate(*card, {0, 0, 0})->GetComponentInChildren<LoseScreen>();
+    if (screen) screen->Initialize(this, std::move(headline));
+    while (screen && !screen->TryAgainChosen()) co_await engine::NextFrame();
+  }
   InstantiateFade("FadeOut");
   co_await engine::Wait(kFadeOutToReload);
   engine().LoadScene(engine().activeScene().buildIndex());

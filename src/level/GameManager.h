@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 #include "level/assets/PrefabSpawnInfo.h"
 #include "level/assets/PrefabsData.h"
 #include "level/assets/TileSetData.h"
+#include "ui/LoseScreen.h"
 
 namespace pourfall {
 
@@ -130,7 +132,8 @@ class GameManager : public engine::Component {
   void Lose(Enums::LossReason reason);
   void InstantiateFade(const char* state);
   engine::Routine Co_Win();
-  engine::Routine Co_Lose();
+  // The lose card says `headline`; the level reloads once its button is pressed.
+  engine::Routine Co_Lose(std::string headline = LoseScreen::kOutOfMoves);
   engine::Routine Co_SpawnAfter(const engine::Template* prefab, engine::Vec3 at, float delay);
 
   uint32_t _remainingMoves = 0;

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/assets/TileData.h"
 #include "level/assets/TileKind.h"
 #include "tiles/BringToBottomTile.h"
 #include "tiles/GoalTileSounds.h"
@@ -294,6 +295,16 @@ void BuildMultiColor(Object& root) {
   tile->cubeEffect = cubeEffect;
 }
 
+void CubePointsUnder(Object& o, std::vector<Object*>& points) {
+  for (Object* child : o.children()) {
+    if (child->name == "CubePoint") {
+      points.push_back(child);
+    } else {
+      CubePointsUnder(*child, points);
+    }
+  }
+}
+
 // The effects: small pictures that drift off, grow and fade.
 void Drifting(Object& root, Vec3 drift, float duration) {
   auto* fade = root.AddComponent<FadeAway>();
@@ -340,6 +351,23 @@ void BuildChick(Object& root) {
 }
 
 }  // namespace
+
+void PaintMultiColorIcon(Object& icon, const std::vector<const TileData*>& colors) {
+  std::vector<Object*> points;
+  CubePointsUnder(icon, points);
+  for (size_t i = 0; i < points.size(); ++i) {
+    Object* placeholder = points[i]->FindChild("Placeholder");
+    if (!placeholder) continue;
+    const TileData* colour = i < colors.size() ? colors[i] : nullptr;
+    placeholder->SetActive(colour != nullptr);
+    if (!colour) continue;
+    if (auto* r = placeholder->GetComponent<engine::MeshRenderer>()) r->sharedMaterial = FlatMaterial(colour->LiquidColor);
+    if (Object* dot = placeholder->FindChild("Dot")) {
+      if (auto* filter = dot->GetComponent<engine::MeshFilter>()) filter->mesh = SymbolMesh(colour->Symbol);
+      dot->transform.SetLocalScale(0.9f);
+    }
+  }
+}
 
 void RegisterGoalTileTemplates() {
   engine::Templates::Register({"CameraPhoto", BuildPhoto});

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
 namespace pourfall {
+
+struct TileData;
 
 // Registers the templates of the counting and goal tiles, with their tile
 // kinds for level files: "Camera", "Birdhouse", "HeliumTank" (each hit
@@ -11,5 +19,10 @@ namespace pourfall {
 // every visual sits under a "body" child so animations never move the root.
 // Safe to call more than once.
 void RegisterGoalTileTemplates();
+
+// Shows a copy of the "MultiColor" template (a goal icon) with these cube
+// colours, each with its symbol, in the tile's own cube order; the points
+// beyond them are left empty.
+void PaintMultiColorIcon(engine::Object& icon, const std::vector<const TileData*>& colors);
 
 }  // namespace pourfall

@@ -80,9 +80,15 @@ engine::Routine Tutorial_Mechanics::Co_WaitAndTrigger(engine::Ref<GameManager> g
       engine().Instantiate(*markParticlePrefab, member->transform().position() + kMarkOffset, 0, &member->object());
     }
   }
-  if (handPrefab) _handInstance = engine().Instantiate(*handPrefab, tile->transform().position() + handOffset, 0);
-  _tutorialCanvas = ShowCanvas(tile->Collider2D, textYPos * GameCanvasScale(),
-                               CanvasPointFor(tile->transform().position()));
+  const engine::Vec2 at = CanvasPointFor(tile->transform().position());
+  // A hand in the world lies under the canvas's dim: without one authored, the canvas shows it, bright.
+  std::vector<engine::Vec2> hands;
+  if (handPrefab) {
+    _handInstance = engine().Instantiate(*handPrefab, tile->transform().position() + handOffset, 0);
+  } else {
+    hands.push_back(at);
+  }
+  _tutorialCanvas = ShowCanvas(tile->Collider2D, textYPos * GameCanvasScale(), at, hands);
 }
 
 void Tutorial_Mechanics::CheckIfClickedHighlightedTile(NormalTile* clicked) {

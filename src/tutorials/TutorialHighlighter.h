@@ -10,12 +10,12 @@ class RectTransform;
 
 namespace pourfall {
 
-// The hole in the tutorial overlay: four dark panels around it and a frame
-// on its edge. The panels are far larger than any screen, so placed around the
-// hole they cover everything else.
+// The hole in the tutorial overlay: a dark ring around it and a frame on its
+// edge. The ring's band (its image's outline thickness) is far wider than any
+// screen, so it covers everything but the hole.
 class TutorialHighlighter : public engine::Component {
  public:
-  engine::Ref<engine::RectTransform> top, bottom, left, right, frame;
+  engine::Ref<engine::RectTransform> overlay, frame;
 
   // pos in screen pixels, size in canvas units.
   void Initialize(engine::Vec2 pos, engine::Vec2 size);

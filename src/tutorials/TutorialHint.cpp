@@ -1,13 +1,18 @@
 #include "tutorials/TutorialHint.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
+#include "board/TileHelper.h"
 #include "effects/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "level/GameManager.h"
+#include "ui/GameCanvas.h"
+#include "ui/UIGoal.h"
 
 namespace pourfall {
 
@@ -78,10 +83,37 @@ void TutorialHint::OnUpdate() {
   TriggerHint();
 }
 
+bool PourServesOpenGoal(NormalTile* bottle) {
+  GameManager* manager = GameManager::Instance;
+  if (!manager || !manager->GameCanvas || !manager->Formation) return false;
+  OrderedSet<NormalTile*> cluster = TileHelper::GetClusterFrom(bottle);
+  if (cluster.size() < 2) return false;  // a lone bottle pours nothing
+  std::vector<const PlayerTile*> counted;  // tiles beside which a pour lowers an open counter
+  for (const UIGoal* goal : manager->GameCanvas->uiGoals()) {
+    if (goal->RemainingCount == 0) continue;
+    if (goal->GoalType == typeid(NormalTile)) {
+      if (!goal->RequiredData || goal->RequiredData == bottle->Data) return true;
+      continue;
+    }
+    for (PlayerTile* tile : manager->Formation->AllTiles()) {
+      if (typeid(*tile) == goal->GoalType) counted.push_back(tile);
+    }
+  }
+  for (NormalTile* member : cluster) {
+    for (const PlayerTile* tile : counted) {
+      if (TileHelper::IsNeighbour(member, tile)) return true;
+    }
+  }
+  return false;
+}
+
 void TutorialHint::TriggerHint() {
   _isTriggered = true;
   _hintTarget = nullptr;
-  if (NormalTile* best = BottleNearestBoardCentre()) _hintTarget = &best->object();
+  // Rather a pour that moves a goal on; else the bottle in the middle, as before.
+  NormalTile* best = BottleNearestBoardCentre(PourServesOpenGoal);
+  if (!best) best = BottleNearestBoardCentre();
+  if (best) _hintTarget = &best->object();
 }
 
 }  // namespace pourfall

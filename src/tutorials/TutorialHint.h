@@ -23,8 +23,14 @@ class NormalTile;
 // hint points at it and the obstacles tutorial asks for it.
 NormalTile* BottleNearestBoardCentre(const std::function<bool(NormalTile*)>& accept = {});
 
+// Whether tapping the bottle pours (it has a neighbour of its colour) into a
+// goal still open: its colour's counter or the any-colour one, or a counted
+// tile beside one of the bottles poured.
+bool PourServesOpenGoal(NormalTile* bottle);
+
 // After the board and the player have both been idle for `delay` seconds of
-// game time, a hand points at the bottle nearest the board's middle. Any
+// game time, a hand points at the bottle nearest the board's middle among
+// those whose tap serves an open goal (any bottle when none does). Any
 // touch hides it and starts the count again.
 class TutorialHint : public engine::Component {
  public:

@@ -29,7 +29,7 @@ using engine::Vec2;
 constexpr int kTutorialCanvasOrder = 90;
 constexpr engine::Color kOverlay{0.04f, 0.04f, 0.08f, 0.72f};
 constexpr engine::Color kTextBox = engine::Color::FromHex(0x2E2E44);
-// Far larger than any screen, so the four panels cover all but the hole.
+// Far larger than any screen, so the overlay covers all but the hole.
 constexpr float kPanelReach = 6000;
 constexpr Vec2 kTextBoxSize{640, 220};
 constexpr const char* kHandGlyph = "\u261D";
@@ -101,10 +101,10 @@ void BuildCanvas(Object& root) {
   hole->pivot = {0.5f, 0.5f};
   auto* highlighter = hole->object().AddComponent<TutorialHighlighter>();
   Object& h = hole->object();
-  highlighter->top = Panel(h, "Top", {0.5f, 0}, {kPanelReach, kPanelReach});
-  highlighter->bottom = Panel(h, "Bottom", {0.5f, 1}, {kPanelReach, kPanelReach});
-  highlighter->left = Panel(h, "Left", {1, 0.5f}, {kPanelReach, 0});
-  highlighter->right = Panel(h, "Right", {0, 0.5f}, {kPanelReach, 0});
+  // One ring around the hole: panels side by side would leave a light seam where their soft edges meet.
+  engine::RectTransform* overlay = Panel(h, "Overlay", {0.5f, 0.5f}, {2 * kPanelReach, 2 * kPanelReach});
+  overlay->GetComponent<engine::Image>()->outlineThickness = kPanelReach;
+  highlighter->overlay = overlay;
   engine::Image* frame = UiRoundedRect(h, "Frame", style::kPrimary, 18, {0.5f, 0.5f}, {0, 0}, {0, 0});
   frame->outlineThickness = 6;
   frame->raycastTarget = false;  // the hole must let the asked-for press through
@@ -167,7 +167,7 @@ void BuildMechanics(Object& root) {
   auto* hint = root.AddComponent<TutorialHint>();
   hint->handPrefab = Find("TutorialWorldHand");
   auto& tutorial = AddTutorial<Tutorial_Mechanics>(root);
-  tutorial.handPrefab = Find("TutorialWorldHand");
+  tutorial.handPrefab = nullptr;  // its hand is the canvas's, over the dim
   tutorial.markParticlePrefab = Find("MarkParticles");
 }
 

@@ -49,8 +49,9 @@ class GameCanvas : public engine::Component {
   void UpdateNormalGoal(NormalTile* tile);
   void UpdateGoal(PlayerTile* forTile);
   UIGoal* SpawnUIGoal(PlayerTile* forTile, int32_t initialCount, const TileData* requiredData);
-  // Pauses the game and opens the settings panel, unless already paused or
-  // there is no panel to open (a pause nothing can close would be for good).
+  // Pauses the game and opens the settings panel, unless already paused, a
+  // tutorial is up, or there is no panel to open (a pause nothing can close
+  // would be for good).
   void SettingsButtonPressed();
 
  protected:

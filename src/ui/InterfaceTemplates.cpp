@@ -12,7 +12,9 @@
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/FloatingText.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/LoseScreen.h"
 #include "ui/RewardText.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIGoal.h"
@@ -29,6 +31,8 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kCardSize{500, 580};
 constexpr Vec2 kButtonSize{420, style::kButtonHeight};
 constexpr float kLowCardMargin = 24;  // from the foot of the screen
+constexpr float kGoalsRowScale = 1.5f;
+constexpr float kGoalsRowWidth = 440 / kGoalsRowScale;  // inside the card at that scale
 constexpr int kEndScreenOrder = 100;  // over the level's interface, under the fade
 // Seconds a "+1" lives: its flight of FloatingTextManager::flyDuration and a beat at the goals.
 constexpr float kFloatingTextLife = 1.1f;
@@ -87,7 +91,7 @@ void BuildWinScreen(Object& root) {
   screen->currencyTextMesh = UiText(card, "Currency", "0 Gems Earned", 40, true, style::kInk, kCentre, {0, 125},
                                     {460, 56});
   screen->bubblesRemainingTextMesh =
-      UiText(card, "Bubbles", "999999", 30, false, style::kInk, kCentre, {0, 60}, {460, 44});
+      UiText(card, "MovesLeft", "", 34, false, style::kInk, kCentre, {0, 60}, {460, 44});
   UiButton(card, "Next", "Next Level", true, kCentre, {0, -85}, kButtonSize, [screen] { screen->NextPressed(); });
   UiButton(card, "Continue", "Continue", false, kCentre, {0, -200}, kButtonSize,
            [screen] { screen->TryAgainPressed(); });
@@ -114,6 +118,25 @@ void BuildFailScreen(Object& root) {
            [screen] { screen->BuyExtraPressed(); });
   screen->buyExtraVersion.push_back(&offer->object());
   UiButton(card, "TryAgain", "Try Again", false, kCentre, {0, -200}, kButtonSize,
+           [screen] { screen->TryAgainPressed(); });
+}
+
+// A lost level: why, what was left of the goals, and the way to try again.
+void BuildLoseScreen(Object& root) {
+  Object& card = BuildCard(root, LoseScreen::kOutOfMoves);
+  auto* screen = root.AddComponent<LoseScreen>();
+  if (Object* title = card.FindChild("Title")) screen->titleTextMesh = title->GetComponent<engine::TextLabel>();
+  UiText(card, "Caption", "Still to go", 30, false, style::kInk, kCentre, {0, 150}, {460, 44});
+  // The open counters, as in the top bar (on its dark panel) and larger.
+  UiRoundedRect(card, "GoalsPanel", style::kBar, 24, kCentre, {0, 35}, {440, 180});
+  engine::RectTransform* goals = UiNode(card, "Goals", kCentre, {0, 35}, {kGoalsRowWidth, 100});
+  goals->pivot = kCentre;
+  goals->object().transform.SetLocalScale(kGoalsRowScale);
+  auto* row = goals->object().AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 16;
+  row->childAlignment = engine::Alignment::Center;
+  screen->goalsRow = &goals->object();
+  UiButton(card, "TryAgain", "Try again", true, kCentre, {0, -170}, kButtonSize,
            [screen] { screen->TryAgainPressed(); });
 }
 
@@ -176,6 +199,7 @@ void RegisterInterfaceTemplates() {
   engine::Templates::Register({"WinScreen", BuildWinScreen});
   engine::Templates::Register({"FailScreen", BuildFailScreen});
   engine::Templates::Register({"BuyExtra", BuildBuyExtra});
+  engine::Templates::Register({LoseScreen::kTemplate, BuildLoseScreen});
   engine::Templates::Register({"SettingsPanel", BuildSettingsPanel});
   engine::Templates::Register({"FloatingText", BuildFloatingText});
   engine::Templates::Register({"RewardText", BuildRewardText});

@@ -3,7 +3,7 @@
 namespace pourfall {
 
 // Registers the interface's templates by name: "UIGoal", "WinScreen",
-// "FailScreen", "BuyExtra", "SettingsPanel", "FloatingText" (the "+1" in
+// "FailScreen", "BuyExtra", "LoseScreen", "SettingsPanel", "FloatingText" (the "+1" in
 // the world) and "RewardText" (a praise). Safe to call more than once.
 void RegisterInterfaceTemplates();
 

@@ -23,6 +23,8 @@
 #include "ui/CanvasPoints.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/MeshIcon.h"
+#include "tiles/GoalTileTemplates.h"
+#include "tiles/MultiColorTile.h"
 #include "util/Extensions.h"
 #include "effects/FlatMaterial.h"
 
@@ -112,14 +114,43 @@ void UIGoal::Initialize(PlayerTile* forTile, int32_t initialCount, engine::Canva
   if (textMesh) textMesh->text = std::to_string(initialCount);
   _canvas = canvas;
 
-  Object* point = objectPoint ? objectPoint.get() : &object();
-  if (!Prefab) return;
-  Object* copy = engine().Instantiate(*Prefab, point->transform.position(), 0, point);
-  if (requiredData) {
-    if (auto* tile = copy->GetComponent<NormalTile>()) tile->InitializeData(requiredData, nullptr);
+  Object* icon = MakeIcon();
+  // A multi-colour tile picks its cubes when it starts, which is after the goals are built.
+  if (icon && forTile->KindId() == TileKindId::MultiColorTile) {
+    PaintMultiColorIcon(*icon, {});
+    StartRoutine(Co_ShowCubeColors(forTile, icon));
   }
-  ShowSymbol(*copy, requiredData);
+}
+
+void UIGoal::ShowLike(const UIGoal& other) {
+  Prefab = other.Prefab;
+  InitialCount = other.InitialCount;
+  RemainingCount = other.RemainingCount;
+  GoalType = other.GoalType;
+  RequiredData = other.RequiredData;
+  IconColors = other.IconColors;
+  if (textMesh) textMesh->text = std::to_string(RemainingCount);
+  if (Object* icon = MakeIcon(); icon && GoalType == typeid(MultiColorTile)) PaintMultiColorIcon(*icon, IconColors);
+}
+
+Object* UIGoal::MakeIcon() {
+  Object* point = objectPoint ? objectPoint.get() : &object();
+  if (!Prefab) return nullptr;
+  Object* copy = engine().Instantiate(*Prefab, point->transform.position(), 0, point);
+  if (RequiredData) {
+    if (auto* tile = copy->GetComponent<NormalTile>()) tile->InitializeData(RequiredData, nullptr);
+  }
+  ShowSymbol(*copy, RequiredData);
   CleanAndPrepObject(*copy, false);
+  return copy;
+}
+
+engine::Routine UIGoal::Co_ShowCubeColors(engine::Ref<PlayerTile> tile, engine::Ref<Object> icon) {
+  while (tile && !tile->started()) co_await engine::NextFrame();
+  auto* tray = dynamic_cast<MultiColorTile*>(tile.get());
+  if (!tray || !icon) co_return;
+  IconColors = tray->remainingColors();
+  PaintMultiColorIcon(*icon, IconColors);
 }
 
 void UIGoal::LowerRemainingCount() {
@@ -172,6 +203,7 @@ void UIGoal::FlyEffect(PlayerTile* fromTile, const TileData* requiredData) {
   }
   ShowSymbol(*copy, requiredData);
   CleanAndPrepObject(*copy, true);
+  if (GoalType == typeid(MultiColorTile)) PaintMultiColorIcon(*copy, IconColors);
   // It leaves at the bottle's size on the board and arrives at the icon's.
   float unitsPerWorld = WorldToCanvasPoint(*canvas, from + Vec3{1, 0, 0}).x - WorldToCanvasPoint(*canvas, from).x;
   float startScale = unitsPerWorld * fromTile->transform().lossyScale().x;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -39,8 +40,12 @@ class UIGoal : public engine::Component {
   std::type_index GoalType = typeid(void);
   // The colour of a colour goal; null for the any-colour and special goals.
   const TileData* RequiredData = nullptr;
+  // The cube colours a multi-colour goal's icon shows: its tile's, once that has chosen them.
+  std::vector<const TileData*> IconColors;
 
   void Initialize(PlayerTile* forTile, int32_t initialCount, engine::Canvas* canvas, const TileData* requiredData);
+  // The same goal's look and what it still wants, for a summary elsewhere; it counts nothing.
+  void ShowLike(const UIGoal& other);
   void LowerRemainingCount();
   // A copy of the tile flies from it to this counter for one second, shrinking
   // from the tile's size on the board to the icon's.
@@ -56,6 +61,9 @@ class UIGoal : public engine::Component {
   static const engine::Template* DisplayTemplateOf(const PlayerTile& tile);
 
  private:
+  // The display copy of the goal under objectPoint.
+  engine::Object* MakeIcon();
+  engine::Routine Co_ShowCubeColors(engine::Ref<PlayerTile> tile, engine::Ref<engine::Object> icon);
   engine::Routine Co_FlyEffect(engine::Ref<engine::Object> copy, engine::Vec2 start, engine::Vec2 end,
                                float startScale, float endScale);
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
 
@@ -16,7 +19,11 @@ class WinScreen : public engine::Component {
 
   // Authored.
   engine::TextLabel* currencyTextMesh = nullptr;
+  // The moves the level was won with to spare.
   engine::TextLabel* bubblesRemainingTextMesh = nullptr;
+
+  // "3 moves to spare", "1 move to spare", or, for none, "Won on the last move!".
+  static std::string MovesToSpareText(uint32_t moves);
 
   // Both reload the level scene, which plays the next level: the win was stored.
   void NextPressed();

@@ -69,7 +69,9 @@ TEST_F(CurrencyRewardsTest, CollectedBottlesStayBankedAfterALossAndTheNextAttemp
   PlayMove();
   ASSERT_EQ(m.State, Enums::GameState::Failed) << "5 is below the price: the level is lost";
   engine::Ref<CurrencyRewardsManager> first(&Manager());
-  host.Seconds(assets.config.DelayAfterLose + 0.6);
+  host.Seconds(assets.config.DelayAfterLose + 0.1);
+  host.engine().FindObjectOfType<LoseScreen>()->TryAgainPressed();
+  host.Seconds(0.6);
   ASSERT_FALSE(first) << "the level scene was loaded again";
   ASSERT_NE(CurrencyRewardsManager::Instance, nullptr);
   EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), 0u);

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "level/BoardShuffle.h"
 #include "level/GameData.h"
+#include "ui/LoseScreen.h"
 #include "ui/NoticeText.h"
 
 namespace pourfall::testing {
@@ -134,6 +135,14 @@ TEST_P(StuckBoards, AreShuffledOrLostAsNoMovePossible) {
   }
   EXPECT_EQ(state, c.state);
   EXPECT_EQ(reason, c.reason);
+  if (lost) {
+    // The card says why: with moves spent, or on a board nothing could help.
+    LoseScreen* card = nullptr;
+    RunUntil([&] { return (card = host.engine().FindObjectOfType<LoseScreen>()) != nullptr; });
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleTextMesh->text,
+              c.reason == Enums::LossReason::NoMovePossible ? "No moves possible" : "Out of moves");
+  }
 }
 
 using GS = Enums::GameState;

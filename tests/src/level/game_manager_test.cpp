@@ -140,7 +140,7 @@ TEST_F(GameManagerTest, FailedTapStillRunsTheDecisionButSpendsNoMove) {
   EXPECT_EQ(m.State, Enums::GameState::Playing);
 }
 
-TEST_F(GameManagerTest, OutOfMovesWithoutEnoughCurrencyLosesAndReloadsTheSameLevel) {
+TEST_F(GameManagerTest, OutOfMovesWithoutEnoughCurrencyLosesAndTryAgainReloadsTheSameLevel) {
   GameData::SetTotalPlayerCurrency(149);
   GameManager& m = StartLevel();
   int lost = 0;
@@ -152,8 +152,12 @@ TEST_F(GameManagerTest, OutOfMovesWithoutEnoughCurrencyLosesAndReloadsTheSameLev
   EXPECT_EQ(m.failScreenInstance(), nullptr) << "a player who cannot pay is never offered";
 
   engine::Ref<GameManager> old(&m);
-  host.Seconds(assets.config.DelayAfterLose + 0.5 - 1.0 / 60);
-  EXPECT_TRUE(old) << "not before DelayAfterLose + 0.5 s";
+  host.Seconds(assets.config.DelayAfterLose);
+  auto* card = host.engine().FindObjectOfType<LoseScreen>();
+  ASSERT_NE(card, nullptr) << "the loss is said in words";
+  card->TryAgainPressed();
+  host.Seconds(0.5 - 1.0 / 60);
+  EXPECT_TRUE(old) << "not before the fade's 0.5 s";
   host.Frames(2);
   EXPECT_FALSE(old);
   ASSERT_NE(GameManager::Instance, nullptr);

@@ -4,6 +4,10 @@
 
 #include "GoalTileFixture.h"
 #include "tiles/MultiColorTile.h"
+#include "effects/SymbolMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "tiles/MultiColorTileCube.h"
 
 namespace pourfall {
@@ -52,6 +56,24 @@ TEST_F(MultiColorTileTest, RedRedNeedsTwoRedBottlesAndOnlyThenIsCollected) {
   const auto& played = host.engine().Service<engine::Haptics>().silent()->played();
   EXPECT_EQ(played, std::vector<engine::HapticPattern>(2, engine::HapticPattern::LightImpact))
       << "the two bottles' pops; a multi-colour tile has no vibration of its own";
+}
+
+TEST_F(MultiColorTileTest, TheGoalIconShowsTheTilesOwnCubesWithTheirSymbols) {
+  MultiColorTile& tile = StartWith({Forced("green"), Forced("red")});
+  const UIGoal* goal = Counter<MultiColorTile>();
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->IconColors, (std::vector<const TileData*>{green(), red()}));
+  std::vector<engine::Object*> shown;
+  for (engine::MeshFilter* f : goal->objectPoint->GetComponentsInChildren<engine::MeshFilter>()) {
+    if (f->object().name == "Dot") shown.push_back(&f->object());
+  }
+  ASSERT_EQ(shown.size(), 2u) << "the two points beyond the tile's cubes stay empty";
+  for (size_t i = 0; i < 2; ++i) {
+    const TileData* c = tile.remainingColors()[i];
+    EXPECT_EQ(shown[i]->GetComponent<engine::MeshFilter>()->mesh, SymbolMesh(c->Symbol)) << i;
+    const auto* face = shown[i]->parent()->GetComponent<engine::MeshRenderer>()->drawnMaterial();
+    EXPECT_EQ(face->GetColor(engine::Material::IdOf("_Color")), c->LiquidColor) << i;
+  }
 }
 
 // Bottles collected beside, or not quite beside, a tile with red and green cubes.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tutorials/TutorialHint.h"
+#include "ui/UIGoal.h"
 #include "TutorialFixture.h"
 
 namespace pourfall::testing {
@@ -38,6 +41,26 @@ TEST_F(TutorialHintTest, ShowsAboutADelayAfterTheBoardSettlesOverTheMiddleBottle
   ASSERT_TRUE(Showing());
   // Seven bottles in a row around x = 0: the middle one.
   EXPECT_FLOAT_EQ(hint->hintTarget()->transform.position().x, 0);
+}
+
+TEST_F(TutorialHintTest, PrefersAPourThatServesAnOpenGoalOverTheMiddleBottle) {
+  level().RequiredAnyColor = 0;
+  level().RequiredColors = {Forced(5, color(2))};
+  StartWithHint();
+  ASSERT_EQ(canvas().uiGoals().size(), 1u);
+  const TileData* wanted = canvas().uiGoals()[0]->RequiredData;
+  ASSERT_NE(wanted, nullptr);
+  std::vector<const TileData*> others;
+  for (int i = 0; i < 3; ++i) {
+    if (color(i) != wanted) others.push_back(color(i));
+  }
+  // a a b B b W W: only the pair in the wanted colour counts, off the middle.
+  const TileData* row[] = {others[0], others[0], others[1], others[1], others[1], wanted, wanted};
+  for (size_t i = 0; i < 7; ++i) Bottle(row[i], i);
+  hint->RegisterBroughtDownTiles();
+  host.Seconds(1.2);
+  ASSERT_TRUE(Showing());
+  EXPECT_FLOAT_EQ(hint->hintTarget()->transform.position().x, 2) << "the nearer of the wanted pair";
 }
 
 TEST_F(TutorialHintTest, BoardMovementKeepsItAwayEvenWhenThePlayerIsIdle) {

@@ -8,6 +8,8 @@
 #include "engine/ui/TextLabel.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/LoseScreen.h"
+#include "ui/UIGoal.h"
 #include "ui/WinScreen.h"
 
 namespace pourfall {
@@ -52,15 +54,30 @@ TEST_F(EndScreensTest, CurrencyExactlyThePriceShowsTheOfferAndBuyingRemovesTheSc
   EXPECT_EQ(m.failScreenInstance(), nullptr);
 }
 
-TEST_F(EndScreensTest, CurrencyOneBelowThePriceShowsNoScreenAndTheSameLevelReloads) {
-  level().RequiredColors = {Forced(5, color(0))};
+TEST_F(EndScreensTest, CurrencyOneBelowThePriceShowsWhatWasLeftAndTryAgainReloadsTheSameLevel) {
+  level().RequiredColors = {Forced(5, color(0)), Forced(1, color(1))};
   GameData::SetTotalPlayerCurrency(149);
   GameManager& m = StartLevel();
   engine::Ref<GameManager> old(&m);
+  NormalTile::OnCollected.Raise(Bottle(color(1)));  // the second goal is met
+  GameData::SetTotalPlayerCurrency(149);             // whatever the bottle paid
   RunOutOfMoves(m);
-  EXPECT_EQ(Find<FailScreen>(), nullptr);
+  EXPECT_EQ(Find<FailScreen>(), nullptr) << "no offer the player cannot pay for";
   EXPECT_EQ(m.State, Enums::GameState::Failed);
-  host.Seconds(assets.config.DelayAfterLose + 0.6);
+  host.Seconds(assets.config.DelayAfterLose + 0.1);
+  LoseScreen* card = Find<LoseScreen>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->titleTextMesh->text, "Out of moves");
+  std::vector<UIGoal*> left = card->goalsRow->GetComponentsInChildren<UIGoal>();
+  ASSERT_EQ(left.size(), 1u) << "only the goal still open";
+  EXPECT_EQ(left[0]->RequiredData, color(0));
+  EXPECT_EQ(left[0]->textMesh->text, "5");
+  EXPECT_EQ(left[0]->objectPoint->children().size(), 1u) << "with its icon";
+
+  host.Seconds(5);
+  EXPECT_TRUE(old) << "the card waits for the player";
+  card->TryAgainPressed();
+  host.Seconds(0.6);
   EXPECT_FALSE(old) << "the level scene was loaded again";
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_EQ(GameManager::Instance->Level->id, "001");
@@ -110,12 +127,20 @@ TEST_F(EndScreensTest, WinScreenShowsTheCurrencyEarnedAndLeadsToTheNextLevel) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(spawned, 1);
     EXPECT_EQ(screen->currencyTextMesh->text, std::to_string(earned) + " Gems Earned");
-    EXPECT_EQ(screen->bubblesRemainingTextMesh->text, "999999");
+    EXPECT_EQ(screen->bubblesRemainingTextMesh->text, "3 moves to spare") << "the level's moves, none spent";
 
     screen->TryAgainPressed();
     host.Frames(2);
     EXPECT_EQ(GameManager::Instance->Level->id, "002") << "the second button also plays the next level";
   }
+}
+
+TEST(WinScreenText, SaysHowManyMovesWereLeft) {
+  const struct {
+    uint32_t moves;
+    const char* text;
+  } cases[] = {{0, "Won on the last move!"}, {1, "1 move to spare"}, {3, "3 moves to spare"}, {12, "12 moves to spare"}};
+  for (const auto& c : cases) EXPECT_EQ(WinScreen::MovesToSpareText(c.moves), c.text) << c.moves;
 }
 
 TEST_F(EndScreensTest, BuyExtraPanelShowsItsOfferAndGoesAwayOnAPurchaseElsewhereOrAWin) {

@@ -12,6 +12,8 @@
 #include "engine/store/StoreService.h"
 #include "feedback/AudioManager.h"
 #include "feedback/MusicManager.h"
+#include "engine/ui/RectTransform.h"
+#include "tutorials/TutorialCanvas.h"
 #include "ui/SettingsPanel.h"
 
 namespace pourfall {
@@ -140,6 +142,29 @@ TEST(SettingsPersistenceTest, ASettingPersistsIntoTheNextLevelAndTheNextLaunch) 
   AudioManager::IsEnabled = true;
   engine::Templates::Clear();
   fs::remove_all(dir);
+}
+
+TEST_F(SettingsPanelTest, TheGearIsIgnoredWhileATutorialIsUpAndItsTapGoesToTheTutorial) {
+  Launch();
+  auto pressGear = [&] {
+    engine::Rect r = canvas().settingsButton->GetComponent<engine::RectTransform>()->screenRect();
+    host.engine().input().QueuePointerDown(r.center());
+    host.engine().input().QueuePointerUp(r.center());
+    host.Frames(1);
+  };
+  const engine::Template* t = engine::Templates::Find(GameManager::Instance->Prefabs().TutorialCanvasPrefab);
+  auto* tutorial = host.engine().Instantiate(*t)->GetComponent<TutorialCanvas>();
+  tutorial->Initialize(nullptr, "Tap anywhere", 500, {360, 640}, {100, 100}, {});
+  engine::Ref<TutorialCanvas> up(tutorial);
+  host.Seconds(1);
+  pressGear();
+  host.Frames(1);
+  EXPECT_EQ(host.engine().FindObjectOfType<SettingsPanel>(), nullptr);
+  EXPECT_FALSE(up) << "the tap closed the tutorial, as any tap would";
+  EXPECT_EQ(engine::GameTime().timeScale(), 1.0f);
+
+  pressGear();
+  EXPECT_NE(host.engine().FindObjectOfType<SettingsPanel>(), nullptr) << "with no tutorial up the gear opens the panel";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/TileHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 #include "level/GameManager.h"
 #include "level/assets/ConfigData.h"
 #include "tiles/BringToBottomTile.h"
@@ -106,13 +107,20 @@ bool FollowTutorial(engine::Engine& engine, const std::vector<TutorialCanvas*>& 
   return false;
 }
 
+// A canvas that leaves several bottles on asks for a chain drawn through
+// them: the bot draws its own, as it would without the canvas.
+bool AsksForAChain(const std::vector<TutorialCanvas*>& canvases) {
+  return std::any_of(canvases.begin(), canvases.end(),
+                     [](const TutorialCanvas* c) { return c->collidersToPress().size() > 1; });
+}
+
 }  // namespace
 
 BetweenTrialFrames AutoPlayer::TrialTutorials(engine::Engine& engine) {
   // As BeforeFrame: a tutorial canvas has the bot's attention before any move.
   return [&engine] {
     const std::vector<TutorialCanvas*>& canvases = TutorialCanvas::Open();
-    if (canvases.empty()) return false;
+    if (canvases.empty() || AsksForAChain(canvases)) return false;
     FollowTutorial(engine, canvases);
     return true;
   };
@@ -130,9 +138,8 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
     }
     return true;
   }
-  if (!TutorialCanvas::Open().empty()) {
-    return FollowTutorial(engine, TutorialCanvas::Open());
-  }
+  const std::vector<TutorialCanvas*>& open = TutorialCanvas::Open();
+  if (!open.empty() && !AsksForAChain(open)) return FollowTutorial(engine, open);
   GameManager* manager = GameManager::Instance;
   if (manager && !manager->TapsEnabled) {
     if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialsInitializer.h"
 #include "TutorialFixture.h"
@@ -87,16 +89,10 @@ TEST_F(TutorialFixture, InitializerSpawnsTheUnfinishedTutorialsInItsTableOrder) 
   for (const PersistentTutorial& row : PersistentTutorials()) expected.emplace_back(row.templateName);
   EXPECT_EQ(spawned(), expected);
 
-  GameData::SetBoxTutorialCompleted(true);
-  GameData::SetBombTutorialCompleted(true);
-  GameData::SetEggsTutorialCompleted(true);
-  GameData::SetSafeTutorialCompleted(true);
-  GameData::SetGiftTutorialCompleted(true);
-  GameData::SetCameraTutorialCompleted(true);
-  GameData::SetJarTutorialCompleted(true);
-  GameData::SetWardrobeTutorialCompleted(true);
-  GameData::SetBirdhouseTutorialCompleted(true);
-  GameData::SetGlassTutorialCompleted(true);
+  // Every tutorial flag, as a player who has seen them all has them.
+  for (const KeyInfo& key : GameData::Keys()) {
+    if (key.property.ends_with("TutorialCompleted")) e().store().SetInt(key.key, 1);
+  }
   EXPECT_TRUE(spawned().empty());
 }
 

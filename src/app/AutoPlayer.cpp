@@ -18,6 +18,7 @@
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiColorTile.h"
 #include "tiles/MultiLevelTile.h"
+#include "tutorials/TileIntroTutorial.h"
 #include "tutorials/TutorialCanvas.h"
 
 namespace pourfall {
@@ -141,6 +142,9 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
   const std::vector<TutorialCanvas*>& open = TutorialCanvas::Open();
   if (!open.empty() && !AsksForAChain(open)) return FollowTutorial(engine, open);
   GameManager* manager = GameManager::Instance;
+  // Not before the level has started, when what it explains learns of it;
+  // and while something new on the board is about to be explained, look first.
+  if (!manager || !manager->started() || TileIntroTutorial::AnyAboutToShow()) return false;
   if (manager && !manager->TapsEnabled) {
     if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;
     std::vector<NormalTile*> chain = ChooseChain(engine);

@@ -47,7 +47,8 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   greedy's longest when none can be tried.
 // While a tutorial canvas is up it only does what the canvas asks: draws a
 // chain as above when it leaves several bottles on, presses the one collider
-// left on, or taps the overlay once the canvas takes a tap.
+// left on, or taps the overlay once the canvas takes a tap; and it waits
+// while a tile's introduction is about to come up.
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {

@@ -1,5 +1,6 @@
 #include "tutorials/TileIntroTutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/TileFormation.h"
@@ -93,11 +94,28 @@ const TileIntroduction* FindTileIntroduction(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+std::vector<TileIntroTutorial*>& LiveIntroductions() {
+  static std::vector<TileIntroTutorial*> live;
+  return live;
+}
+}  // namespace
+
+const std::vector<TileIntroTutorial*>& TileIntroTutorial::Live() { return LiveIntroductions(); }
+
+bool TileIntroTutorial::AnyAboutToShow() {
+  return std::any_of(Live().begin(), Live().end(), [](const TileIntroTutorial* t) { return t->aboutToShow(); });
+}
+
 void TileIntroTutorial::OnEnable() {
+  LiveIntroductions().push_back(this);
   _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { TryBeginTutorial(m); }));
 }
 
-void TileIntroTutorial::OnDisable() { _subscriptions.clear(); }
+void TileIntroTutorial::OnDisable() {
+  std::erase(LiveIntroductions(), this);
+  _subscriptions.clear();
+}
 
 void TileIntroTutorial::TryBeginTutorial(GameManager* gameManager) {
   if (_isAlreadyTriggered || !kind) return;
@@ -113,8 +131,10 @@ void TileIntroTutorial::TryBeginTutorial(GameManager* gameManager) {
 }
 
 engine::Routine TileIntroTutorial::Co_WaitAndTrigger(engine::Ref<GameManager> gameManager) {
+  _aboutToShow = true;
   co_await engine::Wait(0.5f);
   co_await engine::Wait(1.5f);
+  _aboutToShow = false;
   // The level this was started for has gone (retry, restart, next level).
   if (!gameManager) co_return;
   engine::Object* formation = FormationOf(gameManager.get());
@@ -141,7 +161,9 @@ engine::Routine TileIntroTutorial::Co_WaitAndTrigger(engine::Ref<GameManager> ga
     for (PlayerTile* tile : kind->find(*formation)) kind->hold(*tile, canvas->object());
   }
   // Another canvas may be up: this one counts as seen once it has had its turn.
+  _aboutToShow = true;
   while (canvas && !canvas->shown()) co_await engine::NextFrame();
+  _aboutToShow = false;
   if (!gameManager) co_return;  // the level went before it was shown
   co_await engine::Wait(canvas ? canvas->TapToContinueDelay : 0.5f);
   kind->setCompleted(true);

@@ -43,6 +43,13 @@ class TileIntroTutorial : public TutorialBase {
   const TileIntroduction* kind = nullptr;
 
   void TryBeginTutorial(GameManager* gameManager);
+  // Triggered by this level and not on the screen yet.
+  bool aboutToShow() const { return _aboutToShow; }
+
+  // The introductions alive now: a bot that plays as a new player would
+  // waits while one is about to show, rather than clear its tile unseen.
+  static const std::vector<TileIntroTutorial*>& Live();
+  static bool AnyAboutToShow();
 
  protected:
   void OnEnable() override;
@@ -52,6 +59,7 @@ class TileIntroTutorial : public TutorialBase {
   engine::Routine Co_WaitAndTrigger(engine::Ref<GameManager> gameManager);
 
   bool _isAlreadyTriggered = false;
+  bool _aboutToShow = false;
   std::vector<engine::Subscription> _subscriptions;
 };
 

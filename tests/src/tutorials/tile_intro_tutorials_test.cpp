@@ -4,6 +4,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "bombs/DiscoSpecialBomb.h"
+#include "board/TileFormation.h"
 #include "level/GameData.h"
 #include "tutorials/TileIntroTutorial.h"
 #include "tutorials/TutorialHighlighter.h"
@@ -86,6 +88,23 @@ TEST_F(TileIntroTest, HighlightsTheTileNearestTheOriginWithTheTextAboveIt) {
   ASSERT_EQ(TutorialCanvas::Open().size(), 1u);
   EXPECT_EQ(hole(TutorialCanvas::Open().front()), gift);
   EXPECT_GT(textY(TutorialCanvas::Open().front()), gift.y);
+}
+
+TEST_F(TileIntroTest, ADiscoBallWaitsForItsIntroductionToCloseThenGoesOffByItself) {
+  for (auto& t : level(0).FormationPrefab.tiles) t.templateName = "NormalTile";
+  level(0).FormationPrefab.tiles[0].templateName = "DiscoBomb";
+  e().LoadSceneNow("TestLevel");
+  e().DontDestroyOnLoad(e().Instantiate(*engine::Templates::Find("Tutorial_DiscoBomb")));
+  host.Frames(1);
+  engine::Ref<DiscoSpecialBomb> disco = GameManager::Instance->Formation->TilesOfKind<DiscoSpecialBomb>().at(0);
+  const size_t bottles = GameManager::Instance->Formation->NormalTiles().size();
+  host.Seconds(5);
+  ASSERT_EQ(TutorialCanvas::Open().size(), 1u);
+  EXPECT_TRUE(disco) << "held while the player reads";
+  EXPECT_EQ(GameManager::Instance->Formation->NormalTiles().size(), bottles);
+  TapOverlay();
+  host.Seconds(2);
+  EXPECT_FALSE(disco) << "gone off with no tap on it, its shots done";
 }
 
 TEST_F(TileIntroTest, ALevelWithoutItsKindLeavesItWaiting) {

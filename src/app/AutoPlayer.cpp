@@ -11,6 +11,7 @@
 #include "board/TileHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 #include "level/GameManager.h"
 #include "level/assets/ConfigData.h"
 #include "tiles/BringToBottomTile.h"
@@ -18,6 +19,7 @@
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiColorTile.h"
 #include "tiles/MultiLevelTile.h"
+#include "tutorials/TileIntroTutorial.h"
 #include "tutorials/TutorialCanvas.h"
 
 namespace pourfall {
@@ -107,13 +109,20 @@ bool FollowTutorial(engine::Engine& engine, const std::vector<TutorialCanvas*>& 
   return false;
 }
 
+// A canvas that leaves several bottles on asks for a chain drawn through
+// them: the bot draws its own, as it would without the canvas.
+bool AsksForAChain(const std::vector<TutorialCanvas*>& canvases) {
+  return std::any_of(canvases.begin(), canvases.end(),
+                     [](const TutorialCanvas* c) { return c->collidersToPress().size() > 1; });
+}
+
 }  // namespace
 
 BetweenTrialFrames AutoPlayer::TrialTutorials(engine::Engine& engine) {
   // As BeforeFrame: a tutorial canvas has the bot's attention before any move.
   return [&engine] {
     const std::vector<TutorialCanvas*>& canvases = TutorialCanvas::Open();
-    if (canvases.empty()) return false;
+    if (canvases.empty() || AsksForAChain(canvases)) return false;
     FollowTutorial(engine, canvases);
     return true;
   };
@@ -131,10 +140,12 @@ bool AutoPlayer::BeforeFrame(engine::Engine& engine) {
     }
     return true;
   }
-  if (!TutorialCanvas::Open().empty()) {
-    return FollowTutorial(engine, TutorialCanvas::Open());
-  }
+  const std::vector<TutorialCanvas*>& open = TutorialCanvas::Open();
+  if (!open.empty() && !AsksForAChain(open)) return FollowTutorial(engine, open);
   GameManager* manager = GameManager::Instance;
+  // Not before the level has started, when what it explains learns of it;
+  // and while something new on the board is about to be explained, look first.
+  if (!manager || !manager->started() || TileIntroTutorial::AnyAboutToShow()) return false;
   if (manager && !manager->TapsEnabled) {
     if (strategy_ == AutoPlayStrategy::Lookahead && !settling_.Observe(engine)) return false;
     // Only bombs take a tap here, and it costs no move: one worth it goes before the next chain.

@@ -46,8 +46,10 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   Lookahead: greedy's chain from each bottle, each tried on a forked copy
 //   of the game as a tap is, the longest first after a win (TrialOrder);
 //   greedy's longest when none can be tried.
-// While a tutorial canvas is up it only does what the canvas asks: presses
-// the one collider left on, or taps the overlay once the canvas takes a tap.
+// While a tutorial canvas is up it only does what the canvas asks: draws a
+// chain as above when it leaves several bottles on, presses the one collider
+// left on, or taps the overlay once the canvas takes a tap; and it waits
+// while a tile's introduction is about to come up.
 // Its choices come from its own generator, so the game's draws stay the same
 // whether the bot or a replay of its taps plays.
 class AutoPlayer {

@@ -315,6 +315,7 @@ void BuildDisco(Object& root) {
   disco->endEffect = Sounding(EffectChild(root, "End"), {sounds.bombBlast, 0.6f, 0.06f, 0}, kBurst);
 
   Object* body = BombBody(root, kDiscoAccent);
+  disco->pulsing = body;
   Placed(Shape(*body, "Hanger", engine::Mesh::SharedRect({0.025f, 0.1f}), kDiscoAccent, kMarkQueue), 0, 0.33f);
   constexpr float kBall = 0.28f;
   Shape(*body, "Ball", engine::Mesh::SharedCircle(kBall, 36), kFacetDark, kMarkQueue);

@@ -1,6 +1,7 @@
 #include "bombs/DiscoSpecialBomb.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
@@ -25,6 +26,19 @@ constexpr engine::Vec3 kMadeBombOffset{0, -0.25f, -2};
 void DiscoSpecialBomb::OnStart() {
   BombTile::OnStart();
   if (spawnEffect) spawnEffect->Play();
+  StartRoutine(Co_AnnounceThenGoOff());
+}
+
+engine::Routine DiscoSpecialBomb::Co_AnnounceThenGoOff() {
+  // Slow enough never to flash: one and a half swells a second.
+  constexpr float kPulsesPerSecond = 1.5f, kSwell = 0.14f, kTau = 6.2831853f;
+  float t = 0;
+  while (t < announceSeconds || heldBy) {
+    if (pulsing) pulsing->transform.SetLocalScale(1 + kSwell * 0.5f * (1 - std::cos(t * kPulsesPerSecond * kTau)));
+    t += engine().time().deltaTime();
+    co_await engine::NextFrame();
+  }
+  if (pulsing) pulsing->transform.SetLocalScale(1);
   TakeDamage();
 }
 

@@ -18,7 +18,9 @@ class NormalTile;
 // collected and replaced in its slot by a straight bomb for the player to
 // use. Those bombs' rockets pass through other bombs, so one set off alone
 // leaves its siblings standing. After the last shot the disco bomb is gone;
-// with no bottle to shoot it shoots nothing and stays.
+// with no bottle to shoot it shoots nothing and stays. Before it goes off it
+// pulses for a moment, longer while something holds it (its introduction),
+// so the player sees where the shots come from.
 class DiscoSpecialBomb : public BombTile {
  public:
   // Authored; the template may change any of them.
@@ -35,6 +37,11 @@ class DiscoSpecialBomb : public BombTile {
   TileCollectEffect* spawnEffect = nullptr;
   TileCollectEffect* shootEffect = nullptr;
   TileCollectEffect* endEffect = nullptr;
+  static constexpr float kAnnounceSeconds = 1.2f;
+  float announceSeconds = kAnnounceSeconds;  // the pulse before it goes off
+  engine::Ref<engine::Object> pulsing;  // what swells while it pulses; none: nothing does
+  // It waits while this exists (an explanation the player is reading).
+  engine::Ref<engine::Object> heldBy;
 
   // The last shot has been handled; the bomb then finishes itself.
   engine::Notification<> OnLastBombSpawned;
@@ -52,6 +59,7 @@ class DiscoSpecialBomb : public BombTile {
   // The straight bombs it has made that still exist.
   std::vector<BombTile*> CreatedBombs() const;
 
+  engine::Routine Co_AnnounceThenGoOff();
   engine::Routine Co_DamageSequence();
   engine::Routine Co_ShootToMakeBomb(engine::Ref<NormalTile> tile, float delay, bool isLast);
   void ExplodeAllBombsAndFinish();

@@ -112,6 +112,7 @@ engine::Routine CPITileMerger::Co_ProcessCurrentCombo() {
   }
   _combo.clear();
   if (chain.empty() || !_collectionHandler) co_return;
+  OnChainReleased.Raise(chain.size());
 
   NormalTile* target = chain.back();
   OrderedSet<NormalTile*> sources;

@@ -32,6 +32,10 @@ class CPITileMerger : public engine::Component {
   static constexpr float kLineInFront = 0.51f;
   static constexpr const char* kInComboParameter = "isInCombo";
 
+  // A drawn chain was let go, with the number of bottles about to pour
+  // together (1 for a press on a single bottle). Heard by the drawing tutorial.
+  static inline engine::Notification<size_t> OnChainReleased;
+
   // While true the chain does not grow.
   bool IsLocked = false;
 

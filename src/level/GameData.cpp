@@ -28,8 +28,16 @@ constexpr std::string_view kWardrobeTutorial = "wardrobetutorialkey";
 constexpr std::string_view kBirdhouseTutorial = "birdhousetutorialkey";
 constexpr std::string_view kGlassTutorial = "glasstutorialkey";
 constexpr std::string_view kBoxTutorial = "boxtutorialkey";
+constexpr std::string_view kCrossBombTutorial = "crossbombtutorialkey";
+constexpr std::string_view kTNTBombTutorial = "tntbombtutorialkey";
+constexpr std::string_view kBombMergeTutorial = "bombmergetutorialkey";
+constexpr std::string_view kHelicopterTutorial = "helicoptertutorialkey";
+constexpr std::string_view kDiscoBombTutorial = "discobombtutorialkey";
+constexpr std::string_view kHeliumTankTutorial = "heliumtanktutorialkey";
+constexpr std::string_view kMultiColorTutorial = "multicolortutorialkey";
+constexpr std::string_view kDrawingTutorial = "drawingtutorialkey";
 
-constexpr std::array<KeyInfo, 16> kKeys = {{
+constexpr std::array<KeyInfo, 24> kKeys = {{
     {kCurrency, "TotalPlayerCurrency", KeyType::Int},
     {kLevelsFinished, "LevelsFinished", KeyType::Int, true},
     {kMusic, "MusicSetting", KeyType::Bool},
@@ -46,6 +54,14 @@ constexpr std::array<KeyInfo, 16> kKeys = {{
     {kBirdhouseTutorial, "BirdhouseTutorialCompleted", KeyType::Bool},
     {kGlassTutorial, "GlassTutorialCompleted", KeyType::Bool},
     {kBoxTutorial, "BoxTutorialCompleted", KeyType::Bool},
+    {kCrossBombTutorial, "CrossBombTutorialCompleted", KeyType::Bool},
+    {kTNTBombTutorial, "TNTBombTutorialCompleted", KeyType::Bool},
+    {kBombMergeTutorial, "BombMergeTutorialCompleted", KeyType::Bool},
+    {kHelicopterTutorial, "HelicopterTutorialCompleted", KeyType::Bool},
+    {kDiscoBombTutorial, "DiscoBombTutorialCompleted", KeyType::Bool},
+    {kHeliumTankTutorial, "HeliumTankTutorialCompleted", KeyType::Bool},
+    {kMultiColorTutorial, "MultiColorTutorialCompleted", KeyType::Bool},
+    {kDrawingTutorial, "DrawingTutorialCompleted", KeyType::Bool},
 }};
 
 engine::KeyValueStore& Store() { return engine::Engine::Current().store(); }
@@ -156,12 +172,28 @@ bool GameData::GlassTutorialCompleted() { return GetBool(kGlassTutorial, false);
 void GameData::SetGlassTutorialCompleted(bool done) { SetBool(kGlassTutorial, done); }
 bool GameData::BoxTutorialCompleted() { return GetBool(kBoxTutorial, false); }
 void GameData::SetBoxTutorialCompleted(bool done) { SetBool(kBoxTutorial, done); }
+bool GameData::CrossBombTutorialCompleted() { return GetBool(kCrossBombTutorial, false); }
+void GameData::SetCrossBombTutorialCompleted(bool done) { SetBool(kCrossBombTutorial, done); }
+bool GameData::TNTBombTutorialCompleted() { return GetBool(kTNTBombTutorial, false); }
+void GameData::SetTNTBombTutorialCompleted(bool done) { SetBool(kTNTBombTutorial, done); }
+bool GameData::BombMergeTutorialCompleted() { return GetBool(kBombMergeTutorial, false); }
+void GameData::SetBombMergeTutorialCompleted(bool done) { SetBool(kBombMergeTutorial, done); }
+bool GameData::HelicopterTutorialCompleted() { return GetBool(kHelicopterTutorial, false); }
+void GameData::SetHelicopterTutorialCompleted(bool done) { SetBool(kHelicopterTutorial, done); }
+bool GameData::DiscoBombTutorialCompleted() { return GetBool(kDiscoBombTutorial, false); }
+void GameData::SetDiscoBombTutorialCompleted(bool done) { SetBool(kDiscoBombTutorial, done); }
+bool GameData::HeliumTankTutorialCompleted() { return GetBool(kHeliumTankTutorial, false); }
+void GameData::SetHeliumTankTutorialCompleted(bool done) { SetBool(kHeliumTankTutorial, done); }
+bool GameData::MultiColorTutorialCompleted() { return GetBool(kMultiColorTutorial, false); }
+void GameData::SetMultiColorTutorialCompleted(bool done) { SetBool(kMultiColorTutorial, done); }
+bool GameData::DrawingTutorialCompleted() { return GetBool(kDrawingTutorial, false); }
+void GameData::SetDrawingTutorialCompleted(bool done) { SetBool(kDrawingTutorial, done); }
 
 void GameData::ResetTutorials() {
-  for (std::string_view key : {kBombTutorial, kTapTutorial, kEggsTutorial, kSafeTutorial, kGiftTutorial,
-                               kCameraTutorial, kJarTutorial, kWardrobeTutorial, kBirdhouseTutorial, kGlassTutorial,
-                               kBoxTutorial}) {
-    Store().SetInt(key, 0);  // a deliberate reset overwrites, whatever the key's rule
+  // The tutorials' flags are the keys whose accessor says so: a new one is
+  // reset as soon as it is listed. A deliberate reset overwrites, whatever the key's rule.
+  for (const KeyInfo& info : kKeys) {
+    if (info.property.ends_with("TutorialCompleted")) Store().SetInt(info.key, 0);
   }
 }
 

@@ -85,7 +85,24 @@ class GameData {
   static void SetGlassTutorialCompleted(bool done);
   static bool BoxTutorialCompleted();
   static void SetBoxTutorialCompleted(bool done);
-  // Every tutorial shows again.
+  static bool CrossBombTutorialCompleted();
+  static void SetCrossBombTutorialCompleted(bool done);
+  static bool TNTBombTutorialCompleted();
+  static void SetTNTBombTutorialCompleted(bool done);
+  static bool BombMergeTutorialCompleted();
+  static void SetBombMergeTutorialCompleted(bool done);
+  static bool HelicopterTutorialCompleted();
+  static void SetHelicopterTutorialCompleted(bool done);
+  static bool DiscoBombTutorialCompleted();
+  static void SetDiscoBombTutorialCompleted(bool done);
+  static bool HeliumTankTutorialCompleted();
+  static void SetHeliumTankTutorialCompleted(bool done);
+  static bool MultiColorTutorialCompleted();
+  static void SetMultiColorTutorialCompleted(bool done);
+  static bool DrawingTutorialCompleted();
+  static void SetDrawingTutorialCompleted(bool done);
+  // Every tutorial shows again: every key whose accessor ends in
+  // "TutorialCompleted" is cleared.
   static void ResetTutorials();
 
   // Every key above, in the order listed.

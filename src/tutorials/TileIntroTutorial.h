@@ -26,19 +26,30 @@ struct TileIntroduction {
   std::vector<PlayerTile*> (*find)(const engine::Object& formation);
   float textOffset;  // canvas units above the tile, before scaling
   void (*setCompleted)(bool);
+  // Keeps a tile of its kind waiting while `by` exists (a disco ball that
+  // would go off by itself before the player has read about it); may be null.
+  void (*hold)(PlayerTile& tile, engine::Object& by) = nullptr;
 };
-const std::array<TileIntroduction, 9>& TileIntroductions();
+const std::array<TileIntroduction, 16>& TileIntroductions();
 // The member of that name; null for none.
 const TileIntroduction* FindTileIntroduction(std::string_view name);
 
 // The first level whose board holds its kind of tile explains that tile,
 // over the one nearest the middle, then marks itself done and goes. It lives
-// across levels until then.
+// across levels until then. Two at one level start are shown one after the
+// other (the canvas waits its turn); it is done once its canvas has been up.
 class TileIntroTutorial : public TutorialBase {
  public:
   const TileIntroduction* kind = nullptr;
 
   void TryBeginTutorial(GameManager* gameManager);
+  // Triggered by this level and not on the screen yet.
+  bool aboutToShow() const { return _aboutToShow; }
+
+  // The introductions alive now: a bot that plays as a new player would
+  // waits while one is about to show, rather than clear its tile unseen.
+  static const std::vector<TileIntroTutorial*>& Live();
+  static bool AnyAboutToShow();
 
  protected:
   void OnEnable() override;
@@ -48,6 +59,7 @@ class TileIntroTutorial : public TutorialBase {
   engine::Routine Co_WaitAndTrigger(engine::Ref<GameManager> gameManager);
 
   bool _isAlreadyTriggered = false;
+  bool _aboutToShow = false;
   std::vector<engine::Subscription> _subscriptions;
 };
 

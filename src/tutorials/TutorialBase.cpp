@@ -35,6 +35,14 @@ float TutorialBase::GameCanvasScale() {
 
 TutorialCanvas* TutorialBase::ShowCanvas(engine::Collider2D* whatToPress, float textY, engine::Vec2 highlightAt,
                                          const std::vector<engine::Vec2>& hands) {
+  std::vector<engine::Collider2D*> press;
+  if (whatToPress) press.push_back(whatToPress);
+  return ShowCanvas(press, textY, highlightAt, hands, false);
+}
+
+TutorialCanvas* TutorialBase::ShowCanvas(const std::vector<engine::Collider2D*>& whatToPress, float textY,
+                                         engine::Vec2 highlightAt, const std::vector<engine::Vec2>& hands,
+                                         bool handTracesPath) {
   GameManager* manager = GameManager::Instance;
   if (!manager || !manager->prefabs) return nullptr;
   const engine::Template* prefab = PrefabsData::Find(manager->Prefabs().TutorialCanvasPrefab);
@@ -42,6 +50,7 @@ TutorialCanvas* TutorialBase::ShowCanvas(engine::Collider2D* whatToPress, float 
   engine::Object* instance = engine().Instantiate(*prefab);
   auto* canvas = instance->GetComponent<TutorialCanvas>();
   if (!canvas) return nullptr;
+  canvas->handTracesPath = handTracesPath;
   canvas->Initialize(whatToPress, text, textY, highlightAt, highlighterSize, hands);
   return canvas;
 }

@@ -38,6 +38,10 @@ class TutorialBase : public engine::Component {
   // highlight size; null when the level has no canvas template.
   TutorialCanvas* ShowCanvas(engine::Collider2D* whatToPress, float textY, engine::Vec2 highlightAt,
                              const std::vector<engine::Vec2>& hands = {});
+  // The same leaving several colliders on; with `handTracesPath` one hand
+  // draws through the hand points instead of one hand at each.
+  TutorialCanvas* ShowCanvas(const std::vector<engine::Collider2D*>& whatToPress, float textY,
+                             engine::Vec2 highlightAt, const std::vector<engine::Vec2>& hands, bool handTracesPath);
 };
 
 }  // namespace pourfall

@@ -20,11 +20,16 @@ namespace pourfall {
 class TutorialHighlighter;
 
 // The overlay a tutorial explains through: dark around a hole, a text box,
-// hand pointers. While it is up every collider but the one to press is off.
+// hand pointers. While it is up every collider but the ones to press is off.
 // It closes on a tap anywhere (after a short real-time delay) or, when it
-// names a collider, only when its tutorial calls Continue.
+// names colliders, only when its tutorial calls Continue.
+//
+// One is shown at a time: a canvas opened while another is up waits, hidden
+// and touching no collider, and is shown when the earlier ones have closed.
+// Its text box keeps inside the screen below the top bar, and off the hole.
 class TutorialCanvas : public engine::Component {
  public:
+  // Raised when a canvas is shown to the player (its first frame, or its turn).
   static inline engine::Notification<> OnSpawned;
   // This canvas is closing (raised by Continue).
   engine::Notification<> OnDestroyed;
@@ -34,21 +39,33 @@ class TutorialCanvas : public engine::Component {
   engine::Ref<engine::Object> textContainer;
   engine::Ref<engine::TextLabel> textMesh;
   const engine::Template* handPrefab = nullptr;
+  // Set before Initialize: one hand that keeps drawing through the hand
+  // positions in order, in place of one hand at each.
+  bool handTracesPath = false;
 
   // Positions in screen pixels; the highlight size in canvas units.
   void Initialize(engine::Collider2D* whatToPressToContinue, const std::string& text, float textYPos,
                   engine::Vec2 highlighterPos, engine::Vec2 highlighterSize,
                   const std::vector<engine::Vec2>& handPositions);
+  // The same, leaving several colliders on (a chain to draw).
+  void Initialize(const std::vector<engine::Collider2D*>& whatToPress, const std::string& text, float textYPos,
+                  engine::Vec2 highlighterPos, engine::Vec2 highlighterSize,
+                  const std::vector<engine::Vec2>& handPositions);
   void Continue();
 
   bool isClickAnywhereToContinue() const { return _isClickAnywhereToContinueTutorial; }
-  // The collider it asks for; null for a tap-anywhere canvas.
-  engine::Collider2D* whatToPress() const { return _whatToPress.get(); }
+  // The collider it asks for (the first, when it names several); null for a
+  // tap-anywhere canvas.
+  engine::Collider2D* whatToPress() const { return _whatToPress.empty() ? nullptr : _whatToPress.front().get(); }
+  // Every collider it leaves on, in the order given.
+  std::vector<engine::Collider2D*> collidersToPress() const;
   // A tap anywhere would close it now.
   bool TakesTapAnywhere() const;
+  // Up on the screen, rather than waiting for an earlier canvas to close.
+  bool shown() const { return _shown; }
 
-  // The canvases up now, oldest first: the bot follows them every frame
-  // without searching the scene for them.
+  // The canvas shown now (at most one), oldest first: the bot follows it every
+  // frame without searching the scene.
   static const std::vector<TutorialCanvas*>& Open();
 
  protected:
@@ -56,15 +73,30 @@ class TutorialCanvas : public engine::Component {
   void OnDisable() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
  private:
-  float ScreenToCanvas() const;
+  struct Request {
+    std::string text;
+    float textYPos = 0;
+    engine::Vec2 highlighterPos, highlighterSize;
+    std::vector<engine::Vec2> handPositions;
+  };
 
+  float ScreenToCanvas() const;
+  // Switches the colliders, fills in the text, hands and hole: the canvas is up.
+  void Show();
+  void MarkShown();
+  void ShowNextWaiting();
+  void SetChildrenActive(bool active);
+
+  Request _request;
   float _timeSpawnedAt = 0;
   bool _isClickAnywhereToContinueTutorial = false;
   bool _closed = false;
+  bool _shown = false;
   std::vector<engine::Ref<engine::Collider2D>> _allColliders;
-  engine::Ref<engine::Collider2D> _whatToPress;
+  std::vector<engine::Ref<engine::Collider2D>> _whatToPress;
 };
 
 }  // namespace pourfall

@@ -16,6 +16,7 @@
 #include "tutorials/TutorialHandPulse.h"
 #include "tutorials/TutorialHighlighter.h"
 #include "tutorials/TutorialHint.h"
+#include "tutorials/Tutorial_Drawing.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/Widgets.h"
 
@@ -41,7 +42,7 @@ struct TutorialContent {
   float textYPos;
   Vec2 highlighterSize;
 };
-constexpr std::array<TutorialContent, 16> kContent = {{
+constexpr std::array<TutorialContent, 24> kContent = {{
     {"Tutorial_Mechanics",
      "Tap the glowing bottle!\nIts matching neighbours pour into it.", 1010, {100, 100}},
     {"Tutorial_Full",
@@ -66,6 +67,21 @@ constexpr std::array<TutorialContent, 16> kContent = {{
     {"Tutorial_Box", "Boxes break when you pour beside them, <color=#FFC145>one layer</color> a pour!", 0, {100, 100}},
     {"Tutorial_GlassTile", "Full bottles beside a glass <color=#FFC145>fill it up</color>. Fill it to collect it!", 0,
      {120, 120}},
+    {"Tutorial_CrossBomb", "A cross bomb! <color=#FFC145>Tap it</color> to fire rockets up, down, left and right.", 0,
+     {110, 110}},
+    {"Tutorial_TNTBomb", "TNT! <color=#FFC145>Tap it</color> to blast everything around it.", 0, {110, 110}},
+    {"Tutorial_BombMerge", "Two bombs side by side? <color=#FFC145>Tap one</color> to merge them into a bigger blast!",
+     0, {110, 110}},
+    {"Tutorial_Helicopter", "A helicopter! <color=#FFC145>Tap it</color>: it clears around itself, then flies off to hit "
+     "an obstacle.", 0, {110, 110}},
+    {"Tutorial_DiscoBomb", "A disco ball! Watch it <color=#FFC145>turn bottles into bombs</color> all by itself.", 0,
+     {110, 110}},
+    {"Tutorial_HeliumTank", "Every pour beside the helium tank <color=#FFC145>fills a balloon</color>. Fill enough to "
+     "win!", 0, {100, 100}},
+    {"Tutorial_MultiColor", "Pour a colour beside this tile to <color=#FFC145>pop its cube</color>. Pop them all!", 0,
+     {100, 100}},
+    {"Tutorial_Drawing", "<color=#FFC145>Drag</color> across bottles to link them. Let go and they pour into the last "
+     "one!", 1010, {100, 100}},
 }};
 
 void Author(TutorialBase& tutorial, std::string_view name) {
@@ -177,6 +193,8 @@ void BuildObstacles1(Object& root) {
   AddTutorial<Tutorial_Obstacles_1>(root).connectedTutorialPrefab = Find("Tutorial_Obstacles_2");
 }
 
+void BuildDrawing(Object& root) { AddTutorial<Tutorial_Drawing>(root); }
+
 void BuildTileIntroduction(Object& root) {
   AddTutorial<TileIntroTutorial>(root).kind = FindTileIntroduction(root.name);
 }
@@ -194,6 +212,7 @@ void RegisterTutorialTemplates() {
   engine::Templates::Register({"Tutorial_Obstacles_1", BuildObstacles1});
   engine::Templates::Register({"Tutorial_Obstacles_2", [](Object& root) { AddTutorial<Tutorial_Obstacles_2>(root); }});
   engine::Templates::Register({"Tutorial_Full", [](Object& root) { AddTutorial<Tutorial_Full>(root); }});
+  engine::Templates::Register({"Tutorial_Drawing", BuildDrawing});
   for (const TileIntroduction& row : TileIntroductions()) {
     engine::Templates::Register({std::string(row.name), BuildTileIntroduction});
   }

@@ -6,8 +6,8 @@
 
 namespace pourfall {
 
-const std::array<PersistentTutorial, 10>& PersistentTutorials() {
-  static const std::array<PersistentTutorial, 10> table = {{
+const std::array<PersistentTutorial, kPersistentTutorialCount>& PersistentTutorials() {
+  static const std::array<PersistentTutorial, kPersistentTutorialCount> table = {{
       {"boxTutorialPrefab", "Tutorial_Box", &GameData::BoxTutorialCompleted},
       {"bombTutorialPrefab", "Tutorial_Bomb", &GameData::BombTutorialCompleted},
       {"eggsTutorialPrefab", "Tutorial_Eggs", &GameData::EggsTutorialCompleted},
@@ -18,6 +18,14 @@ const std::array<PersistentTutorial, 10>& PersistentTutorials() {
       {"wardrobeTutorialPrefab", "Tutorial_Wardrobe", &GameData::WardrobeTutorialCompleted},
       {"birdhouseTutorialPrefab", "Tutorial_Birdhouse", &GameData::BirdhouseTutorialCompleted},
       {"glassTileTutorialPrefab", "Tutorial_GlassTile", &GameData::GlassTutorialCompleted},
+      {"crossBombTutorialPrefab", "Tutorial_CrossBomb", &GameData::CrossBombTutorialCompleted},
+      {"tntBombTutorialPrefab", "Tutorial_TNTBomb", &GameData::TNTBombTutorialCompleted},
+      {"bombMergeTutorialPrefab", "Tutorial_BombMerge", &GameData::BombMergeTutorialCompleted},
+      {"helicopterTutorialPrefab", "Tutorial_Helicopter", &GameData::HelicopterTutorialCompleted},
+      {"discoBombTutorialPrefab", "Tutorial_DiscoBomb", &GameData::DiscoBombTutorialCompleted},
+      {"heliumTankTutorialPrefab", "Tutorial_HeliumTank", &GameData::HeliumTankTutorialCompleted},
+      {"multiColorTutorialPrefab", "Tutorial_MultiColor", &GameData::MultiColorTutorialCompleted},
+      {"drawingTutorialPrefab", "Tutorial_Drawing", &GameData::DrawingTutorialCompleted},
   }};
   return table;
 }

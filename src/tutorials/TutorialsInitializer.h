@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -18,14 +19,15 @@ struct PersistentTutorial {
   std::string_view templateName;  // registered template carrying the tutorial
   bool (*completed)();
 };
-const std::array<PersistentTutorial, 10>& PersistentTutorials();
+inline constexpr size_t kPersistentTutorialCount = 18;
+const std::array<PersistentTutorial, kPersistentTutorialCount>& PersistentTutorials();
 
 // In the start scene: spawns each persistent tutorial not done yet, once per
 // launch, and keeps it across scene loads.
 class TutorialsInitializer : public engine::Component {
  public:
   // Authored, one per row of PersistentTutorials(); a null one is skipped.
-  std::array<const engine::Template*, 10> templates{};
+  std::array<const engine::Template*, kPersistentTutorialCount> templates{};
 
   // Fills the templates from the registered ones.
   void UseRegisteredTemplates();

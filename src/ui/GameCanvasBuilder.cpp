@@ -22,7 +22,7 @@ namespace {
 using engine::Object;
 using engine::Vec2;
 
-constexpr float kInset = 8;         // bar to screen edge
+constexpr float kInset = style::kTopBarInset;
 constexpr float kPad = 12;          // inside the bar
 constexpr float kMovesSize = 150;   // the moves disc's diameter
 constexpr float kSideGap = 84;      // centre line to the side regions, clear of the disc

@@ -23,5 +23,8 @@ inline constexpr engine::Color kFewMoves = engine::Color::FromHex(0xFF6B5E);
 inline constexpr float kTouch = 88;  // minimum touch target
 inline constexpr float kButtonHeight = 96;
 inline constexpr float kTopBarHeight = 200;
+inline constexpr float kTopBarInset = 8;  // bar to the screen's edge
+// Where the top bar ends, from the top of the screen: overlays keep below it.
+inline constexpr float kTopBarBottom = kTopBarInset + kTopBarHeight;
 
 }  // namespace pourfall::style

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -9,6 +10,7 @@
 #include "CommandLine.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/DataDir.h"
+#include "engine/ui/TextLabel.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialCanvas.h"
 
@@ -17,39 +19,72 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A new player's first six levels, played by the greedy bot on the shipped
-// levels with one data folder: every tutorial on the way comes up, the bot
-// does what it asks, and each level still ends.
-TEST(FirstTimePlayer, GreedyBotPlaysTheFirstSixLevelsThroughEveryTutorial) {
+// A new player's way through every level of the play order that brings
+// something new, played by the greedy bot with one data folder: every
+// tutorial on the way comes up once, one at a time, the bot does what it
+// asks, and each level still ends.
+TEST(FirstTimePlayer, GreedyBotMeetsEveryTutorialOnceOnTheLevelsThatIntroduceSomething) {
   const fs::path dir = fs::temp_directory_path() / "pourfall-first-time-player";
   fs::remove_all(dir);
-  int canvases = 0;
-  engine::Subscription counting = TutorialCanvas::OnSpawned.Subscribe([&canvases] { ++canvases; });
+  std::vector<std::string> texts;
+  size_t mostUpAtOnce = 0;
+  engine::Subscription shown = TutorialCanvas::OnSpawned.Subscribe([&] {
+    mostUpAtOnce = std::max(mostUpAtOnce, TutorialCanvas::Open().size());
+    texts.push_back(TutorialCanvas::Open().back()->textMesh->text);
+  });
 
-  // Canvases each level shows: the first tap and the full bottle; the obstacles
-  // pair; goals and moves; the first bomb; boxes; eggs.
-  const std::vector<int> expected = {2, 2, 2, 1, 1, 1};
-  const std::regex won(R"(level=\d+ result=won .*\n)");
-  for (int level = 1; level <= 6; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    canvases = 0;
-    ParseResult parsed = ParseCommandLine({"--headless", "--autoplay", "greedy", "--seed", "5", "--level",
-                                           std::to_string(level), "--data-dir", dir.string(), "--frames", "20000"});
+  // Level ids in the play order, each with the canvases it shows.
+  struct Level {
+    const char* id;
+    size_t canvases;
+  };
+  const std::vector<Level> levels = {
+      {"001", 2},  // the first tap, the full bottle
+      {"002", 2},  // the obstacles pair
+      {"003", 2},  // goals, moves
+      {"004", 1},  // the first bomb
+      {"005", 1},  // boxes
+      {"006", 1},  // eggs
+      {"013", 1},  // glass
+      {"015", 1},  // gifts
+      {"016", 2},  // safes, jars
+      {"027", 1},  // wardrobes
+      {"028", 3},  // cross bomb, TNT, two bombs side by side
+      {"017", 1},  // cameras
+      {"029", 1},  // birdhouses
+      {"019", 2},  // helium tanks, multi-colour tiles
+      {"021", 1},  // helicopters
+      {"024", 1},  // the disco ball
+      {"025", 1},  // drawing
+  };
+  const std::regex ended(R"(level=\d+ result=(won|lost) .*\n)");
+  for (const Level& level : levels) {
+    SCOPED_TRACE(std::string("level ") + level.id);
+    const size_t before = texts.size();
+    ParseResult parsed = ParseCommandLine({"--headless", "--autoplay", "greedy", "--seed", "5", "--level-id", level.id,
+                                           "--data-dir", dir.string(), "--frames", "20000"});
     ASSERT_EQ(parsed.error, "");
     ::testing::internal::CaptureStdout();
     const int code = RunGame(parsed.options);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, kExitOk);
-    EXPECT_TRUE(std::regex_match(out, won)) << out;
-    EXPECT_EQ(canvases, expected[static_cast<size_t>(level - 1)]);
+    EXPECT_TRUE(std::regex_match(out, ended)) << out;
+    std::string seen;
+    for (size_t i = before; i < texts.size(); ++i) seen += "\n  " + texts[i];
+    EXPECT_EQ(texts.size() - before, level.canvases) << seen;
   }
   GameData::SetProgressOverride(std::nullopt);
+  EXPECT_EQ(mostUpAtOnce, 1u) << "one canvas on the screen at a time";
+  for (const std::string& text : texts) {
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1) << text;
+  }
 
   engine::SqliteStore store(engine::StorePath(dir.string()));
-  for (const char* key : {"taptutorialkey", "bombtutorialkey", "boxtutorialkey", "eggstutorialkey"}) {
-    EXPECT_EQ(store.GetInt(key), 1) << key;
+  for (const KeyInfo& key : GameData::Keys()) {
+    if (key.property.ends_with("TutorialCompleted")) {
+      EXPECT_EQ(store.GetInt(key.key), 1) << key.key;
+    }
   }
-  EXPECT_EQ(store.GetInt("glasstutorialkey"), 0) << "no glass on the first six levels";
   fs::remove_all(dir);
 }
 

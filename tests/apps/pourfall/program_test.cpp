@@ -255,7 +255,8 @@ TEST_F(ProgramTest, ReplayPlaysOnThroughTheOfferAndABombTapThenGoesOff) {
       "b": {"template": "NormalTile", "forcedColor": "skyblue"},
       "T": {"template": "TNTBomb"}}}})";
   options.assetsDir = (dir / "assets").string();
-  ParseResult parsed = ParseCommandLine({"--set", "totalplayercurrency=150", "--set", "bombtutorialkey=1"});
+  ParseResult parsed = ParseCommandLine(
+      {"--set", "totalplayercurrency=150", "--set", "bombtutorialkey=1", "--set", "tntbombtutorialkey=1"});
   ASSERT_EQ(parsed.error, "");
   options.sets = parsed.options.sets;
   options.inputFile = (dir / "taps.json").string();

@@ -12,12 +12,19 @@
 namespace pourfall::testing {
 namespace {
 
-using Disco = BombFixture;
-
 // Where a made straight bomb sits: a quarter cell below its slot's centre.
 constexpr float kMadeBombDrop = 0.25f;
 
 std::vector<StraightBombTile*> Made(TileFormation& board) { return board.TilesOfKind<StraightBombTile>(); }
+
+// The board, once its disco bombs have pulsed for the player to see them.
+class Disco : public BombFixture {
+ protected:
+  void StartAnnounced(const std::vector<Cell>& cells) {
+    StartBoard(cells);
+    host.Seconds(DiscoSpecialBomb::kAnnounceSeconds);
+  }
+};
 
 // The disco bomb's whole sequence: the pause, the four shots spread over a second, the last landing.
 void LetItShoot(engine::testing::TestHost& host) { host.Seconds(1.5); }
@@ -30,7 +37,7 @@ TEST_F(Disco, TurnsFourOfTenBottlesIntoStraightBombsInTheirSlotsThenGoes) {
   }
   int collected = 0;
   auto s = NormalTile::OnCollected.Subscribe([&](NormalTile*) { ++collected; });
-  StartBoard(cells);
+  StartAnnounced(cells);
   engine::Ref<DiscoSpecialBomb> disco = At<DiscoSpecialBomb>(0, 3);
   ASSERT_TRUE(disco);
   ASSERT_NE(SpecialBombBackground::Instance, nullptr) << "its backdrop came with it";
@@ -63,7 +70,7 @@ TEST_F(Disco, BottlesChosenByShotsThatNeverCameAreFreeAgain) {
   for (int x = -3; x <= 3; ++x) {
     for (int y : {0, -1, -2}) cells.push_back({"NormalTile", static_cast<float>(x), static_cast<float>(y)});
   }
-  StartBoard(cells);
+  StartAnnounced(cells);
   host.Seconds(0.2);
   host.PressAt({0, 3});
   host.Seconds(2);
@@ -86,7 +93,7 @@ size_t Shots(engine::Engine& e) {
 TEST_F(Disco, AShotInFlightGoesWithItsDiscoBomb) {
   std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
   for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});
-  StartBoard(cells);
+  StartAnnounced(cells);
   for (int frame = 0; frame < 60 && Shots(host.engine()) == 0; ++frame) host.Frames(1);
   ASSERT_EQ(Shots(host.engine()), 1u);
   host.engine().Destroy(&At<DiscoSpecialBomb>(0, 3)->object());
@@ -97,7 +104,7 @@ TEST_F(Disco, AShotInFlightGoesWithItsDiscoBomb) {
 TEST_F(Disco, NeverChoosesAMarkedBottle) {
   std::vector<Cell> cells = {{"DiscoBomb", 0, 3}};
   for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});
-  StartBoard(cells);
+  StartAnnounced(cells);
   std::vector<engine::Ref<NormalTile>> marked;
   for (int x : {-3, -1, 1, 3}) {
     NormalTile* bottle = At<NormalTile>(static_cast<float>(x), 0);
@@ -121,7 +128,7 @@ std::vector<Cell> ColumnOfFour() {
 TEST_F(Disco, ItsBombsTakeTurnsAndOneSetOffPassesThroughTheOthers) {
   std::vector<engine::Ref<BombTile>> started;  // in the order they start
   auto s = BombTile::OnSpawned.Subscribe([&](BombTile* b) { started.emplace_back(b); });
-  StartBoard(ColumnOfFour());
+  StartAnnounced(ColumnOfFour());
   LetItShoot(host);
   std::vector<StraightBombTile*> made = Made(Board());
   ASSERT_EQ(made.size(), 4u);
@@ -140,7 +147,7 @@ TEST_F(Disco, ItsBombsTakeTurnsAndOneSetOffPassesThroughTheOthers) {
 }
 
 TEST_F(Disco, TwoOfItsBombsSideBySideMergeIntoACross) {
-  StartBoard({{"DiscoBomb", 3, 3}, {"NormalTile", 0, 0}, {"NormalTile", 1, 0}});
+  StartAnnounced({{"DiscoBomb", 3, 3}, {"NormalTile", 0, 0}, {"NormalTile", 1, 0}});
   LetItShoot(host);
   ASSERT_EQ(Made(Board()).size(), 2u);
   host.PressAt({0, -kMadeBombDrop});
@@ -151,7 +158,7 @@ TEST_F(Disco, TwoOfItsBombsSideBySideMergeIntoACross) {
 TEST_F(Disco, TwoShareOneBackdropThatStaysUntilTheLastIsGone) {
   std::vector<Cell> cells = {{"DiscoBomb", -3, 3}, {"DiscoBomb", 3, 3}};
   for (int x = -3; x <= 3; ++x) cells.push_back({"NormalTile", static_cast<float>(x), 0});
-  StartBoard(cells);
+  StartAnnounced(cells);
   host.Frames(1);
   EXPECT_EQ(host.engine().FindObjectsOfType<SpecialBombBackground>().size(), 1u);
   // One goes early; the other is still on the board, shooting.
@@ -162,8 +169,24 @@ TEST_F(Disco, TwoShareOneBackdropThatStaysUntilTheLastIsGone) {
   EXPECT_EQ(SpecialBombBackground::Instance, nullptr);
 }
 
+TEST_F(Disco, PulsesFirstAndWaitsWhileHeldThenGoesOffByItself) {
+  StartBoard({{"DiscoBomb", 0, 3}, {"NormalTile", 0, 0}, {"NormalTile", 2, 0}});
+  DiscoSpecialBomb* disco = At<DiscoSpecialBomb>(0, 3);
+  ASSERT_NE(disco, nullptr);
+  engine::Object* reading = host.engine().CreateObject("explanation");
+  disco->heldBy = reading;
+  host.Seconds(0.6);
+  ASSERT_NE(disco->pulsing, nullptr);
+  EXPECT_GT(disco->pulsing->transform.localScale().x, 1.01f) << "swelling for the player to see";
+  host.Seconds(DiscoSpecialBomb::kAnnounceSeconds + 1.5);
+  EXPECT_TRUE(Made(Board()).empty()) << "held: it waits";
+  host.engine().Destroy(reading);
+  LetItShoot(host);
+  EXPECT_EQ(Made(Board()).size(), 2u) << "let go: it goes off with no tap";
+}
+
 TEST_F(Disco, WithNoBottleLeftShootsNothingAndStays) {
-  StartBoard({{"DiscoBomb", 0, 0}, {"Box", 2, 2}});
+  StartAnnounced({{"DiscoBomb", 0, 0}, {"Box", 2, 2}});
   LetItShoot(host);
   EXPECT_NE(At<DiscoSpecialBomb>(0, 0), nullptr);
   EXPECT_TRUE(Made(Board()).empty());

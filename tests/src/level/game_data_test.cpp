@@ -163,6 +163,14 @@ TEST(GameDataKeysTest, FindsEveryKeyByKeyOrPropertyWithItsType) {
       {"birdhousetutorialkey", "BirdhouseTutorialCompleted", KeyType::Bool},
       {"glasstutorialkey", "GlassTutorialCompleted", KeyType::Bool},
       {"boxtutorialkey", "BoxTutorialCompleted", KeyType::Bool},
+      {"crossbombtutorialkey", "CrossBombTutorialCompleted", KeyType::Bool},
+      {"tntbombtutorialkey", "TNTBombTutorialCompleted", KeyType::Bool},
+      {"bombmergetutorialkey", "BombMergeTutorialCompleted", KeyType::Bool},
+      {"helicoptertutorialkey", "HelicopterTutorialCompleted", KeyType::Bool},
+      {"discobombtutorialkey", "DiscoBombTutorialCompleted", KeyType::Bool},
+      {"heliumtanktutorialkey", "HeliumTankTutorialCompleted", KeyType::Bool},
+      {"multicolortutorialkey", "MultiColorTutorialCompleted", KeyType::Bool},
+      {"drawingtutorialkey", "DrawingTutorialCompleted", KeyType::Bool},
   };
   for (const auto& [key, property, type] : expected) {
     auto byKey = GameData::FindKey(key);
@@ -176,6 +184,15 @@ TEST(GameDataKeysTest, FindsEveryKeyByKeyOrPropertyWithItsType) {
   EXPECT_EQ(GameData::Keys().size(), std::size(expected));
   EXPECT_FALSE(GameData::FindKey("levelsfinishedkey").has_value());  // keys are case-sensitive
   EXPECT_FALSE(GameData::FindKey("AnalyticsConsent").has_value());  // the consent service's, not ours
+}
+
+TEST_F(GameDataTest, ResetTutorialsClearsEveryTutorialFlagAndNothingElse) {
+  for (const KeyInfo& info : GameData::Keys()) store().SetInt(info.key, 1);
+  GameData::ResetTutorials();
+  for (const KeyInfo& info : GameData::Keys()) {
+    const bool tutorial = std::string_view(info.key).find("tutorialkey") != std::string_view::npos;
+    EXPECT_EQ(store().GetInt(info.key, -1), tutorial ? 0 : 1) << info.key;
+  }
 }
 
 TEST(GameDataKeysTest, ParsesTypedInValues) {

@@ -194,7 +194,7 @@ TEST_F(BombTutorialTest, ABombThatRefusesTapsIsNotWaitedForOverAFrozenGame) {
 }
 
 // The same level played by drawing chains.
-class DrawingTutorialTest : public BombTutorialTest {
+class TutorialsInADrawingLevel : public BombTutorialTest {
  protected:
   void SetUp() override {
     BombTutorialTest::SetUp();
@@ -204,7 +204,7 @@ class DrawingTutorialTest : public BombTutorialTest {
   }
 };
 
-TEST_F(DrawingTutorialTest, TheBombTutorialTakesTheBombsTapAndTheGameDrawsOn) {
+TEST_F(TutorialsInADrawingLevel, TheBombTutorialTakesTheBombsTapAndTheGameDrawsOn) {
   GameManager& m = PlayLevelWith(1, {});
   auto* tutorial = e().Instantiate(*engine::Templates::Find("Tutorial_Bomb"))->GetComponent<Tutorial_Bomb>();
   tutorial->GetGameManager(&m);
@@ -231,7 +231,7 @@ TEST_F(DrawingTutorialTest, TheBombTutorialTakesTheBombsTapAndTheGameDrawsOn) {
   EXPECT_EQ(pours, 1);
 }
 
-TEST_F(DrawingTutorialTest, TutorialsAskingForABottlesTapShowNothingAndLeaveTheBoardOn) {
+TEST_F(TutorialsInADrawingLevel, TutorialsAskingForABottlesTapShowNothingAndLeaveTheBoardOn) {
   GameManager& m = PlayLevelWith(1, {{"Tutorial_Mechanics", engine::Vec2{3, 0}}});
   e().Instantiate(*engine::Templates::Find("Tutorial_Obstacles_2"));
   host.Seconds(1.2);

@@ -3,6 +3,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "bombs/DiscoSpecialBomb.h"
+#include "board/TileFormation.h"
 #include "level/GameData.h"
 #include "tutorials/TileIntroTutorial.h"
 #include "tutorials/TutorialHighlighter.h"
@@ -30,20 +33,35 @@ class TileIntroTest : public TutorialFixture {
     host.Frames(1);
   }
   size_t Introductions() { return e().FindObjectsOfType<TileIntroTutorial>().size(); }
+  static std::string FindIntroText(const char* name) {
+    engine::Object* o = engine::Engine::Current().Instantiate(*engine::Templates::Find(name));
+    std::string text = o->GetComponent<TileIntroTutorial>()->text;
+    engine::Engine::Current().Destroy(o);
+    return text;
+  }
 };
 
-TEST_F(TileIntroTest, TwoKindsShowTogetherAndOneTapClosesBoth) {
+TEST_F(TileIntroTest, TwoKindsShowOneAfterTheOtherEachClosedByItsOwnTap) {
   StartWithIntroductions();
   host.Seconds(1.9);
   EXPECT_TRUE(Canvases().empty());
   host.Seconds(0.2);
   ASSERT_EQ(Canvases().size(), 2u);
-  // Done once the canvas has been up its delay, tapped or not.
+  ASSERT_EQ(TutorialCanvas::Open().size(), 1u) << "one on the screen, the other waiting";
+  TutorialCanvas* first = TutorialCanvas::Open().front();
+  EXPECT_EQ(first->textMesh->text, FindIntroText("Tutorial_Box"));
   host.Seconds(0.6);
   EXPECT_TRUE(GameData::BoxTutorialCompleted());
+  EXPECT_FALSE(GameData::GiftTutorialCompleted()) << "not seen yet";
+
+  TapOverlay();
+  ASSERT_EQ(TutorialCanvas::Open().size(), 1u) << "the gift's turn";
+  EXPECT_EQ(TutorialCanvas::Open().front()->textMesh->text, FindIntroText("Tutorial_Gift"));
+  TapOverlay();
+  EXPECT_EQ(TutorialCanvas::Open().size(), 1u) << "its own tap, after its own delay";
+  host.Seconds(0.6);
   EXPECT_TRUE(GameData::GiftTutorialCompleted());
   EXPECT_EQ(Introductions(), 0u);
-  EXPECT_EQ(Canvases().size(), 2u) << "the canvases wait for the player";
   TapOverlay();
   host.Frames(1);
   EXPECT_TRUE(Canvases().empty());
@@ -54,20 +72,39 @@ TEST_F(TileIntroTest, HighlightsTheTileNearestTheOriginWithTheTextAboveIt) {
   host.Seconds(2.1);
   const engine::Vec2 box = e().mainCamera()->WorldToScreenPoint({1, 0, 0}).xy();
   const engine::Vec2 gift = e().mainCamera()->WorldToScreenPoint({3, 0, 0}).xy();
-  std::vector<engine::Vec2> holes;
-  for (TutorialCanvas* c : Canvases()) {
+  auto hole = [](TutorialCanvas* c) {
     auto* rt = c->highlighter->GetComponent<engine::RectTransform>();
-    holes.push_back(rt->anchoredPosition * rt->scaleFactor());
-  }
-  EXPECT_EQ(holes, (std::vector<engine::Vec2>{box, gift}));
-  // The gift's text sits 600 canvas units above it, the box's 400.
+    return rt->anchoredPosition * rt->scaleFactor();
+  };
   auto textY = [](TutorialCanvas* c) {
     auto* rt = c->textContainer->GetComponent<engine::RectTransform>();
     return rt->anchoredPosition.y * rt->scaleFactor();
   };
-  const float scale = canvas().scaleFactor();
-  EXPECT_NEAR(textY(Canvases()[0]), box.y + 400 * scale, 0.01f);
-  EXPECT_NEAR(textY(Canvases()[1]), gift.y + 600 * scale, 0.01f);
+  ASSERT_EQ(TutorialCanvas::Open().size(), 1u);
+  EXPECT_EQ(hole(TutorialCanvas::Open().front()), box);
+  EXPECT_GT(textY(TutorialCanvas::Open().front()), box.y);
+  host.Seconds(0.6);
+  TapOverlay();
+  ASSERT_EQ(TutorialCanvas::Open().size(), 1u);
+  EXPECT_EQ(hole(TutorialCanvas::Open().front()), gift);
+  EXPECT_GT(textY(TutorialCanvas::Open().front()), gift.y);
+}
+
+TEST_F(TileIntroTest, ADiscoBallWaitsForItsIntroductionToCloseThenGoesOffByItself) {
+  for (auto& t : level(0).FormationPrefab.tiles) t.templateName = "NormalTile";
+  level(0).FormationPrefab.tiles[0].templateName = "DiscoBomb";
+  e().LoadSceneNow("TestLevel");
+  e().DontDestroyOnLoad(e().Instantiate(*engine::Templates::Find("Tutorial_DiscoBomb")));
+  host.Frames(1);
+  engine::Ref<DiscoSpecialBomb> disco = GameManager::Instance->Formation->TilesOfKind<DiscoSpecialBomb>().at(0);
+  const size_t bottles = GameManager::Instance->Formation->NormalTiles().size();
+  host.Seconds(5);
+  ASSERT_EQ(TutorialCanvas::Open().size(), 1u);
+  EXPECT_TRUE(disco) << "held while the player reads";
+  EXPECT_EQ(GameManager::Instance->Formation->NormalTiles().size(), bottles);
+  TapOverlay();
+  host.Seconds(2);
+  EXPECT_FALSE(disco) << "gone off with no tap on it, its shots done";
 }
 
 TEST_F(TileIntroTest, ALevelWithoutItsKindLeavesItWaiting) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialsInitializer.h"
 #include "TutorialFixture.h"
@@ -48,6 +50,34 @@ TEST_F(TutorialFixture, CanvasAskingForAColliderClosesOnlyOnContinue) {
   EXPECT_TRUE(Canvases().empty());
 }
 
+// One at a time: a canvas opened while another is up waits, hidden and
+// switching nothing, and comes up in its turn with its own colliders.
+TEST_F(TutorialFixture, ACanvasOpenedOverAnotherWaitsItsTurn) {
+  GameManager& m = StartLevel();
+  std::vector<NormalTile*> bottles = m.Formation->NormalTiles();
+  TutorialCanvas& first = OpenCanvas(bottles[0]->Collider2D);
+  TutorialCanvas& second = OpenCanvas(bottles[1]->Collider2D);
+  TutorialCanvas& dropped = OpenCanvas();
+  host.Frames(1);
+  int shown = 0;
+  engine::Subscription s = TutorialCanvas::OnSpawned.Subscribe([&shown] { ++shown; });
+  EXPECT_EQ(TutorialCanvas::Open(), std::vector<TutorialCanvas*>{&first});
+  EXPECT_FALSE(second.textContainer->activeSelf()) << "hidden while it waits";
+  EXPECT_FALSE(bottles[1]->Collider2D->enabled()) << "the first canvas still decides";
+
+  dropped.Continue();  // its tutorial no longer needs it: it never comes up
+  first.Continue();
+  EXPECT_EQ(TutorialCanvas::Open(), std::vector<TutorialCanvas*>{&second});
+  EXPECT_TRUE(second.textContainer->activeSelf());
+  for (NormalTile* t : bottles) EXPECT_EQ(t->Collider2D->enabled(), t == bottles[1]);
+  host.Frames(1);
+  second.Continue();
+  host.Frames(1);
+  EXPECT_TRUE(Canvases().empty());
+  EXPECT_EQ(shown, 1) << "only the second came up after the first";
+  for (NormalTile* t : bottles) EXPECT_TRUE(t->Collider2D->enabled());
+}
+
 TEST_F(TutorialFixture, ClosingTurnsOnEveryColliderItFoundButLeavesLaterOnesAlone) {
   GameManager& m = StartLevel();
   std::vector<NormalTile*> bottles = m.Formation->NormalTiles();
@@ -87,16 +117,10 @@ TEST_F(TutorialFixture, InitializerSpawnsTheUnfinishedTutorialsInItsTableOrder) 
   for (const PersistentTutorial& row : PersistentTutorials()) expected.emplace_back(row.templateName);
   EXPECT_EQ(spawned(), expected);
 
-  GameData::SetBoxTutorialCompleted(true);
-  GameData::SetBombTutorialCompleted(true);
-  GameData::SetEggsTutorialCompleted(true);
-  GameData::SetSafeTutorialCompleted(true);
-  GameData::SetGiftTutorialCompleted(true);
-  GameData::SetCameraTutorialCompleted(true);
-  GameData::SetJarTutorialCompleted(true);
-  GameData::SetWardrobeTutorialCompleted(true);
-  GameData::SetBirdhouseTutorialCompleted(true);
-  GameData::SetGlassTutorialCompleted(true);
+  // Every tutorial flag, as a player who has seen them all has them.
+  for (const KeyInfo& key : GameData::Keys()) {
+    if (key.property.ends_with("TutorialCompleted")) e().store().SetInt(key.key, 1);
+  }
   EXPECT_TRUE(spawned().empty());
 }
 

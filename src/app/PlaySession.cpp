@@ -1,5 +1,7 @@
 #include "app/PlaySession.h"
 
+#include <algorithm>
+
 #include "app/CurrencyRewardsManager.h"
 #include "app/GameInitializer.h"
 #include "board/CollectionHandler.h"
@@ -24,6 +26,11 @@ PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options, std
     if (outcome_ == Outcome::Playing) outcome_ = Outcome::Lost;
   }));
   subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { idleFrames_ = 0; }));
+  // A move's last pass: with nothing else still coming down, the board is as
+  // the player is left with it.
+  subscriptions_.push_back(CollectionHandler::OnCollectionFinished.Subscribe([this] {
+    if (level_ && !level_->MoveInFlight()) LookForHoles();
+  }));
   subscriptions_.push_back(GameManager::OnRemainingMovesChanged.Subscribe([this] {
     const uint32_t now = GameManager::Instance ? GameManager::Instance->RemainingMoves() : 0;
     if (now < movesShown_) movesUsed_ += static_cast<int>(movesShown_ - now);
@@ -54,6 +61,7 @@ bool PlaySession::TrackLevelScene() {
   idleFrames_ = 0;
   noMoveSince_.reset();
   stuck_ = false;
+  mostHoles_ = 0;
   movesUsed_ = 0;
   movesShown_ = current->RemainingMoves();
   outcome_ = Outcome::Playing;
@@ -114,6 +122,10 @@ bool PlaySession::AfterFrame() {
   return true;
 }
 
+void PlaySession::LookForHoles() {
+  if (level_ && level_->Formation) mostHoles_ = std::max(mostHoles_, CountPermanentHoles(*level_->Formation));
+}
+
 bool PlaySession::Stuck() {
   const GameManager& m = *level_;
   const bool waitsForMove = m.State == Enums::GameState::Playing && m.RemainingMoves() > 0 && !m.MoveInFlight();
@@ -146,7 +158,10 @@ void PlaySession::EndAttempt(Outcome outcome) {
   int levelNumber = manager && manager->Level ? manager->Level->LevelAsInt : 0;
   uint32_t moves = manager ? manager->RemainingMoves() : 0;
   int64_t goalsOpen = manager && manager->GameCanvas ? manager->GameCanvas->TotalGoalsRemaining() : 0;
-  size_t holes = manager && manager->Formation ? CountPermanentHoles(*manager->Formation) : 0;
+  // At a win a later move may still be pouring, its cells about to refill:
+  // the end counts only on a board that has come down.
+  if (manager && manager->Settled()) LookForHoles();
+  const size_t holes = mostHoles_;
   print_("level=" + std::to_string(levelNumber) + " result=" + (outcome == Outcome::Won ? "won" : "lost") +
          " moves_left=" + std::to_string(moves) + " currency_earned=" + std::to_string(currencyEarned()) +
          " frames=" + std::to_string(framesSinceLoad_) + " goals_open=" + std::to_string(goalsOpen) +

@@ -41,8 +41,9 @@ struct PlaySessionOptions {
 //   level=N result=won|lost moves_left=M currency_earned=C frames=F goals_open=G moves_used=U stuck=0|1 holes=H
 // where F counts the frames since that load of the level scene, G the goal
 // units its counters still wanted, U the moves the counter went down by,
-// stuck is 1 for a stuck attempt and H counts the empty slots left for good
-// under a tile that stays (CountPermanentHoles).
+// stuck is 1 for a stuck attempt and H the most empty slots left under a tile
+// that stays (CountPermanentHoles) on any board the attempt came to rest on:
+// after each move's last pass with nothing else in flight, and at the end.
 class PlaySession {
  public:
   static constexpr long kIdleFrames = 3600;
@@ -75,6 +76,8 @@ class PlaySession {
   double SinceLoad() const;
   // After a frame: true once the board has offered the bot no move for kStuckSeconds.
   bool Stuck();
+  // Counts the permanent holes on the board now and keeps the most.
+  void LookForHoles();
 
   engine::Engine& engine_;
   PlaySessionOptions options_;
@@ -89,6 +92,7 @@ class PlaySession {
   double loadTime_ = 0;
   long framesSinceLoad_ = 0;
   long idleFrames_ = 0;
+  size_t mostHoles_ = 0;
   std::optional<double> noMoveSince_;  // game time the board last began to offer no move
   bool stuck_ = false;
   int movesUsed_ = 0;

@@ -88,6 +88,9 @@ class GameManager : public engine::Component {
   bool IsShuffling() const;
   // Bombs set off are still playing out (rockets, flights, shots, merges).
   bool BombsSettling() const;
+  // Nothing still plays out that could change what the decision sees:
+  // bottles popping, moves or bombs in flight, tiles falling.
+  bool Settled() const;
   // Every write raises OnRemainingMovesChanged.
   void SetRemainingMoves(uint32_t moves);
 
@@ -122,9 +125,6 @@ class GameManager : public engine::Component {
  private:
   // The canvas's answer; false, with an error once, when the scene has no canvas.
   bool AreAllGoalsCompleted();
-  // Nothing still plays out that could change what the decision sees:
-  // bottles popping, moves or bombs in flight, tiles falling.
-  bool Settled() const;
   engine::Routine Co_DecideWhenSettled();
   // With no possible move: a board no shuffle can help is lost.
   bool NoMoveCanEverBePossible() const;

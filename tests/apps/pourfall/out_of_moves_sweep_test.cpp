@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevelsSuite.h"
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
@@ -19,18 +20,8 @@ namespace {
 // extra moves in the store: no attempt may both be offered extra moves and be
 // won. The bot never buys; after an offer the moves still resolving play out,
 // and a win that came then would be one the player was asked to pay for.
-class OutOfMovesSweep : public ::testing::TestWithParam<int> {
+class OutOfMovesSweep : public ShippedLevelsSuite<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    RegisterTemplates();
-    loaded = new LoadResult(LoadAssets(POURFALL_ASSETS_DIR));
-  }
-  static void TearDownTestSuite() {
-    delete loaded;
-    loaded = nullptr;
-  }
-  void TearDown() override { GameData::SetProgressOverride(std::nullopt); }
-
   struct Attempt {
     bool offered = false;
     bool won = false;
@@ -64,7 +55,6 @@ class OutOfMovesSweep : public ::testing::TestWithParam<int> {
     return a;
   }
 
-  static inline LoadResult* loaded = nullptr;
 };
 
 TEST_P(OutOfMovesSweep, NoAttemptIsBothOfferedExtraMovesAndWon) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevelsSuite.h"
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
@@ -23,18 +24,8 @@ namespace {
 // resolved, and when the level is decided, no empty cell is left under such
 // a tile. (A bottle collected beside a camera used to leave its cell empty
 // for good.)
-class PermanentHolesSweep : public ::testing::Test {
+class PermanentHolesSweep : public ShippedLevelsSuite<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    RegisterTemplates();
-    loaded = new LoadResult(LoadAssets(POURFALL_ASSETS_DIR));
-  }
-  static void TearDownTestSuite() {
-    delete loaded;
-    loaded = nullptr;
-  }
-  void TearDown() override { GameData::SetProgressOverride(std::nullopt); }
-
   struct Attempt {
     std::string levelId;
     bool hasStayingTile = false;
@@ -93,7 +84,6 @@ class PermanentHolesSweep : public ::testing::Test {
     return a;
   }
 
-  static inline LoadResult* loaded = nullptr;
 };
 
 TEST_F(PermanentHolesSweep, NoCellUnderATileThatStaysIsLeftEmpty) {

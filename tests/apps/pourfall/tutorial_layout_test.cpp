@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevelsSuite.h"
 #include "app/AutoPlayer.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
@@ -27,19 +28,8 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.hei
 // Every shipped level played by a new player (every tutorial unseen) on one
 // screen shape: each tutorial canvas that comes up has its whole text box on
 // the screen, below the top bar.
-class TutorialLayout : public ::testing::TestWithParam<Screen> {
+class TutorialLayout : public ShippedLevelsSuite<::testing::TestWithParam<Screen>> {
  protected:
-  static void SetUpTestSuite() {
-    RegisterTemplates();
-    loaded = new LoadResult(LoadAssets(POURFALL_ASSETS_DIR));
-  }
-  static void TearDownTestSuite() {
-    delete loaded;
-    loaded = nullptr;
-  }
-  void TearDown() override { GameData::SetProgressOverride(std::nullopt); }
-
-  static inline LoadResult* loaded = nullptr;
 };
 
 TEST_P(TutorialLayout, EveryTextBoxOfEveryLevelIsWhollyOnTheScreenBelowTheTopBar) {

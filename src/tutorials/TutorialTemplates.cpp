@@ -67,18 +67,18 @@ constexpr std::array<TutorialContent, 24> kContent = {{
     {"Tutorial_Box", "Boxes break when you pour beside them, <color=#FFC145>one layer</color> a pour!", 0, {100, 100}},
     {"Tutorial_GlassTile", "Full bottles beside a glass <color=#FFC145>fill it up</color>. Fill it to collect it!", 0,
      {120, 120}},
-    {"Tutorial_CrossBomb", "A cross bomb! <color=#FFC145>Tap it</color> to fire rockets up, down, left and right.", 0,
+    {"Tutorial_CrossBomb", "A cross bomb! Once tapped it <color=#FFC145>fires rockets</color> up, down, left and right.", 0,
      {110, 110}},
-    {"Tutorial_TNTBomb", "TNT! <color=#FFC145>Tap it</color> to blast everything around it.", 0, {110, 110}},
-    {"Tutorial_BombMerge", "Two bombs side by side? <color=#FFC145>Tap one</color> to merge them into a bigger blast!",
+    {"Tutorial_TNTBomb", "TNT! Once tapped it <color=#FFC145>blasts everything</color> around it.", 0, {110, 110}},
+    {"Tutorial_BombMerge", "Two bombs side by side <color=#FFC145>merge</color> into a bigger blast when you tap one!",
      0, {110, 110}},
-    {"Tutorial_Helicopter", "A helicopter! <color=#FFC145>Tap it</color>: it clears around itself, then flies off to hit "
-     "an obstacle.", 0, {110, 110}},
+    {"Tutorial_Helicopter", "A helicopter! Once tapped it <color=#FFC145>clears around itself</color>, then flies off to "
+     "hit an obstacle.", 0, {110, 110}},
     {"Tutorial_DiscoBomb", "A disco ball! Watch it <color=#FFC145>turn bottles into bombs</color> all by itself.", 0,
      {110, 110}},
     {"Tutorial_HeliumTank", "Every pour beside the helium tank <color=#FFC145>fills a balloon</color>. Fill enough to "
      "win!", 0, {100, 100}},
-    {"Tutorial_MultiColor", "Pour a colour beside this tile to <color=#FFC145>pop its cube</color>. Pop them all!", 0,
+    {"Tutorial_MultiColor", "Pour a colour beside this tile to <color=#FFC145>pop its cube</color> of that colour. Pop them all!", 0,
      {100, 100}},
     {"Tutorial_Drawing", "<color=#FFC145>Drag</color> across bottles to link them. Let go and they pour into the last "
      "one!", 1010, {100, 100}},

@@ -20,7 +20,9 @@ std::vector<std::optional<std::string>> RunForkedTrials(size_t count, const Fork
   while (next < count || copies.running() > 0) {
     for (; next < count && copies.running() < parallel; ++next) {
       const size_t index = next;
-      copies.Start(index, [&play, index] { return play(index); }, each);  // a trial not started stays missing
+      // A trial that cannot be started keeps its answer missing.
+      const auto trial = [&play, index] { return play(index); };
+      copies.Start(index, trial, each);
     }
     for (engine::ProcessCopies::Ended& ended : copies.AwaitEnded()) answers[ended.tag] = std::move(ended.answer);
   }

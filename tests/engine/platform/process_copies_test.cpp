@@ -17,11 +17,12 @@ TEST(ProcessCopiesTest, CopiesStillRunningEndWithTheGroup) {
   ASSERT_TRUE(CanCopyProcess());
   {
     ProcessCopies copies;
-    ASSERT_TRUE(copies.Start(7, [] {
-      for (volatile bool forever = true; forever;) {
+    auto forever = [] {
+      for (volatile bool on = true; on;) {
       }
       return std::string();
-    }, {.seconds = 600}));
+    };
+    ASSERT_TRUE(copies.Start(7, forever, {.seconds = 600}));
     ASSERT_TRUE(copies.Start(8, [] { return std::string("done"); }, {}));
     // The quick one ends first, by its tag; the other is still running.
     std::vector<ProcessCopies::Ended> ended = copies.AwaitEnded();

@@ -68,19 +68,13 @@ const CLI::Validator kConsent(
 
 const CLI::Validator kNotEmpty([](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
 
-std::string ExitCodeFooter() {
-  std::string text = "Exit codes:\n";
-  for (const ExitCode& e : kExitCodes) text += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
-  return text;
-}
-
 // Range checks that keep the help to the option's own words.
 CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
 
 // The whole command line: one line per option, writing into `o` and `raw`.
 std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   auto app = std::make_unique<CLI::App>("Pourfall: pour the bottles into the glasses before the moves run out.", "pourfall");
-  app->footer(ExitCodeFooter());
+  app->footer(ExitCodesHelp(kExitCodes));
   app->set_help_flag("-h,--help", "print this help and exit");
   app->add_flag("--version", o.version, "print the version and exit");
 

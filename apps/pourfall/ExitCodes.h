@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ExitCode.h"
+
 namespace pourfall {
 
 // What the program's exit status means; --help and README list this table.
@@ -11,11 +13,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitAssets = 3;
 constexpr int kExitNoDisplay = 4;
 constexpr int kExitReplayCut = 5;
-
-struct ExitCode {
-  int code;
-  const char* meaning;
-};
 
 inline constexpr std::array kExitCodes = {
     ExitCode{kExitOk, "the run ended as asked (window closed, frames played, bot or replay done)"},

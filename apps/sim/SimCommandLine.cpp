@@ -40,12 +40,9 @@ const CLI::Validator kNotEmpty([](std::string& text) -> std::string { return tex
 CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
 
 std::string Footer() {
-  std::string text =
-      "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts K --seed X.\n"
-      "A --shard run writes plan.json, attempts.csv and timing.json; merge makes the report from every shard's folder.\n\n"
-      "Exit codes:\n";
-  for (const ExitCode& e : kExitCodes) text += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
-  return text;
+  return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts K --seed X.\n"
+         "A --shard run writes plan.json, attempts.csv and timing.json; merge makes the report from every shard's folder.\n\n" +
+         ExitCodesHelp(kExitCodes);
 }
 
 std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {

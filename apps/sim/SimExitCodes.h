@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ExitCode.h"
+
 namespace pourfall::sim {
 
 // What pourfall-sim's exit status means; --help and README list this table.
@@ -11,11 +13,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitAssets = 3;
 constexpr int kExitWorker = 4;
 constexpr int kExitShards = 5;
-
-struct ExitCode {
-  int code;
-  const char* meaning;
-};
 
 inline constexpr std::array kExitCodes = {
     ExitCode{kExitOk, "every attempt was played and the outputs written"},

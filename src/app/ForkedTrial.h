@@ -8,11 +8,9 @@
 
 namespace pourfall {
 
-// Trials on exact copies of this process: each is a fork whose child plays
-// on from the parent's state, answers with a few numbers through a pipe and
-// ends with _exit, so it never flushes, closes or saves anything the parent
-// owns. Its standard output and error go nowhere. An answer is bytes: a
-// few scores, or a picture.
+// Trials on exact copies of this process (engine/platform/ProcessCopies):
+// each child plays on from the parent's state and answers with bytes (a few
+// scores, or a picture), leaving everything the parent owns as it was.
 struct ForkedTrials {
   size_t parallel = 4;           // children alive at once
   double hangSeconds = 20;       // a child still running after this is killed

@@ -1,10 +1,7 @@
 #include "app/StateDump.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
+#include <string>
+#include <typeindex>
 
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
@@ -22,6 +19,7 @@
 #include "tiles/MultiLevelTile.h"
 #include "ui/GameCanvas.h"
 #include "ui/UIGoal.h"
+#include "util/TypeName.h"
 
 namespace pourfall {
 namespace {
@@ -41,10 +39,8 @@ const char* StateName(Enums::GameState state) {
 }
 
 // A class's own name, without the namespace, so new tile kinds need no table here.
-std::string ClassName(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+std::string ClassName(std::type_index type) {
+  const std::string name = TypeName(type);
   auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
@@ -52,7 +48,7 @@ std::string ClassName(const char* mangled) {
 json DumpTile(const PlayerTile& tile) {
   engine::Vec3 at = tile.transform().position();
   engine::Vec2 size = tile.Collider2D ? tile.Collider2D->size() : engine::Vec2{1, 1};
-  json t = {{"class", ClassName(typeid(tile).name())}, {"x", at.x}, {"y", at.y}, {"footprint", {size.x, size.y}},
+  json t = {{"class", ClassName(typeid(tile))}, {"x", at.x}, {"y", at.y}, {"footprint", {size.x, size.y}},
             {"color", nullptr},         {"FillPercentage", nullptr},  {"inSlot", tile.SlotAttachedTo() != nullptr}};
   if (const auto* bottle = dynamic_cast<const NormalTile*>(&tile)) {
     if (bottle->Data) t["color"] = bottle->Data->id;
@@ -109,7 +105,7 @@ json DumpState(int64_t currencyEarned) {
   dump["RemainingMoves"] = manager->RemainingMoves();
   if (manager->GameCanvas) {
     for (const UIGoal* goal : manager->GameCanvas->uiGoals()) {
-      dump["goals"].push_back({{"class", goal->GoalType == typeid(void) ? std::string() : ClassName(goal->GoalType.name())},
+      dump["goals"].push_back({{"class", goal->GoalType == typeid(void) ? std::string() : ClassName(goal->GoalType)},
                                {"color", goal->RequiredData ? json(goal->RequiredData->id) : json(nullptr)},
                                {"initial", goal->InitialCount},
                                {"remaining", goal->RemainingCount}});

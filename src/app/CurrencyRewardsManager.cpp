@@ -13,12 +13,6 @@
 
 namespace pourfall {
 
-void CurrencyRewardsManager::OnCreate() { Instance = this; }
-
-void CurrencyRewardsManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void CurrencyRewardsManager::OnEnable() {
   _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile*) { NormalTileReward(); }));

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
+#include "util/SingletonMB.h"
 
 namespace pourfall {
 
@@ -13,11 +14,8 @@ class GameManager;
 // Pays currency for collected tiles into the store at once and keeps the
 // level's tally for the win screen. Sums saturate at the 32-bit limits of
 // the stored value and of the tally rather than wrapping.
-class CurrencyRewardsManager : public engine::Component {
+class CurrencyRewardsManager : public SingletonMB<CurrencyRewardsManager> {
  public:
-  // The most recently created manager.
-  static inline CurrencyRewardsManager* Instance = nullptr;
-
   uint32_t CurrencyEarnedThisLevel() const { return _currencyEarnedThisLevel; }
 
   void Initialize(GameManager* gameManager);
@@ -30,10 +28,8 @@ class CurrencyRewardsManager : public engine::Component {
   void GlassTileReward();
 
  protected:
-  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Pay(uint32_t amount);

@@ -107,6 +107,9 @@ void BuildMainLevel(engine::Engine& e, const Assets& assets) {
   auto* backgrounds = e.CreateObject("BackgroundSpawner")->AddComponent<BackgroundSpawner>();
   for (const char* name : kBackgroundTemplates) backgrounds->backgroundPrefabs.push_back(engine::Templates::Find(name));
   backgrounds->formationBackgroundPrefab = engine::Templates::Find(kFormationBackgroundTemplate);
+
+  // A lost level dims the screen before its card.
+  if (const engine::Template* lose = engine::Templates::Find(kLoseEffectTemplate)) e.Instantiate(*lose);
 }
 
 }  // namespace

@@ -14,13 +14,7 @@ namespace pourfall {
 
 using engine::Ref;
 
-void BombsMerger::OnCreate() { Instance = this; }
-
 void BombsMerger::OnStart() { _gameManager = GameManager::Instance; }
-
-void BombsMerger::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
 
 GameManager* BombsMerger::Manager() const { return _gameManager ? _gameManager : GameManager::Instance; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
 #include "engine/core/Ref.h"
+#include "util/SingletonMB.h"
 
 namespace pourfall {
 
@@ -20,9 +21,8 @@ class PlayerTile;
 // their slots and go off at once. A goal or obstacle in such a slot is hit but
 // keeps its place; that bomb takes the nearest slot without one. A merge
 // spends no move and locks nothing.
-class BombsMerger : public engine::Component {
+class BombsMerger : public SingletonMB<BombsMerger> {
  public:
-  static inline BombsMerger* Instance = nullptr;
   static inline engine::Notification<> OnBombsMergeStarted;
   static inline engine::Notification<> OnBombsMergeFinished;
 
@@ -45,9 +45,7 @@ class BombsMerger : public engine::Component {
   std::vector<BombResult> GetMergeResult(const BombTile* first, const BombTile* second) const;
 
  protected:
-  void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine Co_CheckForMerges(engine::Ref<BombTile> bombClicked, bool* merged);

@@ -15,7 +15,7 @@ void SpecialBombBackground::OnCreate() {
     engine().Destroy(&object());
     return;
   }
-  Instance = this;
+  SingletonMB::OnCreate();
 }
 
 void SpecialBombBackground::OnEnable() {
@@ -23,10 +23,6 @@ void SpecialBombBackground::OnEnable() {
 }
 
 void SpecialBombBackground::OnDisable() { _onExploded.Unsubscribe(); }
-
-void SpecialBombBackground::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void SpecialBombBackground::TrySelfDestroy(BombTile* bombTile) {
   if (_fading || Instance != this || !dynamic_cast<DiscoSpecialBomb*>(bombTile)) return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
+#include "util/SingletonMB.h"
 
 namespace pourfall {
 
@@ -10,10 +11,8 @@ class BombTile;
 // A backdrop shown while disco bombs are around: one at a time, and when
 // the last disco bomb on the board goes it plays "FadeOut" and stops
 // listening. Its object stays; the fade-out animation takes it away.
-class SpecialBombBackground : public engine::Component {
+class SpecialBombBackground : public SingletonMB<SpecialBombBackground> {
  public:
-  static inline SpecialBombBackground* Instance = nullptr;
-
   float fadeOutAfter = 1;  // authored; the fade-out's own timing decides
 
   void TrySelfDestroy(BombTile* bombTile);
@@ -22,7 +21,6 @@ class SpecialBombBackground : public engine::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   engine::Subscription _onExploded;

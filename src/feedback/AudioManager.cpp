@@ -20,7 +20,7 @@ constexpr float kSameClipGuard = 0.02f;     // seconds of game time
 constexpr float kLingerAfterClip = 0.5f;    // seconds
 
 void AudioManager::OnCreate() {
-  Instance = this;
+  SingletonMB::OnCreate();
   IsEnabled = GameData::MusicSetting();
 }
 
@@ -38,10 +38,6 @@ void AudioManager::OnEnable() {
 }
 
 void AudioManager::OnDisable() { _subscriptions.clear(); }
-
-void AudioManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void AudioManager::PlayLevelStartAudio(GameManager*) { Play(levelStart, 1); }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
 #include "feedback/AudioData.h"
+#include "util/SingletonMB.h"
 
 namespace pourfall {
 
@@ -17,9 +18,8 @@ class NormalTile;
 // itself 0.5 s after its clip ends. The same clip never starts twice within
 // 0.02 s, and bottle pops at most once per 0.01 s, so a big collection
 // starts one pop, not dozens.
-class AudioManager : public engine::Component {
+class AudioManager : public SingletonMB<AudioManager> {
  public:
-  static inline AudioManager* Instance = nullptr;
   // Read when a sound is requested; the music setting governs it.
   static inline bool IsEnabled = true;
   static bool IsDisabled() { return !IsEnabled; }
@@ -51,7 +51,6 @@ class AudioManager : public engine::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine Co_PlayClip(AudioData audioData, float pitch);

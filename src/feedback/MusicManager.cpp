@@ -6,8 +6,9 @@
 namespace pourfall {
 
 void MusicManager::OnCreate() {
-  if (Instance && Instance != this) engine().Destroy(&Instance->object());
-  Instance = this;
+  MusicManager* previous = Instance;
+  SingletonMB::OnCreate();
+  if (previous && previous != this) engine().Destroy(&previous->object());
   engine().DontDestroyOnLoad(&object());
   _setting = OnSettingChanged.Subscribe([this](bool val) { UpdateSetting(val); });
 }
@@ -16,7 +17,7 @@ void MusicManager::OnStart() { SetIsEnabled(GameData::MusicSetting()); }
 
 void MusicManager::OnDestroy() {
   _setting.Unsubscribe();
-  if (Instance == this) Instance = nullptr;
+  SingletonMB::OnDestroy();
 }
 
 void MusicManager::UpdateSetting(bool val) {

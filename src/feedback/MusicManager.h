@@ -3,13 +3,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
+#include "util/SingletonMB.h"
 
 namespace pourfall {
 
 // Keeps the background music across scene loads; the newest manager wins.
-class MusicManager : public engine::Component {
+class MusicManager : public SingletonMB<MusicManager> {
  public:
-  static inline MusicManager* Instance = nullptr;
   static inline engine::Notification<bool> OnSettingChanged;
   // Nothing is stored: writing it only tells every manager.
   static void SetIsEnabled(bool value) { OnSettingChanged.Raise(value); }

@@ -50,7 +50,7 @@ void GameManager::SetRemainingMoves(uint32_t moves) {
 }
 
 void GameManager::OnCreate() {
-  Instance = this;
+  SingletonMB::OnCreate();
   TimeManager::SetTimeScale(1);
   Level = levels->GetLevelInfo();
   SetRemainingMoves(Level->Moves);
@@ -89,10 +89,6 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::OnDisable() { _subscriptions.clear(); }
-
-void GameManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void GameManager::OnStart() {
   OnGameStarted.Raise(this);

@@ -18,6 +18,7 @@
 #include "level/assets/PrefabsData.h"
 #include "level/assets/TileSetData.h"
 #include "ui/LoseScreen.h"
+#include "util/SingletonMB.h"
 
 namespace pourfall {
 
@@ -35,10 +36,8 @@ class TileFormation;
 // state and the interaction lock, and decides win and loss after each move.
 // Every new level, retry and restart loads the level scene again, so each
 // attempt has a fresh controller.
-class GameManager : public engine::Component {
+class GameManager : public SingletonMB<GameManager> {
  public:
-  static inline GameManager* Instance = nullptr;
-
   static inline engine::Notification<GameManager*> OnGameStarted;
   static inline engine::Notification<> OnGameWon;
   static inline engine::Notification<> OnGameLost;
@@ -120,7 +119,6 @@ class GameManager : public engine::Component {
   void OnEnable() override;
   void OnStart() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   // The canvas's answer; false, with an error once, when the scene has no canvas.

@@ -1,7 +1,14 @@
 #include "ui/InterfaceTemplates.h"
 
+#include <memory>
+
 #include "effects/BottleLabel.h"
 #include "effects/DestroySelfAfter.h"
+#include "effects/LoseEffect.h"
+#include "effects/TileCollectEffect.h"
+#include "effects/UIScaleWave.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
@@ -13,6 +20,7 @@
 #include "ui/FailScreen.h"
 #include "ui/FloatingText.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "level/GameManager.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/LoseScreen.h"
 #include "ui/RewardText.h"
@@ -58,6 +66,8 @@ void BuildGoal(Object& root) {
   disc->color = style::kDone;
   disc->raycastTarget = false;
   UiText(done->object(), "Check", "\u2713", 28, true, style::kInk, kCentre, {0, 0}, {36, 36});
+  // A met goal keeps beating gently, paused or not, so the eye finds what is left.
+  done->object().AddComponent<UIScaleWave>();
   done->object().SetActive(false);
   goal->completedOverlay = &done->object();
 }
@@ -83,6 +93,32 @@ Object& BuildCard(Object& root, std::string title, CardPlace place = CardPlace::
   Object& c = card->object();
   UiText(c, "Title", std::move(title), 48, true, style::kInk, {0.5f, 1}, {0, -40}, {460, 64});
   return c;
+}
+
+// Spawned as the level is lost: the screen darkens to the end screens' dim
+// over the wait before the lose card, whose own dim then takes over.
+void BuildLoseVeil(Object& root) {
+  root.AddComponent<engine::Canvas>()->SetSortingOrder(kEndScreenOrder - 1);
+  root.AddComponent<engine::RectTransform>()->Stretch();
+  auto* veil = root.AddComponent<engine::Image>();
+  veil->color = style::kDim;
+  veil->raycastTarget = false;
+  root.alpha = 0;
+  const float seconds = GameManager::Instance ? GameManager::Instance->Config().DelayAfterLose : 0;
+  root.AddComponent<DestroySelfAfter>()->seconds = seconds;
+  if (seconds <= 0) return;
+  auto dimming = std::make_shared<engine::AnimatorController>();
+  dimming->AddState("DimIn", seconds).Alpha("", {{0, 0}, {seconds, 1}}, engine::Ease::Out);
+  dimming->SetDefaultState("DimIn");
+  root.AddComponent<engine::Animator>(dimming);
+}
+
+// Hears the level lost and spawns the veil.
+void BuildLoseEffect(Object& root) {
+  auto* dim = root.AddComponent<TileCollectEffect>();
+  dim->spawn = true;
+  dim->toSpawn.push_back({kLoseVeilTemplate, {}, 0});
+  root.AddComponent<LoseEffect>();
 }
 
 void BuildWinScreen(Object& root) {
@@ -203,6 +239,8 @@ void RegisterInterfaceTemplates() {
   engine::Templates::Register({"SettingsPanel", BuildSettingsPanel});
   engine::Templates::Register({"FloatingText", BuildFloatingText});
   engine::Templates::Register({"RewardText", BuildRewardText});
+  engine::Templates::Register({kLoseEffectTemplate, BuildLoseEffect});
+  engine::Templates::Register({kLoseVeilTemplate, BuildLoseVeil});
 }
 
 }  // namespace pourfall

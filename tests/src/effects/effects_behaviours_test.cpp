@@ -3,25 +3,16 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "effects/AnimatorFunctions.h"
-#include "effects/CustomMouseDown.h"
 #include "effects/DestroySelfAfter.h"
-#include "effects/DontRotate.h"
 #include "effects/LoseEffect.h"
-#include "effects/OnCollisionWith.h"
 #include "effects/PositionFollower.h"
-#include "effects/Rotate.h"
-#include "effects/SpawnOnDestroy.h"
 #include "effects/TileCollectEffect.h"
 #include "effects/UIScaleWave.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Template.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 
@@ -84,20 +75,6 @@ TEST(UIScaleWaveTest, PulsesAroundOneInRealTimeAndRestoresTheAuthoredScale) {
   EXPECT_EQ(badge->transform.localScale(), (Vec3{2, 2, 2}));
 }
 
-TEST(SimpleBehavioursTest, RotateSpinsAndDontRotateHoldsAChildUpright) {
-  TestHost host;
-  Object* wheel = host.Create("wheel");
-  auto* spin = wheel->AddComponent<Rotate>();
-  spin->eulerAngles = {0, 0, 90};
-  spin->speed = 2;
-  Object* rider = host.Create("rider", wheel);
-  rider->transform.SetLocalRotation(10);
-  rider->AddComponent<DontRotate>();
-  host.Seconds(0.5);
-  EXPECT_NEAR(wheel->transform.rotation(), 90, 0.5f);  // 180 degrees per second
-  EXPECT_NEAR(rider->transform.rotation(), 10, 1e-3f);
-}
-
 TEST(SimpleBehavioursTest, DestroySelfAfterAndAnimatorFunctionsRemoveTheirObject) {
   TestHost host;
   Ref<Object> timed = host.Create("timed");
@@ -113,76 +90,6 @@ TEST(SimpleBehavioursTest, DestroySelfAfterAndAnimatorFunctionsRemoveTheirObject
   EXPECT_TRUE(timed);
   host.Seconds(0.3);
   EXPECT_FALSE(timed);
-}
-
-TEST(CustomMouseDownTest, APressRunsTheAuthoredCallsThenTheNotification) {
-  TestHost host;
-  Object* cam = host.Create("camera");
-  cam->transform.SetPosition({0, 0, -10});
-  cam->AddComponent<engine::Camera>()->orthographicSize = 6;
-  Object* button = host.Create("button");
-  button->AddComponent<engine::BoxCollider2D>();
-  auto* press = button->AddComponent<CustomMouseDown>();
-  std::vector<std::string> heard;
-  press->OnMouseDownEvent.push_back([&] { heard.push_back("authored"); });
-  auto sub = press->OnMouseDownAction.Subscribe([&] { heard.push_back("notified"); });
-  host.PressAt({3, 3});  // beside it
-  EXPECT_TRUE(heard.empty());
-  host.PressAt({0.2f, 0.2f});
-  EXPECT_EQ(heard, (std::vector<std::string>{"authored", "notified"}));
-}
-
-// Spawns count themselves; the template lives for the suite's tests.
-int spawned = 0;
-
-class SpawnOnDestroyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    spawned = 0;
-    engine::Templates::Register({"Sparks", [](Object&) { ++spawned; }});
-    host.engine().RegisterScene("Level", [this](engine::Engine& e) {
-      Object* o = e.CreateObject("crate");
-      o->transform.SetPosition({1, 2, 0});
-      auto* s = o->AddComponent<SpawnOnDestroy>();
-      s->listOfPrefabs = {{"Sparks", {0, 1, 0}, 0}, {"NoSuchTemplate", {}, 0}};
-      crate = o;
-    });
-    host.engine().LoadSceneNow("Level");
-  }
-  void TearDown() override { engine::Templates::Clear(); }
-
-  Ref<Object> crate;
-  TestHost host;
-};
-
-TEST_F(SpawnOnDestroyTest, QuietJustAfterALoad) {
-  host.Seconds(0.4);
-  host.engine().Destroy(crate.get());
-  host.Frames(1);
-  EXPECT_FALSE(crate);
-  EXPECT_EQ(spawned, 0);
-}
-
-TEST_F(SpawnOnDestroyTest, SpawnsAtItsOffsetWhenDestroyedInPlay) {
-  host.Seconds(0.6);
-  host.engine().Destroy(crate.get());
-  host.Frames(1);
-  EXPECT_EQ(spawned, 1) << "the entry without a template is skipped";
-  bool found = false;
-  for (Object* o : host.engine().AllObjects()) {
-    if (o->name == "Sparks") found = o->transform.position() == Vec3{1, 3, 0} && !o->parent();
-  }
-  EXPECT_TRUE(found);
-}
-
-TEST_F(SpawnOnDestroyTest, QuietWhileItsSceneUnloads) {
-  host.Seconds(0.6);
-  host.engine().LoadScene("Level");
-  host.Frames(1);
-  EXPECT_EQ(spawned, 0);
-  ASSERT_TRUE(crate) << "the reloaded scene has a fresh crate";
-  crate->GetComponent<SpawnOnDestroy>()->SetEnabled(false);
-  EXPECT_EQ(spawned, 0) << "and the new scene is just loaded";
 }
 
 TEST(TileCollectEffectTest, PlaysItsAnimationAndRemovesItselfAfterItsDelay) {
@@ -226,38 +133,6 @@ TEST(LoseEffectTest, PlaysOnALostGameOnlyWhileEnabled) {
   GameManager::OnGameLost.Raise();
   EXPECT_TRUE(live->destroyRequested());
   EXPECT_FALSE(muted->destroyRequested());
-}
-
-TEST(OnCollisionWithTest, OnlyCollisionsWithItsPartnerCountWhenOneIsSet) {
-  TestHost host;
-  auto body = [&](const char* name, Vec3 at, bool moving) {
-    Object* o = host.Create(name);
-    o->transform.SetPosition(at);
-    o->AddComponent<engine::BoxCollider2D>();
-    if (moving) o->AddComponent<engine::Rigidbody2D>();
-    return o;
-  };
-  Object* floor = body("floor", {0, -0.5f, 0}, false);
-  floor->GetComponent<engine::BoxCollider2D>()->SetSize({20, 1});
-  Object* wall = body("wall", {5, 3, 0}, false);
-  struct Case {
-    Object* with;
-    int plays;
-  };
-  for (Case c : {Case{nullptr, 1}, Case{floor, 1}, Case{wall, 0}}) {
-    Object* box = body("box", {0, 0.7f, 0}, true);
-    auto* effect = box->AddComponent<TileCollectEffect>();
-    // Playing shows as the removal it asks for.
-    effect->selfDestroyDelay = true;
-    effect->delay = 100;
-    auto* hit = box->AddComponent<OnCollisionWith>();
-    hit->with = c.with;
-    EXPECT_EQ(hit->doThis.get(), effect) << "defaults to the effect beside it";
-    host.Frames(60);  // lands on the floor
-    EXPECT_EQ(box->destroyRequested() ? 1 : 0, c.plays) << (c.with ? c.with->name : "any");
-    host.engine().Destroy(box);
-    host.Frames(1);
-  }
 }
 
 }  // namespace

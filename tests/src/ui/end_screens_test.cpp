@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "LevelSceneFixture.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/InterfaceTemplates.h"
 #include "ui/LoseScreen.h"
 #include "ui/UIGoal.h"
 #include "ui/WinScreen.h"
@@ -81,6 +84,34 @@ TEST_F(EndScreensTest, CurrencyOneBelowThePriceShowsWhatWasLeftAndTryAgainReload
   EXPECT_FALSE(old) << "the level scene was loaded again";
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_EQ(GameManager::Instance->Level->id, "001");
+}
+
+TEST_F(EndScreensTest, ALostLevelDimsTheScreenOverTheWaitAndTheCardTakesTheDimOver) {
+  addToScene = [](engine::Engine& e) { e.Instantiate(*engine::Templates::Find(kLoseEffectTemplate)); };
+  level().RequiredColors = {Forced(5, color(0))};
+  GameData::SetTotalPlayerCurrency(0);
+  GameManager& m = StartLevel();
+  const float wait = assets.config.DelayAfterLose;
+  ASSERT_GT(wait, 0.2f);
+  RunOutOfMoves(m);
+  host.Frames(1);
+  auto findVeil = [&]() -> engine::Object* {
+    for (auto* c : host.engine().FindObjectsOfType<engine::Canvas>()) {
+      if (c->object().name == kLoseVeilTemplate) return &c->object();
+    }
+    return nullptr;
+  };
+  engine::Object* veil = findVeil();
+  ASSERT_NE(veil, nullptr) << "losing spawned it";
+  float before = veil->alpha;
+  host.Seconds(wait / 2);
+  EXPECT_GT(veil->alpha, before);
+  EXPECT_LT(veil->alpha, 1);
+  host.Seconds(wait / 2 - 0.05);
+  EXPECT_GT(veil->alpha, 0.9f) << "at the card's dim when the card comes";
+  host.Seconds(0.15);
+  EXPECT_NE(Find<LoseScreen>(), nullptr);
+  EXPECT_EQ(findVeil(), nullptr) << "one dim under the card, not two";
 }
 
 TEST_F(EndScreensTest, OfferPartsHideWhenThePlayerCannotPay) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,6 +159,16 @@ TEST_F(GameCanvasTest, ThreeBoxesCollectedFiveTimesCountDownToTheCheckMark) {
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "done", "done", "done"}));
   EXPECT_EQ(goal->RemainingCount, 0u);
   EXPECT_TRUE(canvas().AreAllGoalsCompleted());
+
+  host.time().SetTimeScale(0);  // the check beats while the game is paused too
+  float lo = 10, hi = 0;
+  for (int i = 0; i < 60; ++i) {
+    host.Frames(1);
+    float scale = goal->completedOverlay->transform.localScale().x;
+    lo = std::min(lo, scale);
+    hi = std::max(hi, scale);
+  }
+  EXPECT_GT(hi - lo, 0.05f);
 }
 
 TEST_F(GameCanvasTest, SpecialGoalTakesTheFirstActiveTileOfItsClassAndNeedsSuchTilesOnTheBoard) {

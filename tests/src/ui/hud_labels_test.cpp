@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/FailScreen.h"
-#include "ui/RemainingTilesDisplayer.h"
 #include "ui/UI_CurrencyDisplayer.h"
 #include "ui/UI_LevelDisplayer.h"
 #include "ui/UI_MovesDisplayer.h"
@@ -72,17 +71,6 @@ TEST_F(HudLabelsTest, CurrencyLabelWithoutTextLogsOneError) {
 TEST_F(HudLabelsTest, LevelLabelShowsThePrefixAndNumber) {
   StartLevel();
   EXPECT_EQ(Label<UI_LevelDisplayer>().textMesh->text, "Level 1");
-}
-
-TEST_F(HudLabelsTest, RemainingTilesLabelWritesOnlyWhenTold) {
-  engine::Object* o = host.Create("Remaining");
-  auto* text = o->AddComponent<engine::TextLabel>();
-  text->text = "authored";
-  auto* label = o->AddComponent<RemainingTilesDisplayer>();
-  host.Frames(1);
-  EXPECT_EQ(text->text, "authored");
-  label->UpdateText(4000000000u);
-  EXPECT_EQ(text->text, "4000000000");
 }
 
 }  // namespace

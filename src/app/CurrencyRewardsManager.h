@@ -8,7 +8,7 @@
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 
 // Pays currency for collected tiles into the store at once and keeps the
 // level's tally for the win screen. Sums saturate at the 32-bit limits of
@@ -20,7 +20,7 @@ class CurrencyRewardsManager : public engine::Component {
 
   uint32_t CurrencyEarnedThisLevel() const { return _currencyEarnedThisLevel; }
 
-  void Initialize(GameManager* gameManager);
+  void Initialize(LevelState* gameManager);
   void NormalTileReward();
   // One layer of a multi-level tile cleared.
   void MultiLevelTileReward();
@@ -38,7 +38,7 @@ class CurrencyRewardsManager : public engine::Component {
  private:
   void Pay(uint32_t amount);
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   uint32_t _currencyEarnedThisLevel = 0;
   std::vector<engine::Subscription> _subscriptions;
 };

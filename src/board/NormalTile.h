@@ -64,7 +64,7 @@ class NormalTile : public PlayerTile {
   Liquid* liquid() const { return _liquid; }
 
   // Gives the bottle its colour and a new random fill level.
-  void InitializeData(const TileData* data, GameManager* gameManager);
+  void InitializeData(const TileData* data, LevelState* gameManager);
   // Another colour, same liquid: the look follows, the fill stays.
   void Recolor(const TileData* data);
   // Detaches the bottle from its slot and plays "Collect", whose end calls TakeDamageForAnimator.

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "feedback/GameSounds.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tiles/GlassTile.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
@@ -25,8 +25,8 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { PlayLevelStartAudio(m); }));
-  _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { PlayLevelStartAudio(LevelState::Instance); }));
+  _subscriptions.push_back(LevelState::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
   _subscriptions.push_back(WinScreen::OnSpawned.Subscribe([this] { PlayWinAudio(); }));
   _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { PlayTileAbsorbAudio(); }));
   _subscriptions.push_back(GlassTile::OnAddedTo.Subscribe([this] { PlayTileAbsorbAudio(); }));
@@ -43,7 +43,7 @@ void AudioManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void AudioManager::PlayLevelStartAudio(GameManager*) { Play(levelStart, 1); }
+void AudioManager::PlayLevelStartAudio(LevelState*) { Play(levelStart, 1); }
 
 void AudioManager::PlayTilePopAudio(NormalTile*) {
   float now = engine::GameTime().time();

@@ -16,7 +16,7 @@ struct Template;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class NormalTile;
 class PlayerTile;
 class UIGoal;
@@ -59,10 +59,10 @@ class GameCanvas : public engine::Component {
   void OnDisable() override;
 
  private:
-  void StartLevel(GameManager* gameManager);
+  void StartLevel(LevelState* gameManager);
   const engine::Template* SettingsPanelTemplate() const;
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   std::vector<UIGoal*> _uiGoals;  // children of this canvas: they live as long as it
   engine::Canvas* _canvas = nullptr;
   std::vector<engine::Subscription> _subscriptions;

@@ -5,7 +5,7 @@
 #include "feedback/AudioManager.h"
 #include "feedback/MusicManager.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
 
 namespace pourfall {
@@ -52,7 +52,7 @@ void SettingsPanel::ClosePressed() {
 }
 
 void SettingsPanel::RestartLevelPressed() {
-  if (GameManager::Instance) GameManager::Instance->RestartLevel();
+  OnRestartPressed.Raise();
 }
 
 }  // namespace pourfall

@@ -18,7 +18,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Mesh.h"
-#include "feedback/AudioManager.h"
 #include "level/LevelState.h"
 #include "level/assets/ConfigData.h"
 #include "level/assets/PrefabsData.h"
@@ -162,7 +161,7 @@ void NormalTile::TakeDamage() {
   if (wasSpawnedForDisplayOnly) return;
   // A second hit before the end of the frame (a bomb and the animation's end) counts once.
   if (object().destroyRequested()) return;
-  if (AudioManager* audio = AudioManager::Instance) audio->PlayTilePopAudio(this);
+  OnPopped.Raise(this);
   if (Data && !Data->DestroyedParticlesPrefab.empty()) {
     if (const engine::Template* effect = PrefabsData::Find(Data->DestroyedParticlesPrefab)) {
       engine::Object* o = engine().Instantiate(*effect, transform().position() + collectParticleOffset, 0);

@@ -30,6 +30,8 @@ class NormalTile : public PlayerTile {
  public:
   static inline engine::Notification<NormalTile*> OnSpawned;
   static inline engine::Notification<NormalTile*> OnCollected;
+  // As the bottle pops, before its effects: heard by AudioManager.
+  static inline engine::Notification<NormalTile*> OnPopped;
   static inline engine::Notification<NormalTile*> OnClicked;
   // Every write of a fill at or above ConsideredFull, for a bottle with a controller.
   static inline engine::Notification<NormalTile*> OnBecameFull;

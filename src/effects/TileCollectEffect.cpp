@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "feedback/AudioManager.h"
+#include "effects/SoundCues.h"
 #include "level/LevelState.h"
 
 namespace pourfall {
@@ -14,9 +14,7 @@ void TileCollectEffect::Play() {
       if (entry.Resolve()) LevelState::Instance->SpawnWithDelay(entry, transform());
     }
   }
-  if (playAudio && AudioManager::Instance) {
-    for (const AudioData& entry : audioList) AudioManager::Instance->Play(entry, 1);
-  }
+  if (playAudio) SoundCues::OnPlayRequested.Raise(audioList);
   if (selfDestroyDelay) engine().Destroy(&object(), delay);
 }
 

@@ -3,9 +3,10 @@
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "bombs/BombsMerger.h"
+#include "effects/SoundCues.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 #include "level/GameData.h"
 #include "level/LevelState.h"
 #include "tiles/GlassTile.h"
@@ -35,6 +36,14 @@ void AudioManager::OnEnable() {
   _subscriptions.push_back(NormalTile::OnTapRefused.Subscribe([this](NormalTile* t) { PlayUseTileFailAudio(t); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeStarted.Subscribe([this] { PlayBombsMergeStartAudio(); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeFinished.Subscribe([this] { PlayBombsMergeFinishAudio(); }));
+  // Only the running sound manager answers what the board asks for.
+  _subscriptions.push_back(NormalTile::OnPopped.Subscribe([this](NormalTile* t) {
+    if (Instance == this) PlayTilePopAudio(t);
+  }));
+  _subscriptions.push_back(SoundCues::OnPlayRequested.Subscribe([this](const std::vector<AudioData>& sounds) {
+    if (Instance != this) return;
+    for (const AudioData& sound : sounds) Play(sound, 1);
+  }));
 }
 
 void AudioManager::OnDisable() { _subscriptions.clear(); }

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
-#include "feedback/AudioData.h"
+#include "effects/AudioData.h"
 
 namespace pourfall {
 

@@ -12,8 +12,9 @@
 #include "level/GameData.h"
 #include "level/LevelState.h"
 #include "level/TimeManager.h"
+#include "board/TutorialTarget.h"
 #include "tutorials/TutorialCanvas.h"
-#include "tutorials/TutorialHighlightPoint.h"
+#include "board/TutorialHighlightPoint.h"
 #include "tutorials/TutorialHint.h"
 #include "ui/CanvasPoints.h"
 #include "ui/GameCanvas.h"
@@ -39,6 +40,8 @@ engine::Object* FormationObject(const LevelState* manager) {
 // --- First tap -------------------------------------------------------------
 
 void Tutorial_Mechanics::OnCreate() {
+  // The board placed it with the whole level, so every bottle already stands in its cell.
+  if (auto* target = GetComponent<TutorialTarget>(); target && !tileToClick) tileToClick = target->Bottle();
   if (auto* hint = GetComponent<TutorialHint>()) hint->SetEnabled(false);
 }
 

@@ -29,6 +29,7 @@ class Tutorial_Mechanics : public TutorialBase {
   const engine::Template* handPrefab = nullptr;
   engine::Vec3 handOffset{0, -0.1f, -0.75f};
   const engine::Template* markParticlePrefab = nullptr;
+  // The bottle the level names for it (`TutorialTarget`), found when it is created.
   engine::Ref<NormalTile> tileToClick;
 
   void BeginTutorial(LevelState* gameManager);

@@ -7,7 +7,7 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "level/LevelState.h"

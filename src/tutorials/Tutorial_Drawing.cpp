@@ -6,7 +6,7 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "combo/CPITileMerger.h"
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialCanvas.h"

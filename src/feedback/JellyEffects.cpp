@@ -1,4 +1,4 @@
-#include "effects/JellyEffects.h"
+#include "feedback/JellyEffects.h"
 
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"

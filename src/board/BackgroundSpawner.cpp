@@ -1,4 +1,4 @@
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"

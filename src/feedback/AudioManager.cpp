@@ -12,6 +12,7 @@
 #include "tiles/GlassTile.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/SettingsPanel.h"
 #include "ui/WinScreen.h"
 
 namespace pourfall {
@@ -36,6 +37,8 @@ void AudioManager::OnEnable() {
   _subscriptions.push_back(NormalTile::OnTapRefused.Subscribe([this](NormalTile* t) { PlayUseTileFailAudio(t); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeStarted.Subscribe([this] { PlayBombsMergeStartAudio(); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeFinished.Subscribe([this] { PlayBombsMergeFinishAudio(); }));
+  // The settings panel's switch silences or restores every sound.
+  _subscriptions.push_back(SettingsPanel::OnAudioChanged.Subscribe([] { IsEnabled = GameData::MusicSetting(); }));
   // Only the running sound manager answers what the board asks for.
   _subscriptions.push_back(NormalTile::OnPopped.Subscribe([this](NormalTile* t) {
     if (Instance == this) PlayTilePopAudio(t);

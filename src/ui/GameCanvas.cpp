@@ -16,7 +16,6 @@
 #include "tiles/BringToBottomTile.h"
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiColorTile.h"
-#include "tutorials/TutorialCanvas.h"
 #include "ui/CanvasPoints.h"
 #include "ui/UIGoal.h"
 #include "tiles/GlassTile.h"
@@ -171,7 +170,7 @@ const engine::Template* GameCanvas::SettingsPanelTemplate() const {
 void GameCanvas::SettingsButtonPressed() {
   if (engine::GameTime().timeScale() < kPausedTimeScale) return;
   // One overlay at a time: while a tutorial is up the press is its, not the gear's.
-  if (!TutorialCanvas::Open().empty()) return;
+  if (OverlayHoldsScreen && OverlayHoldsScreen()) return;
   const engine::Template* panel = SettingsPanelTemplate();
   if (!panel) return;
   TimeManager::SetTimeScale(0);

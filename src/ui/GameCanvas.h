@@ -29,6 +29,9 @@ class GameCanvas : public engine::Component {
  public:
   // After a collected bottle lowered at least one counter; once per bottle.
   static inline engine::Notification<NormalTile*> OnUpdatedNormalGoal;
+  // Whether an overlay above the canvas holds the screen now, so the gear
+  // waits; the tutorials' canvas answers it once one has been shown.
+  static inline bool (*OverlayHoldsScreen)() = nullptr;
 
   // Authored.
   engine::Ref<engine::Object> goalsLayoutGroup;  // parent of the counters, which it arranges

@@ -2,8 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Haptics.h"
-#include "feedback/AudioManager.h"
-#include "feedback/MusicManager.h"
 #include "level/GameData.h"
 #include "level/LevelState.h"
 #include "level/TimeManager.h"
@@ -32,8 +30,6 @@ void SettingsPanel::ToggleSounds() {
   const bool on = !GameData::MusicSetting();
   GameData::SetMusicSetting(on);
   ShowIcons();
-  AudioManager::IsEnabled = on;
-  MusicManager::SetIsEnabled(on);
   OnAudioChanged.Raise();
 }
 

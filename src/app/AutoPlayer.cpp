@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "board/NormalTile.h"
-#include "board/PossibleMoves.h"
+#include "level/PossibleMoves.h"
 #include "bombs/BombTile.h"
 #include "combo/CPITileMerger.h"
 #include "board/TileFormation.h"

@@ -5,7 +5,7 @@
 
 #include "board/NormalTile.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tiles/GlassTile.h"
 #include "tiles/MultiLevelTile.h"
 #include "tiles/BringToBottomTile.h"
@@ -14,7 +14,7 @@
 namespace pourfall {
 
 void CurrencyRewardsManager::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile*) { NormalTileReward(); }));
   _subscriptions.push_back(MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile*) { MultiLevelTileReward(); }));
   _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile*) { GlassTileReward(); }));
@@ -27,7 +27,7 @@ void CurrencyRewardsManager::OnEnable() {
 
 void CurrencyRewardsManager::OnDisable() { _subscriptions.clear(); }
 
-void CurrencyRewardsManager::Initialize(GameManager* gameManager) { _gameManager = gameManager; }
+void CurrencyRewardsManager::Initialize(LevelState* gameManager) { _gameManager = gameManager; }
 
 void CurrencyRewardsManager::NormalTileReward() {
   if (_gameManager) Pay(_gameManager->Config().CurrencyForNormalTile);

@@ -9,7 +9,7 @@
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 
 // Pays currency for collected tiles into the store at once and keeps the
 // level's tally for the win screen. Sums saturate at the 32-bit limits of
@@ -18,7 +18,7 @@ class CurrencyRewardsManager : public SingletonMB<CurrencyRewardsManager> {
  public:
   uint32_t CurrencyEarnedThisLevel() const { return _currencyEarnedThisLevel; }
 
-  void Initialize(GameManager* gameManager);
+  void Initialize(LevelState* gameManager);
   void NormalTileReward();
   // One layer of a multi-level tile cleared.
   void MultiLevelTileReward();
@@ -34,7 +34,7 @@ class CurrencyRewardsManager : public SingletonMB<CurrencyRewardsManager> {
  private:
   void Pay(uint32_t amount);
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   uint32_t _currencyEarnedThisLevel = 0;
   std::vector<engine::Subscription> _subscriptions;
 };

@@ -2,9 +2,9 @@
 
 #include "app/AnalyticsService.h"
 #include "app/CurrencyRewardsManager.h"
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/GameCanvas.h"
 #include "ui/WinScreen.h"
@@ -13,18 +13,18 @@ namespace pourfall {
 
 void GameEventsManager::OnEnable() {
   // The order matters: a won level's game-finished message comes before its custom events.
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { LogGameStarted(m); }));
-  _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { LogGameLost(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { LogGameWon(); }));
-  _subscriptions.push_back(GameManager::OnLevelRestarted.Subscribe([this] { LogLevelRestart(); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { LogGameStarted(LevelState::Instance); }));
+  _subscriptions.push_back(LevelState::OnGameLost.Subscribe([this] { LogGameLost(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { LogGameWon(); }));
+  _subscriptions.push_back(LevelState::OnLevelRestarted.Subscribe([this] { LogLevelRestart(); }));
   _subscriptions.push_back(WinScreen::OnSpawned.Subscribe([this] { LogWinScreenAppeared(); }));
   _subscriptions.push_back(BuyExtraCards::OnSpawned.Subscribe([this] { LogBuyExtraPopupAppeared(); }));
   _subscriptions.push_back(BuyExtraCards::OnRetryPressed.Subscribe([this] { LogBuyExtraPopupRetried(); }));
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { LogBuyExtraPopupBought(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { LogUselessClicks(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { LogBombCreated(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { LogBombExploded(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { LogTilesRemainingAtFinish(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { LogUselessClicks(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { LogBombCreated(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { LogBombExploded(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { LogTilesRemainingAtFinish(); }));
 }
 
 void GameEventsManager::OnDisable() { _subscriptions.clear(); }
@@ -41,7 +41,7 @@ uint32_t GameEventsManager::EarnedThisLevel() const {
   return CurrencyRewardsManager::Instance ? CurrencyRewardsManager::Instance->CurrencyEarnedThisLevel() : 0;
 }
 
-void GameEventsManager::LogGameStarted(GameManager* manager) {
+void GameEventsManager::LogGameStarted(LevelState* manager) {
   _manager = manager;
   Service().GameStarted(LevelNo());
 }

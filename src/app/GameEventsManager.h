@@ -10,7 +10,7 @@
 namespace pourfall {
 
 class AnalyticsService;
-class GameManager;
+class LevelState;
 
 // Turns the level's notifications into analytics messages: game started,
 // game finished (won, lost, restarted) and a few named custom events. It only
@@ -22,7 +22,7 @@ class GameEventsManager : public engine::Component {
   std::string LevelNo() const;
   uint32_t EarnedThisLevel() const;
 
-  void LogGameStarted(GameManager* manager);
+  void LogGameStarted(LevelState* manager);
   void LogGameLost();
   void LogGameWon();
   void LogLevelRestart();
@@ -47,7 +47,7 @@ class GameEventsManager : public engine::Component {
   template <class T>
   void LogAmountEvent(const char* name, T amount);
 
-  GameManager* _manager = nullptr;
+  LevelState* _manager = nullptr;
   std::vector<engine::Subscription> _subscriptions;
 };
 

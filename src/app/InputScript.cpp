@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileWrite.h"
 #include "engine/input/Input.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "util/FileText.h"
 #include "util/JsonText.h"
 #include "util/MessageText.h"
@@ -183,7 +183,7 @@ void InputRecorder::FrameEnded() {
   TimedTap done = *std::exchange(held_, std::nullopt);
   // A press held still is a tap where taps count; in the drawing mode its hold is a chain of one.
   bool still = std::all_of(done.drag.begin(), done.drag.end(), [&](engine::Vec2 p) { return p == done.tap; });
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (pressFrame || (still && (!manager || manager->TapsEnabled))) done.drag.clear();
   taps_.push_back(std::move(done));
 }

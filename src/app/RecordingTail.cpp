@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "feedback/AudioManager.h"
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 
 namespace pourfall {
 namespace {

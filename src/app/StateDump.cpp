@@ -12,7 +12,7 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Object.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tiles/BringToBottomTile.h"
 #include "tiles/GlassTile.h"
 #include "tiles/MultiColorTile.h"
@@ -98,7 +98,7 @@ json DumpState(int64_t currencyEarned) {
                {"goals", json::array()},
                {"tiles", json::array()},
                {"bombs", json::array()}};
-  const GameManager* manager = GameManager::Instance;
+  const LevelState* manager = LevelState::Instance;
   if (!manager) return dump;
   dump["level"] = manager->Level ? json(manager->Level->LevelAsInt) : json(nullptr);
   dump["State"] = StateName(manager->State);

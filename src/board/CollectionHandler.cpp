@@ -10,7 +10,8 @@
 #include "board/TileHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
+#include "effects/LiquidDrop.h"
 
 namespace pourfall {
 namespace {
@@ -24,15 +25,15 @@ constexpr Vec3 kMarkOffset{0, 0, -0.2f};
 constexpr Vec3 kGiveNeighboursOffset{0, 0, -0.5f};
 
 void SetInteractions(Enums::InteractionState state) {
-  if (GameManager* manager = GameManager::Instance) manager->InteractionsState = state;
+  if (LevelState* manager = LevelState::Instance) manager->InteractionsState = state;
 }
 
 void BringDownTiles() {
-  if (GameManager* manager = GameManager::Instance; manager && manager->Formation) manager->Formation->BringDownTiles();
+  if (LevelState* manager = LevelState::Instance; manager && manager->Formation) manager->Formation->BringDownTiles();
 }
 
 float TravelDuration() {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   return manager ? manager->Config().LiquidTravelDuration : 0.0f;
 }
 
@@ -75,7 +76,7 @@ void CollectionHandler::HandleTileClicked(NormalTile* tileClicked) {
 }
 
 void CollectionHandler::SpreadFullTiles() {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager) return;
   if (manager->Config().DisableLiquidSpread) {
     // No spread pass will end this move: it is over with its gravity pass.
@@ -144,9 +145,9 @@ engine::Routine CollectionHandler::Co_MoveLiquid(NormalTile* from, NormalTile* t
   // Both ends are taken now; the drop does not follow a bottle that moves.
   Vec3 start = from->transform().position() + kDropOffset;
   Vec3 end = to->transform().position() + kDropOffset;
-  if (GameManager* manager = GameManager::Instance) {
+  if (LevelState* manager = LevelState::Instance) {
     // On the controller, so the drop finishes even if this handler goes first.
-    engine::RoutineHandle drop = manager->StartRoutine(manager->Co_MoveLiquidDrop(to->Data, start, end));
+    engine::RoutineHandle drop = manager->StartRoutine(Co_MoveLiquidDrop(manager, to->Data, start, end));
     co_await drop;
   }
   if (target) target->SetFillPercentage(target->FillPercentage() + percentageToAdd);
@@ -155,7 +156,7 @@ engine::Routine CollectionHandler::Co_MoveLiquid(NormalTile* from, NormalTile* t
 engine::Routine CollectionHandler::Co_SpreadFullTiles() {
   InFlight inFlight(*this);
   co_await engine::Wait(kSpreadDelay);
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->Formation) co_return;
   const ConfigData& config = manager->Config();
   TileFormation& formation = *manager->Formation;

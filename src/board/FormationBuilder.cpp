@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "level/assets/LevelData.h"
-#include "tutorials/CoreTutorials.h"
-#include "tutorials/TutorialHighlightPoint.h"
+#include "board/TutorialHighlightPoint.h"
+#include "board/TutorialTarget.h"
 
 namespace pourfall {
 
@@ -36,13 +36,7 @@ engine::Template MakeFormationTemplate(const LevelData& level) {
               const engine::Template* t = engine::Templates::Find(p.templateName);
               if (!t) continue;  // loading checks the names
               engine::Object* tutorialObject = e.Instantiate(*t, &root);
-              auto* mechanics = tutorialObject->GetComponent<Tutorial_Mechanics>();
-              if (!mechanics || !p.target) continue;
-              for (engine::Object* child : root.children()) {
-                auto* bottle = child->GetComponent<NormalTile>();
-                const engine::Vec3 at = child->transform.localPosition();
-                if (bottle && at.x == p.target->x && at.y == p.target->y) mechanics->tileToClick = bottle;
-              }
+              if (p.target) tutorialObject->AddComponent<TutorialTarget>()->cell = *p.target;
             }
             if (spec->highlightPoint) {
               engine::Object* mark = e.CreateObject("TutorialHighlightPoint", &root);

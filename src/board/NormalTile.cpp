@@ -18,8 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/Mesh.h"
-#include "feedback/AudioManager.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/assets/ConfigData.h"
 #include "level/assets/PrefabsData.h"
 
@@ -46,7 +45,7 @@ void NormalTile::OnStart() {
 
 const ConfigData& NormalTile::Config() const {
   static const ConfigData defaults;
-  GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
   return manager && manager->config ? manager->Config() : defaults;
 }
 
@@ -77,7 +76,7 @@ void NormalTile::Recolor(const TileData* data) {
   if (data) ApplyLook(*data);
 }
 
-void NormalTile::InitializeData(const TileData* data, GameManager* gameManager) {
+void NormalTile::InitializeData(const TileData* data, LevelState* gameManager) {
   Data = data;
   if (data) ApplyLook(*data);
   _fillPercentage = engine::Rng().Range(0.15f, 0.65f);
@@ -106,14 +105,14 @@ void NormalTile::OnUpdate() {
 }
 
 bool NormalTile::AcceptsTap() const {
-  const GameManager* m = _gameManager;
+  const LevelState* m = _gameManager;
   if (!m || !m->TakesMoves() || !m->TakesTaps()) return false;
   if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }
 
 bool NormalTile::ShowsRefusal() const {
-  const GameManager* m = _gameManager;
+  const LevelState* m = _gameManager;
   if (!m || !m->TakesTaps() || IsMarkedForCollection || _collecting) return false;
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }
@@ -162,7 +161,7 @@ void NormalTile::TakeDamage() {
   if (wasSpawnedForDisplayOnly) return;
   // A second hit before the end of the frame (a bomb and the animation's end) counts once.
   if (object().destroyRequested()) return;
-  if (AudioManager* audio = AudioManager::Instance) audio->PlayTilePopAudio(this);
+  OnPopped.Raise(this);
   if (Data && !Data->DestroyedParticlesPrefab.empty()) {
     if (const engine::Template* effect = PrefabsData::Find(Data->DestroyedParticlesPrefab)) {
       engine::Object* o = engine().Instantiate(*effect, transform().position() + collectParticleOffset, 0);

@@ -30,6 +30,8 @@ class NormalTile : public PlayerTile {
  public:
   static inline engine::Notification<NormalTile*> OnSpawned;
   static inline engine::Notification<NormalTile*> OnCollected;
+  // As the bottle pops, before its effects: heard by AudioManager.
+  static inline engine::Notification<NormalTile*> OnPopped;
   static inline engine::Notification<NormalTile*> OnClicked;
   // Every write of a fill at or above ConsideredFull, for a bottle with a controller.
   static inline engine::Notification<NormalTile*> OnBecameFull;
@@ -64,7 +66,7 @@ class NormalTile : public PlayerTile {
   Liquid* liquid() const { return _liquid; }
 
   // Gives the bottle its colour and a new random fill level.
-  void InitializeData(const TileData* data, GameManager* gameManager);
+  void InitializeData(const TileData* data, LevelState* gameManager);
   // Another colour, same liquid: the look follows, the fill stays.
   void Recolor(const TileData* data);
   // Detaches the bottle from its slot and plays "Collect", whose end calls TakeDamageForAnimator.

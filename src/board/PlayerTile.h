@@ -14,7 +14,7 @@
 namespace pourfall {
 
 class FormationSlot;
-class GameManager;
+class LevelState;
 
 // Base of every piece on the board: a scene object with a box collider (its
 // footprint in cells) and an animator. Announces tiles as they start and go.
@@ -37,8 +37,8 @@ class PlayerTile : public engine::Component {
   bool canFall() const;
   bool IsStatic() const { return isStatic || !canFall(); }
   FormationSlot* SlotAttachedTo() const;
-  GameManager* gameManager() const { return _gameManager; }
-  void SetGameManager(GameManager* manager) { _gameManager = manager; }
+  LevelState* gameManager() const { return _gameManager; }
+  void SetGameManager(LevelState* manager) { _gameManager = manager; }
 
   // What a hit does to the tile; every kind decides.
   virtual void TakeDamage() = 0;
@@ -61,7 +61,7 @@ class PlayerTile : public engine::Component {
   void OnStart() override;
   void OnDestroy() override;
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
 };
 
 }  // namespace pourfall

@@ -10,7 +10,8 @@
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "board/FormationColorer.h"
+#include "level/LevelState.h"
 #include "tiles/BringToBottomTile.h"
 
 namespace pourfall {
@@ -168,10 +169,12 @@ std::vector<FormationSlot*> TileFormation::FilledSlots() const {
   return out;
 }
 
-void TileFormation::Initialize(GameManager* manager) {
+void TileFormation::Initialize(LevelState* manager) {
   _manager = manager;
   for (PlayerTile* tile : MovableTiles()) SpawnSlot(tile->transform().position().xy(), tile);
-  for (NormalTile* bottle : NormalTiles()) manager->SetRandomColorFor(bottle);
+  if (FormationColorer* colorer = manager->Colorer()) {
+    for (NormalTile* bottle : NormalTiles()) colorer->SetColorFor(bottle);
+  }
 }
 
 FormationSlot* TileFormation::SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile) {

@@ -14,7 +14,7 @@ namespace pourfall {
 
 class BringToBottomTile;
 class FormationSlot;
-class GameManager;
+class LevelState;
 class NormalTile;
 class PlayerTile;
 
@@ -43,7 +43,7 @@ class TileFormation : public engine::Component {
   std::vector<PlayerTile*> BlockingTiles() const;
 
   // Slots under the tiles that can fall, and a colour for every bottle.
-  void Initialize(GameManager* manager);
+  void Initialize(LevelState* manager);
   // A slot at (x, y, 0) under the formation, holding `forTile` when given.
   FormationSlot* SpawnSlot(engine::Vec2 atPos, PlayerTile* forTile);
   // Gravity and refill over the whole board, at once; the falls then animate.
@@ -71,7 +71,7 @@ class TileFormation : public engine::Component {
   engine::Routine Co_MoveTile(engine::Ref<PlayerTile> tile, engine::Vec3 startPos, engine::Vec3 endPos, float speed,
                               float delay);
 
-  GameManager* manager() const { return _manager; }
+  LevelState* manager() const { return _manager; }
   // Some tile is still on its way down to its slot.
   bool TilesFalling() const;
 
@@ -90,7 +90,7 @@ class TileFormation : public engine::Component {
   TileRegistry& Registry() const;
 
   mutable TileRegistry _registry;
-  GameManager* _manager = nullptr;
+  LevelState* _manager = nullptr;
   engine::Subscription _onTileDestroyed;
   engine::Subscription _onEggCollected;
   // The running fall of each tile, so a newer fall replaces an older one.

@@ -12,7 +12,7 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "engine/core/Object.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 namespace {
@@ -73,7 +73,7 @@ bool TileHelper::IsNeighbour(const NormalTile* tile, const PlayerTile* toTile) {
 OrderedSet<NormalTile*> TileHelper::GetClusterFrom(NormalTile* fromTile) {
   OrderedSet<NormalTile*> cluster;
   if (!fromTile) return cluster;
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->Formation) {
     cluster.Add(fromTile);
     return cluster;

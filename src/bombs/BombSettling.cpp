@@ -10,7 +10,7 @@
 #include "bombs/BombTile.h"
 #include "bombs/BombsMerger.h"
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
@@ -74,7 +74,7 @@ bool RocketsOverTheBoard(const engine::Engine& engine, const TileFormation* form
 
 bool BombSettling::StillPlaying() const {
   if (_merges > 0 || NormalTile::AnyCollecting()) return true;
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (RocketsOverTheBoard(engine(), manager ? manager->Formation : nullptr)) return true;
   for (const BombTile* bomb : engine().FindObjectsOfType<BombTile>()) {
     if (bomb->IsGoingOff()) return true;
@@ -90,7 +90,7 @@ engine::Routine BombSettling::Co_BringDownWhenSettled() {
     co_await engine::NextFrame();
   } while (StillPlaying());
   _settling = false;
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (manager && manager->State == Enums::GameState::Playing && manager->Formation) {
     manager->Formation->BringDownTiles();
   }

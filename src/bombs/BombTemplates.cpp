@@ -24,7 +24,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 #include "level/assets/TileKind.h"
 #include "effects/FlatMaterial.h"
 

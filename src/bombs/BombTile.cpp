@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "util/Extensions.h"
 
 namespace pourfall {
@@ -45,7 +45,7 @@ void BombTile::OnDestroy() {
 }
 
 TileFormation* BombTile::Formation() const {
-  GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
   return manager ? manager->Formation : nullptr;
 }
 
@@ -74,7 +74,7 @@ int BombTile::CountTiles(const TileFormation& formation,
 }
 
 bool BombTile::AcceptsTap() const {
-  const GameManager* m = _gameManager ? _gameManager : GameManager::Instance;
+  const LevelState* m = _gameManager ? _gameManager : LevelState::Instance;
   // Not TakesTaps: a level played by drawing chains still sets its bombs off by a tap.
   return m && m->State == Enums::GameState::Playing && !_isForcedDisabled;
 }

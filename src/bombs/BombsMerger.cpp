@@ -7,19 +7,19 @@
 #include "board/TileFormation.h"
 #include "bombs/BombTile.h"
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/assets/PrefabsData.h"
 
 namespace pourfall {
 
 using engine::Ref;
 
-void BombsMerger::OnStart() { _gameManager = GameManager::Instance; }
+void BombsMerger::OnStart() { _gameManager = LevelState::Instance; }
 
-GameManager* BombsMerger::Manager() const { return _gameManager ? _gameManager : GameManager::Instance; }
+LevelState* BombsMerger::Manager() const { return _gameManager ? _gameManager : LevelState::Instance; }
 
 bool BombsMerger::CheckForMerge(BombTile* bombClicked) {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->TakesTaps()) return false;
   bool merged = false;
   StartRoutine(Co_CheckForMerges(bombClicked, &merged));
@@ -27,7 +27,7 @@ bool BombsMerger::CheckForMerge(BombTile* bombClicked) {
 }
 
 BombTile* BombsMerger::FindPartner(const BombTile* bombClicked) const {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->Formation || !bombClicked) return nullptr;
   // A tapped bomb in no slot has no centre for the results: it merges with nothing.
   if (!bombClicked->SlotAttachedTo()) return nullptr;
@@ -47,7 +47,7 @@ BombTile* BombsMerger::FindPartner(const BombTile* bombClicked) const {
 }
 
 engine::Routine BombsMerger::Co_CheckForMerges(Ref<BombTile> bombClicked, bool* merged) {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->TakesTaps()) co_return;
   BombTile* partner = FindPartner(bombClicked.get());
   if (!partner) co_return;
@@ -63,7 +63,7 @@ engine::Routine BombsMerger::Co_MergeTwoBombs(Ref<BombTile> first, Ref<BombTile>
     if (second) engine().Destroy(&second->object());
     co_return;
   }
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   float duration = manager ? manager->Config().BombsMergeDuration : 0;
   engine::Vec3 start = second->transform().position();
   engine::Vec3 end = first->transform().position();
@@ -121,7 +121,7 @@ bool BombsMerger::ResultMayReplace(const PlayerTile* tile) {
 }
 
 FormationSlot* BombsMerger::NearestSlotForResult(const FormationSlot* from) const {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->Formation || !from) return nullptr;
   engine::Vec3 at = from->transform().position();
   FormationSlot* nearest = nullptr;
@@ -139,7 +139,7 @@ FormationSlot* BombsMerger::NearestSlotForResult(const FormationSlot* from) cons
 }
 
 const engine::Template* BombsMerger::PrefabFor(BombRole role) const {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->prefabs) return nullptr;
   std::string_view key = RoleKey(role);
   for (const PrefabsData::Field& f : PrefabsData::Fields()) {
@@ -149,7 +149,7 @@ const engine::Template* BombsMerger::PrefabFor(BombRole role) const {
 }
 
 FormationSlot* BombsMerger::SlotNear(engine::Vec3 at) const {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->Formation) return nullptr;
   for (FormationSlot* slot : manager->Formation->Slots()) {
     if (engine::BoardDistance(slot->transform().position(), at) <= kSlotLookup) return slot;
@@ -158,7 +158,7 @@ FormationSlot* BombsMerger::SlotNear(engine::Vec3 at) const {
 }
 
 FormationSlot* BombsMerger::RandomSlotWithin(engine::Vec3 at, float reach) const {
-  GameManager* manager = Manager();
+  LevelState* manager = Manager();
   if (!manager || !manager->Formation) return nullptr;
   std::vector<FormationSlot*> near;
   for (FormationSlot* slot : manager->Formation->Slots()) {

@@ -13,7 +13,7 @@ namespace pourfall {
 
 class BombTile;
 class FormationSlot;
-class GameManager;
+class LevelState;
 class PlayerTile;
 
 // Fuses a tapped bomb with its nearest neighbouring bomb: the partner slides
@@ -49,7 +49,7 @@ class BombsMerger : public SingletonMB<BombsMerger> {
 
  private:
   engine::Routine Co_CheckForMerges(engine::Ref<BombTile> bombClicked, bool* merged);
-  GameManager* Manager() const;
+  LevelState* Manager() const;
   // The template of a role; null when the catalogue has none (that result is skipped).
   const engine::Template* PrefabFor(BombRole role) const;
   FormationSlot* SlotNear(engine::Vec3 at) const;
@@ -60,7 +60,7 @@ class BombsMerger : public SingletonMB<BombsMerger> {
   // The slot nearest `from` that a result may take; ties go to the first in board order.
   FormationSlot* NearestSlotForResult(const FormationSlot* from) const;
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
 };
 
 }  // namespace pourfall

@@ -11,7 +11,7 @@
 #include "effects/TileCollectEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/assets/PrefabsData.h"
 
 namespace pourfall {
@@ -131,7 +131,7 @@ engine::Routine DiscoSpecialBomb::Co_ShootToMakeBomb(engine::Ref<NormalTile> til
   FormationSlot* slot = tile ? tile->SlotAttachedTo() : nullptr;
   if (tile && slot) {
     tile->Collect();
-    GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+    LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
     const engine::Template* straight =
         manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().StraightBombPrefab) : nullptr;
     if (straight) {
@@ -160,7 +160,7 @@ std::vector<BombTile*> DiscoSpecialBomb::CreatedBombs() const {
 void DiscoSpecialBomb::ExplodeAllBombsAndFinish() {
   std::vector<BombTile*> bombs = CreatedBombs();
   _createdBombs.assign(bombs.begin(), bombs.end());
-  GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
   if (manager) manager->TakeDamageWithDelay({bombs.begin(), bombs.end()}, rocketsDelayBeforeExplosion);
   if (endEffect) endEffect->Play();
   engine().Destroy(&object());

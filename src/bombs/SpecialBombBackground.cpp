@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
@@ -27,7 +27,7 @@ void SpecialBombBackground::OnDisable() { _onExploded.Unsubscribe(); }
 void SpecialBombBackground::TrySelfDestroy(BombTile* bombTile) {
   if (_fading || Instance != this || !dynamic_cast<DiscoSpecialBomb*>(bombTile)) return;
   size_t discos = 0;
-  if (GameManager* manager = GameManager::Instance; manager && manager->Formation) {
+  if (LevelState* manager = LevelState::Instance; manager && manager->Formation) {
     discos = manager->Formation->TilesOfKind<DiscoSpecialBomb>().size();
   }
   // The disco bomb going now may still be counted.

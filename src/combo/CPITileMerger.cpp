@@ -12,13 +12,13 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/LineRenderer.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "util/Extensions.h"
 
 namespace pourfall {
 
 void CPITileMerger::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(
       CoinTileTouchableArea::OnMouseEntered.Subscribe([this](NormalTile* t) { OnMouseOverTileHandler(t); }));
   _subscriptions.push_back(NormalTile::OnSpawned.Subscribe([this](NormalTile* t) { AddGarbage(t); }));
@@ -28,7 +28,7 @@ void CPITileMerger::OnEnable() {
 
 void CPITileMerger::OnDisable() { _subscriptions.clear(); }
 
-void CPITileMerger::Initialize(GameManager* gameManager) {
+void CPITileMerger::Initialize(LevelState* gameManager) {
   _gameManager = gameManager;
   if (!gameManager) return;
   if (const engine::Template* line = PrefabsData::Find(gameManager->Prefabs().LinePrefab)) {
@@ -60,7 +60,7 @@ void CPITileMerger::DropGoneBottles() {
 }
 
 void CPITileMerger::OnMouseOverTileHandler(NormalTile* tile) {
-  GameManager* m = _gameManager;
+  LevelState* m = _gameManager;
   if (!tile || !m || IsLocked || _pressSetOffBomb || !engine().input().pointerHeld() || m->RemainingMoves() == 0) {
     return;
   }

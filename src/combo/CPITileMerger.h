@@ -15,7 +15,7 @@ class Object;
 namespace pourfall {
 
 class CollectionHandler;
-class GameManager;
+class LevelState;
 class NormalTile;
 
 // The drag-to-connect way of playing a level, switched on by this component
@@ -39,7 +39,7 @@ class CPITileMerger : public engine::Component {
   // While true the chain does not grow.
   bool IsLocked = false;
 
-  void Initialize(GameManager* gameManager);
+  void Initialize(LevelState* gameManager);
   // The pointer rests on a bottle with the button held: extend or shorten the chain.
   void OnMouseOverTileHandler(NormalTile* tile);
   // Makes a bottle answer the pointer.
@@ -62,7 +62,7 @@ class CPITileMerger : public engine::Component {
   void ClearMarks();
   void DropGoneBottles();
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   engine::Ref<engine::LineRenderer> _lineRenderer;
   CollectionHandler* _collectionHandler = nullptr;
   // A stack: the most recent bottle last. Held by Ref, as a bomb or a

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
@@ -13,7 +13,7 @@ float CameraAutoSize::SizeFor(int columns) { return std::max(6.0f, static_cast<f
 
 void CameraAutoSize::OnStart() {
   engine::Camera* camera = engine().mainCamera();
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!camera || !manager || !manager->Level) return;
   camera->orthographicSize = SizeFor(manager->Level->GetColumnCount());
 }

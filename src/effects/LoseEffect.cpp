@@ -2,7 +2,7 @@
 
 #include "effects/TileCollectEffect.h"
 #include "engine/core/Object.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
@@ -12,7 +12,7 @@ void LoseEffect::PlayLoseEffect() {
 
 void LoseEffect::OnCreate() { _effect = GetComponent<TileCollectEffect>(); }
 
-void LoseEffect::OnEnable() { _lost = GameManager::OnGameLost.Subscribe([this] { PlayLoseEffect(); }); }
+void LoseEffect::OnEnable() { _lost = LevelState::OnGameLost.Subscribe([this] { PlayLoseEffect(); }); }
 
 void LoseEffect::OnDisable() { _lost.Unsubscribe(); }
 

@@ -2,21 +2,19 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "feedback/AudioManager.h"
-#include "level/GameManager.h"
+#include "effects/SoundCues.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
 void TileCollectEffect::Play() {
   if (animate && animator) animator->SetTrigger(animatorTriggerName);
-  if (spawn && GameManager::Instance) {
+  if (spawn && LevelState::Instance) {
     for (const PrefabSpawnInfo& entry : toSpawn) {
-      if (entry.Resolve()) GameManager::Instance->SpawnWithDelay(entry, transform());
+      if (entry.Resolve()) LevelState::Instance->SpawnWithDelay(entry, transform());
     }
   }
-  if (playAudio && AudioManager::Instance) {
-    for (const AudioData& entry : audioList) AudioManager::Instance->Play(entry, 1);
-  }
+  if (playAudio) SoundCues::OnPlayRequested.Raise(audioList);
   if (selfDestroyDelay) engine().Destroy(&object(), delay);
 }
 

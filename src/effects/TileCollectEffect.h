@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "feedback/AudioData.h"
+#include "effects/AudioData.h"
 #include "level/assets/PrefabSpawnInfo.h"
 
 namespace engine {

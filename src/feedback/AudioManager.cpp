@@ -3,14 +3,16 @@
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "bombs/BombsMerger.h"
+#include "effects/SoundCues.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tiles/GlassTile.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
+#include "ui/SettingsPanel.h"
 #include "ui/WinScreen.h"
 
 namespace pourfall {
@@ -25,8 +27,8 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { PlayLevelStartAudio(m); }));
-  _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { PlayLevelStartAudio(LevelState::Instance); }));
+  _subscriptions.push_back(LevelState::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
   _subscriptions.push_back(WinScreen::OnSpawned.Subscribe([this] { PlayWinAudio(); }));
   _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { PlayTileAbsorbAudio(); }));
   _subscriptions.push_back(GlassTile::OnAddedTo.Subscribe([this] { PlayTileAbsorbAudio(); }));
@@ -35,11 +37,21 @@ void AudioManager::OnEnable() {
   _subscriptions.push_back(NormalTile::OnTapRefused.Subscribe([this](NormalTile* t) { PlayUseTileFailAudio(t); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeStarted.Subscribe([this] { PlayBombsMergeStartAudio(); }));
   _subscriptions.push_back(BombsMerger::OnBombsMergeFinished.Subscribe([this] { PlayBombsMergeFinishAudio(); }));
+  // The settings panel's switch silences or restores every sound.
+  _subscriptions.push_back(SettingsPanel::OnAudioChanged.Subscribe([] { IsEnabled = GameData::MusicSetting(); }));
+  // Only the running sound manager answers what the board asks for.
+  _subscriptions.push_back(NormalTile::OnPopped.Subscribe([this](NormalTile* t) {
+    if (Instance == this) PlayTilePopAudio(t);
+  }));
+  _subscriptions.push_back(SoundCues::OnPlayRequested.Subscribe([this](const std::vector<AudioData>& sounds) {
+    if (Instance != this) return;
+    for (const AudioData& sound : sounds) Play(sound, 1);
+  }));
 }
 
 void AudioManager::OnDisable() { _subscriptions.clear(); }
 
-void AudioManager::PlayLevelStartAudio(GameManager*) { Play(levelStart, 1); }
+void AudioManager::PlayLevelStartAudio(LevelState*) { Play(levelStart, 1); }
 
 void AudioManager::PlayTilePopAudio(NormalTile*) {
   float now = engine::GameTime().time();

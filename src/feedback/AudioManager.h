@@ -6,12 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
-#include "feedback/AudioData.h"
+#include "effects/AudioData.h"
 #include "util/SingletonMB.h"
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class NormalTile;
 
 // Plays the game's short sounds, each on a temporary source that removes
@@ -31,7 +31,7 @@ class AudioManager : public SingletonMB<AudioManager> {
   // The one entry that plays a sound, at basePitch plus the record's random spread.
   void Play(const AudioData& audioData, float basePitch);
 
-  void PlayLevelStartAudio(GameManager* manager);
+  void PlayLevelStartAudio(LevelState* manager);
   void PlayLoseAudio() { Play(lose, 1); }
   void PlayWinAudio() { Play(win, 1); }
   void PlayTileAbsorbAudio() { Play(tileAbsorb, 1); }

@@ -3,7 +3,7 @@
 #include "board/NormalTile.h"
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tiles/BringToBottomTile.h"
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiLevelTile.h"
@@ -26,8 +26,8 @@ void HapticsManager::UseGamePresets() {
 }
 
 void HapticsManager::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameLost.Subscribe([this] { GameLostHaptic(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { GameWonHaptic(); }));
+  _subscriptions.push_back(LevelState::OnGameLost.Subscribe([this] { GameLostHaptic(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { GameWonHaptic(); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { TilePopHaptic(t); }));
   _subscriptions.push_back(NormalTile::OnTapRefused.Subscribe([this](NormalTile* t) { UseTileFailHaptic(t); }));
   _subscriptions.push_back(

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
+#include "ui/SettingsPanel.h"
 
 namespace pourfall {
 
@@ -11,12 +12,16 @@ void MusicManager::OnCreate() {
   if (previous && previous != this) engine().Destroy(&previous->object());
   engine().DontDestroyOnLoad(&object());
   _setting = OnSettingChanged.Subscribe([this](bool val) { UpdateSetting(val); });
+  _switched = SettingsPanel::OnAudioChanged.Subscribe([this] {
+    if (Instance == this) SetIsEnabled(GameData::MusicSetting());
+  });
 }
 
 void MusicManager::OnStart() { SetIsEnabled(GameData::MusicSetting()); }
 
 void MusicManager::OnDestroy() {
   _setting.Unsubscribe();
+  _switched.Unsubscribe();
   SingletonMB::OnDestroy();
 }
 

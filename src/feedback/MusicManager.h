@@ -26,6 +26,7 @@ class MusicManager : public SingletonMB<MusicManager> {
 
  private:
   engine::Subscription _setting;  // for the manager's whole life, not just while enabled
+  engine::Subscription _switched;  // the settings panel's switch, heard by the newest manager
 };
 
 }  // namespace pourfall

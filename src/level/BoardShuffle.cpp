@@ -1,8 +1,8 @@
 #include "level/BoardShuffle.h"
 
-#include "board/ColourShuffle.h"
+#include "level/ColourShuffle.h"
 #include "board/NormalTile.h"
-#include "board/PossibleMoves.h"
+#include "level/PossibleMoves.h"
 #include "board/TileFormation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"

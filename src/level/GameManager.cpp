@@ -7,19 +7,17 @@
 #include "board/BoardTemplates.h"
 #include "board/CollectionHandler.h"
 #include "board/FormationBuilder.h"
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 #include "board/NormalTile.h"
-#include "board/ColourShuffle.h"
-#include "board/PossibleMoves.h"
+#include "level/ColourShuffle.h"
+#include "level/PossibleMoves.h"
 #include "board/TileFormation.h"
 #include "bombs/BombSettling.h"
-#include "effects/LiquidBubble.h"
-#include "effects/LiquidTrail.h"
+#include "effects/LiquidDrop.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
-#include "engine/render/MeshRenderer.h"
 #include "level/BoardShuffle.h"
 #include "level/GameData.h"
 #include "level/TimeManager.h"
@@ -28,26 +26,13 @@
 #include "ui/FailScreen.h"
 #include "ui/GameCanvas.h"
 #include "ui/LoseScreen.h"
+#include "ui/SettingsPanel.h"
 
 namespace pourfall {
 
 using engine::Object;
 
-// Spawns this close to "now" happen at once, on the same frame.
-constexpr float kImmediateSpawn = 0.01f;
 constexpr float kFadeOutToReload = 0.5f;  // seconds
-
-void GameManager::UseAssets(const Assets& assets) {
-  levels = &assets.levels;
-  prefabs = &assets.prefabs;
-  config = &assets.config;
-  tileSet = &assets.tileSet;
-}
-
-void GameManager::SetRemainingMoves(uint32_t moves) {
-  _remainingMoves = moves;
-  OnRemainingMovesChanged.Raise();
-}
 
 void GameManager::OnCreate() {
   SingletonMB::OnCreate();
@@ -57,6 +42,7 @@ void GameManager::OnCreate() {
   GameCanvas = engine().FindObjectOfType<pourfall::GameCanvas>();
   _collectionHandler = engine().FindObjectOfType<CollectionHandler>();
   _colorer = std::make_unique<FormationColorer>(this);
+  _colorerView = _colorer.get();
 
   int columns = Level->GetColumnCount();
   columnInfos.clear();
@@ -83,6 +69,7 @@ void GameManager::OnEnable() {
   _subscriptions.push_back(CollectionHandler::OnCollectionFailed.Subscribe([this] { CheckForGameState(); }));
   _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { HandleBuyExtraTiles(); }));
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { HandleBuyExtraTiles(); }));
+  _subscriptions.push_back(SettingsPanel::OnRestartPressed.Subscribe([this] { RestartLevel(); }));
   _subscriptions.push_back(PlayerTile::OnSpawned.Subscribe([this](PlayerTile* t) { InitializeTile(t); }));
   _subscriptions.push_back(
       TileFormation::OnTileRefilledFromTop.Subscribe([this](NormalTile* t) { CheckForTileForcedColorOnRefill(t); }));
@@ -100,11 +87,6 @@ void GameManager::InstantiateFade(const char* state) {
   if (!fade) return;
   Object* o = engine().Instantiate(*fade, {0, 0, 0});
   if (auto* animator = o->GetComponentInChildren<engine::Animator>()) animator->Play(state);
-}
-
-void GameManager::ConsumeMove() {
-  // A pour starts only with a move left; never wrap below zero.
-  if (_remainingMoves > 0) SetRemainingMoves(_remainingMoves - 1);
 }
 
 void GameManager::CheckForGameState() {
@@ -127,7 +109,7 @@ void GameManager::CheckForGameState() {
     Lose(Enums::LossReason::NoMovePossible);  // more moves could not help
     return;
   }
-  if (_remainingMoves == 0) {
+  if (RemainingMoves() == 0) {
     ExtraCardsOrLose();
     return;
   }
@@ -167,7 +149,7 @@ bool GameManager::AreAllGoalsCompleted() {
 }
 
 void GameManager::ExtraCardsOrLose() {
-  if (_remainingMoves != 0 || _failScreenInstance || State == Enums::GameState::Won) return;
+  if (RemainingMoves() != 0 || _failScreenInstance || State == Enums::GameState::Won) return;
   if (GameData::TotalPlayerCurrency() < static_cast<int64_t>(config->BuyExtraMovesPrice)) {
     Lose(Enums::LossReason::OutOfMoves);
     return;
@@ -195,20 +177,14 @@ void GameManager::HandleBuyExtraTiles() {
   // One step in the store, so a second game paying meanwhile loses nothing;
   // kept within the stored 32-bit range whatever the price.
   GameData::AddTotalPlayerCurrency(-static_cast<int64_t>(config->BuyExtraMovesPrice));
-  uint64_t moves = static_cast<uint64_t>(_remainingMoves) + config->BuyExtraMovesAmount;
+  uint64_t moves = static_cast<uint64_t>(RemainingMoves()) + config->BuyExtraMovesAmount;
   SetRemainingMoves(static_cast<uint32_t>(std::min<uint64_t>(moves, UINT32_MAX)));
   State = Enums::GameState::Playing;
 }
 
 void GameManager::InitializeTile(PlayerTile* tile) { tile->SetGameManager(this); }
 
-void GameManager::SetRandomColorFor(NormalTile* normalTile) {
-  if (normalTile->ForcedColor.ForcedData) {
-    normalTile->InitializeData(normalTile->ForcedColor.ForcedData, this);
-    return;
-  }
-  _colorer->SetRandomDataFor(normalTile);
-}
+void GameManager::SetRandomColorFor(NormalTile* normalTile) { _colorer->SetColorFor(normalTile); }
 
 void GameManager::CheckForTileForcedColorOnRefill(NormalTile* tile) {
   size_t total = 0, used = 0;
@@ -243,49 +219,8 @@ void GameManager::RestartLevel() {
   engine().LoadScene(engine().activeScene().buildIndex());
 }
 
-void GameManager::SpawnWithDelay(const PrefabSpawnInfo& info, const engine::Transform& transf) {
-  const engine::Template* prefab = info.Resolve();
-  if (!prefab) return;
-  engine::Vec3 at = transf.position() + info.offset;
-  StartRoutine(Co_SpawnAfter(prefab, at, info.delay));
-}
-
-engine::Routine GameManager::Co_SpawnAfter(const engine::Template* prefab, engine::Vec3 at, float delay) {
-  if (delay > kImmediateSpawn) co_await engine::Wait(delay);
-  engine().Instantiate(*prefab, at, 0, nullptr);
-}
-
 engine::Routine GameManager::Co_MoveLiquidDrop(const TileData* data, engine::Vec3 startPos, engine::Vec3 endPos) {
-  const engine::Template* bubbleTemplate = PrefabsData::Find(prefabs->LiquidBubblePrefab);
-  if (!bubbleTemplate) co_return;
-  // The flight takes its time whether or not anyone watches; only the drop is for the eye.
-  const bool drawn = engine().framesDrawn();
-  engine::Ref<Object> drop;
-  engine::Ref<LiquidBubble> bubble;
-  if (drawn) {
-    drop = engine().Instantiate(*bubbleTemplate, startPos);
-    bubble = drop->GetComponentInChildren<LiquidBubble>();
-    if (bubble) bubble->Initialize(data);
-    if (const engine::Template* trail = data ? PrefabsData::Find(data->TrailPrefab) : nullptr) {
-      // The trail template is shared by every colour: it learns its colour here.
-      Object* trailObject = engine().Instantiate(*trail, startPos);
-      if (auto* follower = trailObject->GetComponentInChildren<LiquidTrail>()) follower->Follow(drop.get(), data->LiquidColor);
-    }
-  }
-
-  float d = config->LiquidTravelDuration;
-  float t = 0;
-  while (t < d) {
-    co_await engine::NextFrame();
-    if (drawn && !drop) co_return;
-    if (drop) drop->transform.SetPosition(engine::Lerp(startPos, endPos, engine::Clamp01(t / d)));
-    t += engine::GameTime().deltaTime();
-  }
-  if (bubble) {
-    bubble->PlayDestroyAnimation();
-  } else if (drop) {
-    if (auto* animator = drop->GetComponentInChildren<engine::Animator>()) animator->SetTrigger("Destroy");
-  }
+  return pourfall::Co_MoveLiquidDrop(this, data, startPos, endPos);
 }
 
 engine::Routine GameManager::Co_Win() {

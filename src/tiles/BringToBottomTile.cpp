@@ -8,7 +8,7 @@
 #include "effects/TileCollectEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 

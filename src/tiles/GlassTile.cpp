@@ -10,7 +10,8 @@
 #include "effects/Liquid.h"
 #include "effects/LiquidMaterial.h"
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
+#include "effects/LiquidDrop.h"
 #include "level/assets/ConfigData.h"
 #include "tiles/ObstacleParams.h"
 
@@ -22,7 +23,7 @@ constexpr float kFillSnap = 0.001f;
 // Drops fly this far in front of the board.
 constexpr engine::Vec3 kTowardsCamera{0, 0, -0.75f};
 
-const ConfigData& ConfigOf(const GameManager* manager) {
+const ConfigData& ConfigOf(const LevelState* manager) {
   static const ConfigData defaults;
   return manager && manager->config ? manager->Config() : defaults;
 }
@@ -66,7 +67,7 @@ void GlassTile::OnDisable() { _onBottleCollected.Unsubscribe(); }
 void GlassTile::CheckIfCollectedNeighbour(NormalTile* tile) {
   if (!TileHelper::IsNeighbour(tile, this)) return;
   // Poured-out bottles leave empty; only a full one has liquid to give.
-  if (tile->FillPercentage() < ConfigOf(_gameManager ? _gameManager : GameManager::Instance).ConsideredFull) return;
+  if (tile->FillPercentage() < ConfigOf(_gameManager ? _gameManager : LevelState::Instance).ConsideredFull) return;
   _lastNeighbourPos = tile->transform().position();
   TakeDamage();
 }
@@ -75,9 +76,9 @@ void GlassTile::TakeDamage() {
   if (_isDead || wasSpawnedForDisplayOnly) return;
   OnAddedTo.Raise();
   // A bomb's hit starts from the last bottle that fed the glass (the origin before any).
-  if (GameManager* manager = _gameManager ? _gameManager : GameManager::Instance) {
+  if (LevelState* manager = _gameManager ? _gameManager : LevelState::Instance) {
     manager->StartRoutine(
-        manager->Co_MoveLiquidDrop(liquidColor, _lastNeighbourPos + kTowardsCamera, transform().position() + kTowardsCamera));
+        Co_MoveLiquidDrop(manager, liquidColor, _lastNeighbourPos + kTowardsCamera, transform().position() + kTowardsCamera));
   }
   // A capacity below one would divide by zero: such a glass fills at the first portion.
   _desiredFillAmount += 1.0f / static_cast<float>(std::max(capacity, 1));

@@ -10,14 +10,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tiles/MultiColorTileCube.h"
 
 namespace pourfall {
 namespace {
 
-const LevelData* CurrentLevel(const GameManager* manager) {
-  if (!manager) manager = GameManager::Instance;
+const LevelData* CurrentLevel(const LevelState* manager) {
+  if (!manager) manager = LevelState::Instance;
   return manager ? manager->Level : nullptr;
 }
 

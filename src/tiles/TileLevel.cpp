@@ -2,7 +2,7 @@
 
 #include "effects/PositionFollower.h"
 #include "engine/core/Engine.h"
-#include "feedback/AudioManager.h"
+#include "effects/SoundCues.h"
 
 namespace pourfall {
 
@@ -17,11 +17,7 @@ void TileLevel::DestroySequence() {
       if (info.Resolve()) StartRoutine(Co_SpawnWithDelay(info));
     }
   }
-  if (playAudio) {
-    if (AudioManager* audio = AudioManager::Instance) {
-      for (const AudioData& a : audioList) audio->Play(a, 1);
-    }
-  }
+  if (playAudio) SoundCues::OnPlayRequested.Raise(audioList);
   engine().Destroy(&object(), selfDestroyAfter);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "feedback/AudioData.h"
+#include "effects/AudioData.h"
 #include "level/assets/PrefabSpawnInfo.h"
 
 namespace pourfall {

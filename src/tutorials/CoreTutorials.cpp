@@ -10,10 +10,11 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Canvas.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
+#include "board/TutorialTarget.h"
 #include "tutorials/TutorialCanvas.h"
-#include "tutorials/TutorialHighlightPoint.h"
+#include "board/TutorialHighlightPoint.h"
 #include "tutorials/TutorialHint.h"
 #include "ui/CanvasPoints.h"
 #include "ui/GameCanvas.h"
@@ -30,7 +31,7 @@ constexpr float kFirstPourFixedStep = 0.008f;
 constexpr float kGoalsHighlightDrop = 75;
 constexpr engine::Vec3 kBombHighlightOffset{0, 0.2f, 0};
 
-engine::Object* FormationObject(const GameManager* manager) {
+engine::Object* FormationObject(const LevelState* manager) {
   return manager && manager->Formation ? &manager->Formation->object() : nullptr;
 }
 
@@ -39,18 +40,20 @@ engine::Object* FormationObject(const GameManager* manager) {
 // --- First tap -------------------------------------------------------------
 
 void Tutorial_Mechanics::OnCreate() {
+  // The board placed it with the whole level, so every bottle already stands in its cell.
+  if (auto* target = GetComponent<TutorialTarget>(); target && !tileToClick) tileToClick = target->Bottle();
   if (auto* hint = GetComponent<TutorialHint>()) hint->SetEnabled(false);
 }
 
 void Tutorial_Mechanics::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { BeginTutorial(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { BeginTutorial(LevelState::Instance); }));
   _subscriptions.push_back(
       NormalTile::OnClicked.Subscribe([this](NormalTile* t) { CheckIfClickedHighlightedTile(t); }));
 }
 
 void Tutorial_Mechanics::OnDisable() { _subscriptions.clear(); }
 
-void Tutorial_Mechanics::BeginTutorial(GameManager* gameManager) {
+void Tutorial_Mechanics::BeginTutorial(LevelState* gameManager) {
   if (_isAlreadyTriggered) return;
   _isAlreadyTriggered = true;
   if (gameManager && gameManager->Formation) {
@@ -61,7 +64,7 @@ void Tutorial_Mechanics::BeginTutorial(GameManager* gameManager) {
   StartRoutine(Co_WaitAndTrigger(gameManager));
 }
 
-engine::Routine Tutorial_Mechanics::Co_WaitAndTrigger(engine::Ref<GameManager> gameManager) {
+engine::Routine Tutorial_Mechanics::Co_WaitAndTrigger(engine::Ref<LevelState> gameManager) {
   co_await engine::Wait(1.1f);
   NormalTile* tile = tileToClick.get();
   // Nothing to ask for, or a level whose bottles take no tap (it draws
@@ -106,7 +109,7 @@ void Tutorial_Mechanics::CheckIfClickedHighlightedTile(NormalTile* clicked) {
 // --- Goals -----------------------------------------------------------------
 
 void Tutorial_Goals::OnStart() {
-  _gameManager = GameManager::Instance;
+  _gameManager = LevelState::Instance;
   if (_gameManager && _gameManager->GameCanvas) {
     _scaleFactor = _gameManager->GameCanvas->scaleFactor();
     if (auto* animator = _gameManager->GameCanvas->GetComponent<engine::Animator>()) engine().Destroy(animator);
@@ -145,7 +148,7 @@ void Tutorial_Moves::OnStart() {
   _isAlreadyTriggered = true;
   TimeManager::SetTimeScale(0);
   text = "You have a limited amount of <color=\"orange\">MOVES</color>!";
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   engine::Vec3 moves{};
   if (manager && manager->GameCanvas && manager->GameCanvas->movesPoint) {
     if (auto* canvas = manager->GameCanvas->GetComponent<engine::Canvas>()) {
@@ -170,14 +173,14 @@ void Tutorial_Moves::OnTutCanvasDestroyed() {
 // --- First bomb ------------------------------------------------------------
 
 void Tutorial_Bomb::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { GetGameManager(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { GetGameManager(LevelState::Instance); }));
   _subscriptions.push_back(BombTile::OnSpawned.Subscribe([this](BombTile* b) { BeginTutorial(b); }));
   _subscriptions.push_back(BombTile::OnClicked.Subscribe([this](BombTile* b) { FinishTutorial(b); }));
 }
 
 void Tutorial_Bomb::OnDisable() { _subscriptions.clear(); }
 
-void Tutorial_Bomb::GetGameManager(GameManager* manager) {
+void Tutorial_Bomb::GetGameManager(LevelState* manager) {
   _gameManager = manager;
   // A canvas that went with its level (a restart while it was up) was never
   // answered: the next bomb asks again.
@@ -192,13 +195,13 @@ void Tutorial_Bomb::BeginTutorial(BombTile* bombTile) {
 
 engine::Routine Tutorial_Bomb::Co_WaitAndTrigger(engine::Ref<BombTile> bombTile) {
   // This object outlives the level: read the controller again after each wait.
-  GameManager* manager = _gameManager ? _gameManager.get() : GameManager::Instance;
+  LevelState* manager = _gameManager ? _gameManager.get() : LevelState::Instance;
   const float firstWait = manager && manager->config ? manager->Config().DelayAfterCollection : 0.5f;
   co_await engine::Wait(firstWait);
-  manager = GameManager::Instance;
+  manager = LevelState::Instance;
   const float secondWait = (manager && manager->config ? manager->Config().TilesFallSpeed : 0) + 0.1f;
   co_await engine::Wait(secondWait);
-  manager = GameManager::Instance;
+  manager = LevelState::Instance;
   if (!manager || manager != _gameManager.get() || manager->State != Enums::GameState::Playing) {
     _isAlreadyTriggered = false;
     co_return;
@@ -207,7 +210,7 @@ engine::Routine Tutorial_Bomb::Co_WaitAndTrigger(engine::Ref<BombTile> bombTile)
   // be shown over a board still going off, frozen: let it all play out first.
   while (manager && manager == _gameManager.get() && manager->BombsSettling()) {
     co_await engine::NextFrame();
-    manager = GameManager::Instance;
+    manager = LevelState::Instance;
   }
   engine::Object* formation = FormationObject(manager);
   // The bomb that started it may be gone by now (set off, or swept up by
@@ -242,12 +245,12 @@ void Tutorial_Bomb::FinishTutorial(BombTile* bombTile) {
 // --- Obstacles -------------------------------------------------------------
 
 void Tutorial_Obstacles_1::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { GetGameManager(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { GetGameManager(LevelState::Instance); }));
 }
 
 void Tutorial_Obstacles_1::OnDisable() { _subscriptions.clear(); }
 
-void Tutorial_Obstacles_1::GetGameManager(GameManager* manager) {
+void Tutorial_Obstacles_1::GetGameManager(LevelState* manager) {
   _gameManager = manager;
   const int level = manager && manager->Level ? manager->Level->LevelAsInt : 0;
   if (level > 2) {
@@ -285,7 +288,7 @@ void Tutorial_Obstacles_2::OnEnable() {
 void Tutorial_Obstacles_2::OnDisable() { _subscriptions.clear(); }
 
 void Tutorial_Obstacles_2::OnStart() {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->Formation) return;
   // A bottle whose tap pours, so the tap it asks for teaches something.
   NormalTile* best = BottleNearestBoardCentre([](NormalTile* t) { return TileHelper::GetClusterFrom(t).size() >= 2; });

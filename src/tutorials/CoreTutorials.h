@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Notification.h"
 #include "engine/core/Ref.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tutorials/TutorialBase.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ struct Template;
 namespace pourfall {
 
 class BombTile;
-class GameManager;
+class LevelState;
 class NormalTile;
 class TutorialCanvas;
 class TutorialHint;
@@ -29,9 +29,10 @@ class Tutorial_Mechanics : public TutorialBase {
   const engine::Template* handPrefab = nullptr;
   engine::Vec3 handOffset{0, -0.1f, -0.75f};
   const engine::Template* markParticlePrefab = nullptr;
+  // The bottle the level names for it (`TutorialTarget`), found when it is created.
   engine::Ref<NormalTile> tileToClick;
 
-  void BeginTutorial(GameManager* gameManager);
+  void BeginTutorial(LevelState* gameManager);
   void CheckIfClickedHighlightedTile(NormalTile* clicked);
   TutorialCanvas* tutorialCanvas() const { return _tutorialCanvas.get(); }
 
@@ -41,7 +42,7 @@ class Tutorial_Mechanics : public TutorialBase {
   void OnDisable() override;
 
  private:
-  engine::Routine Co_WaitAndTrigger(engine::Ref<GameManager> gameManager);
+  engine::Routine Co_WaitAndTrigger(engine::Ref<LevelState> gameManager);
 
   bool _isAlreadyTriggered = false;
   engine::Ref<TutorialCanvas> _tutorialCanvas;
@@ -61,7 +62,7 @@ class Tutorial_Goals : public TutorialBase {
   engine::Routine Co_Begin();
 
   bool _isAlreadyTriggered = false;
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   float _scaleFactor = 1;
   engine::Ref<TutorialCanvas> _tutorialCanvas;
   engine::Subscription _canvasClosed;
@@ -83,7 +84,7 @@ class Tutorial_Moves : public TutorialBase {
 // The first bomb to appear: the game stops until it is tapped.
 class Tutorial_Bomb : public TutorialBase {
  public:
-  void GetGameManager(GameManager* manager);
+  void GetGameManager(LevelState* manager);
   void BeginTutorial(BombTile* bombTile);
   void FinishTutorial(BombTile* bombTile);
   TutorialCanvas* tutorialCanvas() const { return _tutorialCanvas.get(); }
@@ -96,7 +97,7 @@ class Tutorial_Bomb : public TutorialBase {
   engine::Routine Co_WaitAndTrigger(engine::Ref<BombTile> bombTile);
 
   bool _isAlreadyTriggered = false;
-  engine::Ref<GameManager> _gameManager;
+  engine::Ref<LevelState> _gameManager;
   engine::Ref<TutorialCanvas> _tutorialCanvas;
   engine::RoutineHandle _routine;
   std::vector<engine::Subscription> _subscriptions;
@@ -109,7 +110,7 @@ class Tutorial_Obstacles_1 : public TutorialBase {
   static constexpr float kEarliestTap = 2.5f;
   const engine::Template* connectedTutorialPrefab = nullptr;
 
-  void GetGameManager(GameManager* manager);
+  void GetGameManager(LevelState* manager);
 
  protected:
   void OnEnable() override;
@@ -121,7 +122,7 @@ class Tutorial_Obstacles_1 : public TutorialBase {
 
   bool _isAlreadyTriggered = false;
   bool _begun = false;
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   std::vector<engine::Subscription> _subscriptions;
 };
 

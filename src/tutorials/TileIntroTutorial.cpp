@@ -6,7 +6,7 @@
 #include "board/TileFormation.h"
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "bombs/BombsMerger.h"
 #include "bombs/CrossBombTile.h"
 #include "bombs/DiscoSpecialBomb.h"
@@ -59,7 +59,7 @@ void HoldDisco(PlayerTile& tile, engine::Object& by) {
   if (auto* disco = dynamic_cast<DiscoSpecialBomb*>(&tile)) disco->heldBy = &by;
 }
 
-engine::Object* FormationOf(const GameManager* manager) {
+engine::Object* FormationOf(const LevelState* manager) {
   return manager && manager->Formation ? &manager->Formation->object() : nullptr;
 }
 
@@ -109,7 +109,7 @@ bool TileIntroTutorial::AnyAboutToShow() {
 
 void TileIntroTutorial::OnEnable() {
   LiveIntroductions().push_back(this);
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { TryBeginTutorial(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { TryBeginTutorial(LevelState::Instance); }));
 }
 
 void TileIntroTutorial::OnDisable() {
@@ -117,7 +117,7 @@ void TileIntroTutorial::OnDisable() {
   _subscriptions.clear();
 }
 
-void TileIntroTutorial::TryBeginTutorial(GameManager* gameManager) {
+void TileIntroTutorial::TryBeginTutorial(LevelState* gameManager) {
   if (_isAlreadyTriggered || !kind) return;
   engine::Object* formation = FormationOf(gameManager);
   if (!formation) return;
@@ -130,7 +130,7 @@ void TileIntroTutorial::TryBeginTutorial(GameManager* gameManager) {
   StartRoutine(Co_WaitAndTrigger(gameManager));
 }
 
-engine::Routine TileIntroTutorial::Co_WaitAndTrigger(engine::Ref<GameManager> gameManager) {
+engine::Routine TileIntroTutorial::Co_WaitAndTrigger(engine::Ref<LevelState> gameManager) {
   _aboutToShow = true;
   co_await engine::Wait(0.5f);
   co_await engine::Wait(1.5f);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Notification.h"
 #include "engine/core/Ref.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tutorials/TutorialBase.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class Object;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class PlayerTile;
 
 // One member of the tile-introduction family: the tile kind it looks for,
@@ -42,7 +42,7 @@ class TileIntroTutorial : public TutorialBase {
  public:
   const TileIntroduction* kind = nullptr;
 
-  void TryBeginTutorial(GameManager* gameManager);
+  void TryBeginTutorial(LevelState* gameManager);
   // Triggered by this level and not on the screen yet.
   bool aboutToShow() const { return _aboutToShow; }
 
@@ -56,7 +56,7 @@ class TileIntroTutorial : public TutorialBase {
   void OnDisable() override;
 
  private:
-  engine::Routine Co_WaitAndTrigger(engine::Ref<GameManager> gameManager);
+  engine::Routine Co_WaitAndTrigger(engine::Ref<LevelState> gameManager);
 
   bool _isAlreadyTriggered = false;
   bool _aboutToShow = false;

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
 #include "tutorials/TutorialCanvas.h"
 #include "ui/GameCanvas.h"
@@ -29,7 +29,7 @@ engine::Vec2 TutorialBase::CanvasPointFor(engine::Vec3 world) const {
 }
 
 float TutorialBase::GameCanvasScale() {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   return manager && manager->GameCanvas ? manager->GameCanvas->scaleFactor() : 1.0f;
 }
 
@@ -43,7 +43,7 @@ TutorialCanvas* TutorialBase::ShowCanvas(engine::Collider2D* whatToPress, float 
 TutorialCanvas* TutorialBase::ShowCanvas(const std::vector<engine::Collider2D*>& whatToPress, float textY,
                                          engine::Vec2 highlightAt, const std::vector<engine::Vec2>& hands,
                                          bool handTracesPath) {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->prefabs) return nullptr;
   const engine::Template* prefab = PrefabsData::Find(manager->Prefabs().TutorialCanvasPrefab);
   if (!prefab) return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "tutorials/TutorialHandPath.h"
 #include "tutorials/TutorialHighlighter.h"
+#include "ui/GameCanvas.h"
 #include "ui/InterfaceStyle.h"
 
 namespace pourfall {
@@ -53,6 +54,7 @@ float PlaceTextBox(float wanted, float boxHalf, float holeY, float holeHalf, flo
 const std::vector<TutorialCanvas*>& TutorialCanvas::Open() { return OpenCanvases(); }
 
 void TutorialCanvas::OnEnable() {
+  GameCanvas::OverlayHoldsScreen = [] { return !Open().empty(); };
   if (_shown && !_closed) OpenCanvases().push_back(this);
 }
 

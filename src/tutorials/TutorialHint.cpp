@@ -7,17 +7,17 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "ui/GameCanvas.h"
 #include "ui/UIGoal.h"
 
 namespace pourfall {
 
 NormalTile* BottleNearestBoardCentre(const std::function<bool(NormalTile*)>& accept) {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->Formation) return nullptr;
   const engine::Vec3 centre = BackgroundSpawner::GetFormationCenter();
   NormalTile* best = nullptr;
@@ -76,7 +76,7 @@ void TutorialHint::OnUpdate() {
   }
 
   if (_isTriggered) return;
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || manager->State != Enums::GameState::Playing) return;
   if (now < _lastTimeBroughtDownTiles + delay) return;
   if (now < _lastTimeInput + delay) return;
@@ -84,7 +84,7 @@ void TutorialHint::OnUpdate() {
 }
 
 bool PourServesOpenGoal(NormalTile* bottle) {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->GameCanvas || !manager->Formation) return false;
   OrderedSet<NormalTile*> cluster = TileHelper::GetClusterFrom(bottle);
   if (cluster.size() < 2) return false;  // a lone bottle pours nothing

@@ -6,7 +6,7 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "combo/CPITileMerger.h"
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialCanvas.h"
@@ -78,13 +78,13 @@ std::vector<NormalTile*> Tutorial_Drawing::ChainToShow(const TileFormation& form
 }
 
 void Tutorial_Drawing::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { TryBeginTutorial(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { TryBeginTutorial(LevelState::Instance); }));
   _subscriptions.push_back(CPITileMerger::OnChainReleased.Subscribe([this](size_t n) { OnChainReleased(n); }));
 }
 
 void Tutorial_Drawing::OnDisable() { _subscriptions.clear(); }
 
-void Tutorial_Drawing::TryBeginTutorial(GameManager* gameManager) {
+void Tutorial_Drawing::TryBeginTutorial(LevelState* gameManager) {
   // Shown on a level that went (a retry while it was up) but never answered: ask again.
   if (_isAlreadyTriggered && !_routine.IsRunning() && !_tutorialCanvas) _isAlreadyTriggered = false;
   if (_isAlreadyTriggered || !gameManager || !gameManager->Level || !gameManager->Level->DragToConnect) return;
@@ -92,7 +92,7 @@ void Tutorial_Drawing::TryBeginTutorial(GameManager* gameManager) {
   _routine = StartRoutine(Co_WaitAndShow(gameManager));
 }
 
-engine::Routine Tutorial_Drawing::Co_WaitAndShow(engine::Ref<GameManager> gameManager) {
+engine::Routine Tutorial_Drawing::Co_WaitAndShow(engine::Ref<LevelState> gameManager) {
   co_await engine::Wait(kWaitBeforeShowing);
   if (!gameManager || !gameManager->Formation) co_return;
   const std::vector<NormalTile*> chain = ChainToShow(*gameManager->Formation);

@@ -5,7 +5,7 @@
 #include "engine/core/Notification.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "tutorials/TutorialBase.h"
 
 namespace pourfall {
@@ -23,7 +23,7 @@ class Tutorial_Drawing : public TutorialBase {
   // The longest chain it shows.
   static constexpr size_t kChainLength = 3;
 
-  void TryBeginTutorial(GameManager* gameManager);
+  void TryBeginTutorial(LevelState* gameManager);
   void OnChainReleased(size_t bottles);
   TutorialCanvas* tutorialCanvas() const { return _tutorialCanvas.get(); }
 
@@ -37,7 +37,7 @@ class Tutorial_Drawing : public TutorialBase {
   void OnDisable() override;
 
  private:
-  engine::Routine Co_WaitAndShow(engine::Ref<GameManager> gameManager);
+  engine::Routine Co_WaitAndShow(engine::Ref<LevelState> gameManager);
 
   bool _isAlreadyTriggered = false;
   engine::RoutineHandle _routine;

@@ -4,14 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "ui/FailScreen.h"
 
 namespace pourfall {
 
 void BuyExtraCards::OnEnable() {
   _subscriptions.push_back(FailScreen::OnBuySucceeded.Subscribe([this] { DestroySelf(); }));
-  _subscriptions.push_back(GameManager::OnGameWon.Subscribe([this] { DestroySelf(); }));
+  _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { DestroySelf(); }));
 }
 
 void BuyExtraCards::OnDisable() { _subscriptions.clear(); }

@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
 
 namespace pourfall {
 
-void FailScreen::Initialize(GameManager* gameManager) {
+void FailScreen::Initialize(LevelState* gameManager) {
   _gameManager = gameManager;
   const bool configured = gameManager && gameManager->config;
   uint32_t price = configured ? gameManager->Config().BuyExtraMovesPrice : 0;

@@ -13,7 +13,7 @@ class TextLabel;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 
 // The out-of-moves offer: buy extra moves with currency, or retry.
 class FailScreen : public engine::Component {
@@ -27,14 +27,14 @@ class FailScreen : public engine::Component {
   // The parts of the screen that make the offer; shown only when the player can pay.
   std::vector<engine::Ref<engine::Object>> buyExtraVersion;
 
-  void Initialize(GameManager* gameManager);
+  void Initialize(LevelState* gameManager);
   // Announces the purchase (the controller applies it), then removes the screen.
   void BuyExtraPressed();
   // Reloads the level scene: the same level again, the currency unchanged.
   void TryAgainPressed();
 
  private:
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
 };
 
 }  // namespace pourfall

@@ -4,20 +4,20 @@
 #include "effects/LiquidMaterial.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "ui/FloatingText.h"
 #include "ui/GameCanvas.h"
 
 namespace pourfall {
 
 void FloatingTextManager::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(GameCanvas::OnUpdatedNormalGoal.Subscribe([this](NormalTile* t) { SpawnFloatingText(t); }));
 }
 
 void FloatingTextManager::OnDisable() { _subscriptions.clear(); }
 
-void FloatingTextManager::Initialize(GameManager* manager) {
+void FloatingTextManager::Initialize(LevelState* manager) {
   if (manager && manager->Level && manager->Level->LevelAsInt == 1) {
     // The first level teaches the pour alone. Removal takes effect at the end
     // of the frame; until then nothing can be collected.

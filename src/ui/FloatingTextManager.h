@@ -10,7 +10,7 @@
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class NormalTile;
 
 // Shows a "+1" in a lightened tint of the liquid over every collected bottle
@@ -25,7 +25,7 @@ class FloatingTextManager : public engine::Component {
   engine::Vec3 flyEndPos{0, 5.5f, -1};  // where every text ends, in the world
   float flyDuration = 1;                // seconds
 
-  void Initialize(GameManager* manager);
+  void Initialize(LevelState* manager);
   void SpawnFloatingText(NormalTile* tile);
   // Halfway between the liquid's bottom colour and opaque white, alpha included.
   static engine::Color TextColorFor(engine::Color bottom);
@@ -37,7 +37,7 @@ class FloatingTextManager : public engine::Component {
  private:
   engine::Routine Co_Move(engine::Ref<engine::Object> text);
 
-  GameManager* _manager = nullptr;
+  LevelState* _manager = nullptr;
   std::vector<engine::Subscription> _subscriptions;
 };
 

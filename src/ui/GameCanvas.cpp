@@ -10,13 +10,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
 #include "level/assets/GoalKinds.h"
 #include "tiles/BringToBottomTile.h"
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiColorTile.h"
-#include "tutorials/TutorialCanvas.h"
 #include "ui/CanvasPoints.h"
 #include "ui/UIGoal.h"
 #include "tiles/GlassTile.h"
@@ -43,7 +42,7 @@ PlayerTile* FirstTileOfKind(const engine::Object& o, TileKindId kind) {
 }  // namespace
 
 void GameCanvas::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { StartLevel(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { StartLevel(LevelState::Instance); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { UpdateNormalGoal(t); }));
   _subscriptions.push_back(MultiLevelTile::OnCollected.Subscribe([this](MultiLevelTile* t) { UpdateGoal(t); }));
   _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile* t) { UpdateGoal(t); }));
@@ -56,7 +55,7 @@ void GameCanvas::OnEnable() {
 
 void GameCanvas::OnDisable() { _subscriptions.clear(); }
 
-void GameCanvas::StartLevel(GameManager* gameManager) {
+void GameCanvas::StartLevel(LevelState* gameManager) {
   _gameManager = gameManager;
   _canvas = GetComponent<engine::Canvas>();
   if (_canvas) _canvas->worldCamera = engine().mainCamera();
@@ -85,7 +84,7 @@ void GameCanvas::StartLevel(GameManager* gameManager) {
 }
 
 UIGoal* GameCanvas::SpawnUIGoal(PlayerTile* forTile, int32_t initialCount, const TileData* requiredData) {
-  const GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  const LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
   const engine::Template* prefab = manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().UIGoalPrefab)
                                                                : nullptr;
   if (!prefab) return nullptr;
@@ -164,14 +163,14 @@ float GameCanvas::scaleFactor() const {
 }
 
 const engine::Template* GameCanvas::SettingsPanelTemplate() const {
-  const GameManager* manager = _gameManager ? _gameManager : GameManager::Instance;
+  const LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
   return manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().SettingsPanelPrefab) : nullptr;
 }
 
 void GameCanvas::SettingsButtonPressed() {
   if (engine::GameTime().timeScale() < kPausedTimeScale) return;
   // One overlay at a time: while a tutorial is up the press is its, not the gear's.
-  if (!TutorialCanvas::Open().empty()) return;
+  if (OverlayHoldsScreen && OverlayHoldsScreen()) return;
   const engine::Template* panel = SettingsPanelTemplate();
   if (!panel) return;
   TimeManager::SetTimeScale(0);

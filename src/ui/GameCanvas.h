@@ -16,7 +16,7 @@ struct Template;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class NormalTile;
 class PlayerTile;
 class UIGoal;
@@ -29,6 +29,9 @@ class GameCanvas : public engine::Component {
  public:
   // After a collected bottle lowered at least one counter; once per bottle.
   static inline engine::Notification<NormalTile*> OnUpdatedNormalGoal;
+  // Whether an overlay above the canvas holds the screen now, so the gear
+  // waits; the tutorials' canvas answers it once one has been shown.
+  static inline bool (*OverlayHoldsScreen)() = nullptr;
 
   // Authored.
   engine::Ref<engine::Object> goalsLayoutGroup;  // parent of the counters, which it arranges
@@ -59,10 +62,10 @@ class GameCanvas : public engine::Component {
   void OnDisable() override;
 
  private:
-  void StartLevel(GameManager* gameManager);
+  void StartLevel(LevelState* gameManager);
   const engine::Template* SettingsPanelTemplate() const;
 
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   std::vector<UIGoal*> _uiGoals;  // children of this canvas: they live as long as it
   engine::Canvas* _canvas = nullptr;
   std::vector<engine::Subscription> _subscriptions;

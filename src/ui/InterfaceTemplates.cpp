@@ -20,7 +20,7 @@
 #include "ui/FailScreen.h"
 #include "ui/FloatingText.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/LoseScreen.h"
 #include "ui/RewardText.h"
@@ -104,7 +104,7 @@ void BuildLoseVeil(Object& root) {
   veil->color = style::kDim;
   veil->raycastTarget = false;
   root.alpha = 0;
-  const float seconds = GameManager::Instance ? GameManager::Instance->Config().DelayAfterLose : 0;
+  const float seconds = LevelState::Instance ? LevelState::Instance->Config().DelayAfterLose : 0;
   root.AddComponent<DestroySelfAfter>()->seconds = seconds;
   if (seconds <= 0) return;
   auto dimming = std::make_shared<engine::AnimatorController>();

@@ -2,13 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "ui/GameCanvas.h"
 #include "ui/UIGoal.h"
 
 namespace pourfall {
 
-void LoseScreen::Initialize(GameManager* gameManager, std::string headline) {
+void LoseScreen::Initialize(LevelState* gameManager, std::string headline) {
   if (titleTextMesh) titleTextMesh->text = std::move(headline);
   if (!gameManager || !gameManager->GameCanvas || !gameManager->prefabs || !goalsRow) return;
   const engine::Template* counter = PrefabsData::Find(gameManager->Prefabs().UIGoalPrefab);

@@ -12,7 +12,7 @@ class TextLabel;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 
 // Shown when a level is lost: a headline saying why, the goals that were
 // still open with what each still wanted, and the way to try again. The
@@ -29,7 +29,7 @@ class LoseScreen : public engine::Component {
   // Parent of the copies of the open goal counters, which it arranges.
   engine::Ref<engine::Object> goalsRow;
 
-  void Initialize(GameManager* gameManager, std::string headline = kOutOfMoves);
+  void Initialize(LevelState* gameManager, std::string headline = kOutOfMoves);
   void TryAgainPressed() { _tryAgain = true; }
   bool TryAgainChosen() const { return _tryAgain; }
 

@@ -1,12 +1,12 @@
 #include "ui/RewardTextPlayer.h"
 
 #include "engine/core/Engine.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
 void RewardTextPlayer::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
 }
 
 void RewardTextPlayer::OnDisable() { _subscriptions.clear(); }

@@ -7,13 +7,13 @@
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 
 // Shows one praise (a RewardText) under its own object when the interface
 // asks for it; a new one replaces one still showing.
 class RewardTextPlayer : public engine::Component {
  public:
-  void Initialize(GameManager* manager) { _manager = manager; }
+  void Initialize(LevelState* manager) { _manager = manager; }
   // Nothing before the level has started.
   void SpawnRewardText();
 
@@ -22,7 +22,7 @@ class RewardTextPlayer : public engine::Component {
   void OnDisable() override;
 
  private:
-  GameManager* _manager = nullptr;
+  LevelState* _manager = nullptr;
   std::vector<engine::Subscription> _subscriptions;
 };
 

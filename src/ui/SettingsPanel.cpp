@@ -2,10 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Haptics.h"
-#include "feedback/AudioManager.h"
-#include "feedback/MusicManager.h"
 #include "level/GameData.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
 
 namespace pourfall {
@@ -32,8 +30,6 @@ void SettingsPanel::ToggleSounds() {
   const bool on = !GameData::MusicSetting();
   GameData::SetMusicSetting(on);
   ShowIcons();
-  AudioManager::IsEnabled = on;
-  MusicManager::SetIsEnabled(on);
   OnAudioChanged.Raise();
 }
 
@@ -52,7 +48,7 @@ void SettingsPanel::ClosePressed() {
 }
 
 void SettingsPanel::RestartLevelPressed() {
-  if (GameManager::Instance) GameManager::Instance->RestartLevel();
+  OnRestartPressed.Raise();
 }
 
 }  // namespace pourfall

@@ -15,6 +15,8 @@ class SettingsPanel : public engine::Component {
   static inline engine::Notification<> OnHapticChanged;
   static inline engine::Notification<> OnAudioChanged;
   static inline engine::Notification<> OnClosed;
+  // Heard by the level's controller, which reloads the level.
+  static inline engine::Notification<> OnRestartPressed;
 
   // Authored: exactly one of each pair is shown.
   engine::Ref<engine::Object> soundOnIcon, soundOffIcon;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/TextLabel.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
@@ -11,12 +11,12 @@ void UI_LevelDisplayer::OnCreate() {
 }
 
 void UI_LevelDisplayer::OnEnable() {
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
 }
 
 void UI_LevelDisplayer::OnDisable() { _subscriptions.clear(); }
 
-void UI_LevelDisplayer::Initialize(GameManager* gameManager) {
+void UI_LevelDisplayer::Initialize(LevelState* gameManager) {
   if (!textMesh || !gameManager || !gameManager->Level) return;
   textMesh->text = prefix + std::to_string(gameManager->Level->LevelAsInt);
 }

@@ -12,7 +12,7 @@ class TextLabel;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 
 // The level number behind a prefix, written when the level starts.
 class UI_LevelDisplayer : public engine::Component {
@@ -22,7 +22,7 @@ class UI_LevelDisplayer : public engine::Component {
   // When left empty, the first label among its object and descendants.
   engine::TextLabel* textMesh = nullptr;
 
-  void Initialize(GameManager* gameManager);
+  void Initialize(LevelState* gameManager);
 
  protected:
   void OnCreate() override;

@@ -5,7 +5,7 @@
 #include "app/CurrencyRewardsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "level/TimeManager.h"
 
 namespace pourfall {
@@ -15,7 +15,7 @@ void WinScreen::OnStart() {
   uint32_t earned = CurrencyRewardsManager::Instance ? CurrencyRewardsManager::Instance->CurrencyEarnedThisLevel() : 0;
   if (currencyTextMesh) currencyTextMesh->text = std::to_string(earned) + " Gems Earned";
   if (bubblesRemainingTextMesh) {
-    uint32_t moves = GameManager::Instance ? GameManager::Instance->RemainingMoves() : 0;
+    uint32_t moves = LevelState::Instance ? LevelState::Instance->RemainingMoves() : 0;
     bubblesRemainingTextMesh->text = MovesToSpareText(moves);
   }
 }

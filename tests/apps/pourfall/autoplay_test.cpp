@@ -14,7 +14,7 @@
 #include "CommandLine.h"
 #include "../WholeFile.h"
 #include "app/InputScript.h"
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 #include "level/GameData.h"
 
 namespace pourfall {

@@ -8,7 +8,7 @@
 #include "../ui/LevelSceneFixture.h"
 #include "app/AnalyticsService.h"
 #include "app/ConsentService.h"
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 #include "engine/store/StoreService.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BombFixture.h"
-#include "board/PossibleMoves.h"
+#include "level/PossibleMoves.h"
 #include "bombs/HelicopterBomb.h"
 #include "level/GameData.h"
 

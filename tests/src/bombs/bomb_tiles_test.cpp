@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreService.h"
 #include "bombs/CrossBombTile.h"

@@ -7,7 +7,7 @@
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
 #include "effects/BackdropPanel.h"
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
 #include "engine/core/Engine.h"

@@ -8,7 +8,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/testing/TestHost.h"
 #include "feedback/AudioManager.h"
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 #include "feedback/MusicManager.h"
 #include "board/CollectionHandler.h"
 #include "level/GameData.h"

@@ -7,7 +7,7 @@
 
 #include "../bombs/BombFixture.h"
 #include "app/AutoPlayer.h"
-#include "board/PossibleMoves.h"
+#include "level/PossibleMoves.h"
 #include "engine/ui/TextLabel.h"
 #include "level/BoardShuffle.h"
 #include "level/GameData.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LevelSceneFixture.h"
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Haptics.h"
 #include "engine/store/SqliteStore.h"

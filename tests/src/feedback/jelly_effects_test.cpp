@@ -4,7 +4,7 @@
 
 #include "../board/CollectionFixture.h"
 #include "bombs/TNTBombTile.h"
-#include "effects/JellyEffects.h"
+#include "feedback/JellyEffects.h"
 #include "effects/JellySpring.h"
 #include "effects/SquashAndStretch.h"
 #include "engine/core/Layers.h"

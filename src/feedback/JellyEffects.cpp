@@ -1,4 +1,4 @@
-#include "effects/JellyEffects.h"
+#include "feedback/JellyEffects.h"
 
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
@@ -8,14 +8,14 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 #include "util/Extensions.h"
 
 namespace pourfall {
 
 void JellyEffects::OnEnable() {
   _subscriptions.push_back(PlayerTile::OnSpawned.Subscribe([this](PlayerTile* t) { AddFallAndLandEffector(t); }));
-  _subscriptions.push_back(GameManager::OnGameStarted.Subscribe([this](GameManager* m) { Initialize(m); }));
+  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { OnNormalTileCollected(t); }));
   _subscriptions.push_back(TNTBombTile::OnExplodedTNT.Subscribe([this](TNTBombTile* b) { OnTNTBombExploded(b); }));
 }

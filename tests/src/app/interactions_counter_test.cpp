@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 #include "engine/testing/TestHost.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/SettingsPanel.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/ColourShuffle.h"
-#include "board/PossibleMoves.h"
+#include "level/ColourShuffle.h"
+#include "level/PossibleMoves.h"
 #include "engine/core/Random.h"
 #include "level/assets/TileData.h"
 

@@ -1,4 +1,4 @@
-#include "effects/BackgroundSpawner.h"
+#include "board/BackgroundSpawner.h"
 
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 namespace {
@@ -41,7 +41,7 @@ engine::Vec2 BackgroundSpawner::FormationSize(const std::vector<PlayerTile*>& ti
 }
 
 engine::Vec3 BackgroundSpawner::GetFormationCenter() {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->Formation) return {};
   std::vector<PlayerTile*> tiles = manager->Formation->AllTiles();
   if (tiles.empty()) return {};
@@ -57,7 +57,7 @@ void BackgroundSpawner::OnStart() {
 
 void BackgroundSpawner::SpawnBackground() {
   for (engine::Object* child : object().children()) engine().Destroy(child);
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !manager->Level || !manager->config || backgroundPrefabs.empty()) return;
   int index = BackgroundIndex(manager->Level->LevelAsInt, manager->Config().ChangeBackgroundEvery);
   const engine::Template* prefab = backgroundPrefabs[static_cast<size_t>(index) % backgroundPrefabs.size()];
@@ -66,7 +66,7 @@ void BackgroundSpawner::SpawnBackground() {
 }
 
 void BackgroundSpawner::SpawnFormationBackground() {
-  GameManager* manager = GameManager::Instance;
+  LevelState* manager = LevelState::Instance;
   if (!manager || !formationBackgroundPrefab) return;
   engine::Vec3 origin = manager->formationPoint ? manager->formationPoint->transform.position() : engine::Vec3{};
   engine::Object* backdrop =

@@ -1,4 +1,4 @@
-#include "level/FormationColorer.h"
+#include "board/FormationColorer.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,11 +6,11 @@
 #include "board/NormalTile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "level/GameManager.h"
+#include "level/LevelState.h"
 
 namespace pourfall {
 
-FormationColorer::FormationColorer(GameManager* gameManager) : _gameManager(gameManager) { InitializeLevelDatas(); }
+FormationColorer::FormationColorer(LevelState* level) : _gameManager(level) { InitializeLevelDatas(); }
 
 void FormationColorer::InitializeLevelDatas() {
   LevelData& level = *_gameManager->Level;
@@ -42,6 +42,14 @@ void FormationColorer::SetRandomDataFor(NormalTile* tile) {
   if (palette.empty()) return;
   int i = engine::Rng().Range(static_cast<int>(palette.size()));
   tile->InitializeData(palette[static_cast<size_t>(i)], _gameManager);
+}
+
+void FormationColorer::SetColorFor(NormalTile* tile) {
+  if (tile->ForcedColor.ForcedData) {
+    tile->InitializeData(tile->ForcedColor.ForcedData, _gameManager);
+    return;
+  }
+  SetRandomDataFor(tile);
 }
 
 }  // namespace pourfall

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/PossibleMoves.h"
+#include "level/PossibleMoves.h"
 
 namespace engine {
 class Random;

@@ -1,4 +1,4 @@
-#include "feedback/GameSounds.h"
+#include "effects/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "board/PossibleMoves.h"
+#include "level/PossibleMoves.h"
 
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"

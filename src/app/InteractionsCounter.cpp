@@ -1,4 +1,4 @@
-#include "board/InteractionsCounter.h"
+#include "app/InteractionsCounter.h"
 
 #include "bombs/BombTile.h"
 #include "engine/core/Engine.h"

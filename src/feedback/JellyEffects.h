@@ -14,7 +14,7 @@ class Collider2D;
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class NormalTile;
 class PlayerTile;
 class TNTBombTile;
@@ -40,7 +40,7 @@ class JellyEffects : public engine::Component {
   engine::LayerMask affectedLayerMask = 1u << engine::Layers::kIgnoreRaycast;
   SquashAndStretch::Settings squash;  // intensity, landEffect, maxScale, minScale, ... as authored
 
-  void Initialize(GameManager* gameManager) { _gameManager = gameManager; }
+  void Initialize(LevelState* gameManager) { _gameManager = gameManager; }
   // Gives a bottle on the board its squash-and-stretch, configured afresh.
   void AddFallAndLandEffector(PlayerTile* tile);
   void OnNormalTileCollected(NormalTile* tileCollected);
@@ -55,7 +55,7 @@ class JellyEffects : public engine::Component {
   void OnStart() override;
 
  private:
-  GameManager* _gameManager = nullptr;
+  LevelState* _gameManager = nullptr;
   std::vector<engine::Collider2D*> _overlaps;  // kept so pushes allocate nothing
   std::vector<engine::Subscription> _subscriptions;
 };

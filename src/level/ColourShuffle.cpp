@@ -1,4 +1,4 @@
-#include "board/ColourShuffle.h"
+#include "level/ColourShuffle.h"
 
 #include <algorithm>
 #include <optional>

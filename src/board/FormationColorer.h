@@ -2,7 +2,7 @@
 
 namespace pourfall {
 
-class GameManager;
+class LevelState;
 class NormalTile;
 
 // The level's palette and random colour picks. Creating it draws the palette:
@@ -10,13 +10,15 @@ class NormalTile;
 // random picks never repeat them.
 class FormationColorer {
  public:
-  explicit FormationColorer(GameManager* gameManager);
+  explicit FormationColorer(LevelState* level);
   // A random palette colour for the bottle (none when the palette is empty).
   void SetRandomDataFor(NormalTile* tile);
+  // The bottle's forced colour, or else a random one.
+  void SetColorFor(NormalTile* tile);
 
  private:
   void InitializeLevelDatas();
-  GameManager* _gameManager;
+  LevelState* _gameManager;
 };
 
 }  // namespace pourfall

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "JellyRig.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
 #include "engine/render/MeshRenderer.h"
-#include "JellyRig.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ int RunChild(const std::string& name, int firstFrameFd) {
   options.seed = 20260101;
   Engine e(options);
   e.physics().SetGravity({0, -9.8f});
-  for (int layer = 0; layer < Layers::kCount; ++layer) e.physics().SetLayerCollision(Layers::kIgnoreRaycast, layer, false);
+  for (int layer = 0; layer < Layers::kCount; ++layer)
+    e.physics().SetLayerCollision(Layers::kIgnoreRaycast, layer, false);
   e.CreateObject("workload")->AddComponent<Workload>(v);
 
   std::vector<double> frameMicros;
@@ -244,9 +245,10 @@ int main(int argc, char** argv) {
   }
   int runs = argc >= 3 && std::strcmp(argv[1], "--runs") == 0 ? std::max(1, std::atoi(argv[2])) : 5;
 
-  std::printf("reference board workload: %d frames of 1/60 s (%.0f s of game time), frames %d-%d measured, "
-              "medians of %d runs\n",
-              kFrames, kFrames * kStep, kWarmupFrames + 1, kFrames, runs);
+  std::printf(
+      "reference board workload: %d frames of 1/60 s (%.0f s of game time), frames %d-%d measured, "
+      "medians of %d runs\n",
+      kFrames, kFrames * kStep, kWarmupFrames + 1, kFrames, runs);
   std::printf("%-9s %12s %12s %12s %10s %12s %12s %10s\n", "variant", "median us", "p95 us", "max us", "cpu s",
               "game/cpu", "start ms", "peak MB");
   for (const char* variant : {"full", "idle", "nobodies"}) {

@@ -13,8 +13,8 @@
 #include "effects/LiquidShader.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
@@ -57,7 +57,8 @@ void BuildScene(Engine& e) {
   canvas->AddComponent<RectTransform>()->Stretch();
   for (int i = 0; i < 20; ++i) {
     auto* rt = CreateUiObject(e, "label", canvas);
-    rt->AnchorAt({0.5f, 1}, {static_cast<float>(i % 4) * 170 - 255, -40.0f - 60.0f * static_cast<float>(i / 4)}, {160, 50});
+    rt->AnchorAt({0.5f, 1}, {static_cast<float>(i % 4) * 170 - 255, -40.0f - 60.0f * static_cast<float>(i / 4)},
+                 {160, 50});
     auto* label = rt->object().AddComponent<TextLabel>();
     label->text = std::string("Label ").append(std::to_string(i));
     label->fontSize = 32;

@@ -25,7 +25,8 @@ namespace {
 double ChildCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct Figures {
@@ -46,7 +47,8 @@ Figures Measure(int jobs, int attempts, const fs::path& out) {
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json timing = nlohmann::json::parse(text.str());
-  return {timing["attempts_per_second"].get<double>(), 1000 * (ChildCpuSeconds() - cpu) / timing["attempts"].get<double>()};
+  return {timing["attempts_per_second"].get<double>(),
+          1000 * (ChildCpuSeconds() - cpu) / timing["attempts"].get<double>()};
 }
 
 // The median of three runs, by attempts a second.
@@ -66,8 +68,8 @@ int main() {
   const Figures all = Median(cores, 40, out);
   fs::remove_all(out);
   std::printf("\none game process:   %8.1f attempts/s  %6.1f ms CPU an attempt\n", one.perSecond, one.cpuMsPerAttempt);
-  std::printf("%2d game processes: %8.1f attempts/s  %6.1f ms CPU an attempt  (%.1f x; %.0f %% of linear)\n", cores, all.perSecond,
-              all.cpuMsPerAttempt, one.perSecond > 0 ? all.perSecond / one.perSecond : 0,
+  std::printf("%2d game processes: %8.1f attempts/s  %6.1f ms CPU an attempt  (%.1f x; %.0f %% of linear)\n", cores,
+              all.perSecond, all.cpuMsPerAttempt, one.perSecond > 0 ? all.perSecond / one.perSecond : 0,
               one.perSecond > 0 ? 100 * all.perSecond / one.perSecond / cores : 0);
   return one.perSecond > 0 && all.perSecond > 0 ? 0 : 1;
 }

@@ -19,11 +19,12 @@ namespace fs = std::filesystem;
 
 // The game's keys as they are in a player's save after some play.
 constexpr const char* kKeys[] = {
-    "totalplayercurrency", "LevelsFinishedKey", "musicsettingkey", "hapticsettingkey",
-    "diagonalbombdirectionkey", "bombtutorialkey", "taptutorialkey", "eggstutorialkey",
-    "safetutorialkey", "gifttutorialkey", "cameratutorialkey", "jartutorialkey",
-    "wardrobetutorialkey", "birdhousetutorialkey", "glasstutorialkey", "boxtutorialkey",
-    "AnalyticsConsent", "AdConsent",
+    "totalplayercurrency", "LevelsFinishedKey",        "musicsettingkey",
+    "hapticsettingkey",    "diagonalbombdirectionkey", "bombtutorialkey",
+    "taptutorialkey",      "eggstutorialkey",          "safetutorialkey",
+    "gifttutorialkey",     "cameratutorialkey",        "jartutorialkey",
+    "wardrobetutorialkey", "birdhousetutorialkey",     "glasstutorialkey",
+    "boxtutorialkey",      "AnalyticsConsent",         "AdConsent",
 };
 
 class Save {

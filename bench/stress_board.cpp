@@ -24,9 +24,9 @@ namespace {
 using namespace pourfall;
 
 constexpr double kStep = 1.0 / 60;
-constexpr int kSettleFrames = 600;   // every container settles on its spring
-constexpr int kStartFrames = 30;     // first starts and the fade-in
-constexpr int kMostFrames = 60 * 60; // a move that has not finished in a minute is broken
+constexpr int kSettleFrames = 600;    // every container settles on its spring
+constexpr int kStartFrames = 30;      // first starts and the fade-in
+constexpr int kMostFrames = 60 * 60;  // a move that has not finished in a minute is broken
 
 // A level scene with an N x N board, loaded and run for `frames` frames.
 struct Board {

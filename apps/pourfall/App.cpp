@@ -96,7 +96,8 @@ Early LoadGameAssets(const Options& o, LoadResult& loaded) {
 Early CheckDisplay(const Options& o) {
   if (o.headless) return std::nullopt;
   if (std::optional<std::string> driver = engine::DriverThatDrawsNowhere()) {
-    std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n", driver->c_str());
+    std::fprintf(stderr, "pourfall: no display to open a window on (video driver: %s); run with --headless\n",
+                 driver->c_str());
     return kExitNoDisplay;
   }
   return std::nullopt;
@@ -107,7 +108,8 @@ Early ResolveLevel(const Options& o, const LevelsData& levels, std::optional<int
   if (o.levelId.empty()) return std::nullopt;
   std::optional<int> position = PlayOrderPosition(levels, o.levelId);
   if (!position) {
-    std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n", o.levelId.c_str());
+    std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n",
+                 o.levelId.c_str());
     return kExitUsage;
   }
   level = *position + 1;
@@ -181,11 +183,13 @@ ConsentAnswer Consent(const Options& o, bool scripted) {
 void SetUpHaptics(const Options& o, engine::Engine& game) {
   engine::Haptics& haptics = game.Service<engine::Haptics>();
   if (!o.headless) {
-    if (std::unique_ptr<engine::HapticsBackend> device = engine::OpenSdlHaptics()) haptics.UseBackend(std::move(device));
+    if (std::unique_ptr<engine::HapticsBackend> device = engine::OpenSdlHaptics())
+      haptics.UseBackend(std::move(device));
   }
   if (o.logHaptics) {
     haptics.SetListener([&game](engine::HapticPattern pattern) {
-      std::printf("haptic %s t=%.3f\n", std::string(engine::HapticPatternName(pattern)).c_str(), game.time().timeExact());
+      std::printf("haptic %s t=%.3f\n", std::string(engine::HapticPatternName(pattern)).c_str(),
+                  game.time().timeExact());
       std::fflush(stdout);
     });
   }
@@ -199,11 +203,12 @@ int ExportAnalytics(const Options& o) {
   return kExitUsage;
 #else
   if (Early e = CheckOutputsWritable(o)) return *e;
-  std::filesystem::path file = engine::StorePath(o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir));
+  std::filesystem::path file =
+      engine::StorePath(o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir));
   std::string lines;
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {  // a folder never played in has nothing to export, and stays as it is
-    engine::SqliteStore store(file);  // checks the file first, as a run would
+    engine::SqliteStore store(file);        // checks the file first, as a run would
     engine::EventOutbox outbox(file);
     lines = AnalyticsJsonLines(outbox.Events());
   }
@@ -326,7 +331,8 @@ bool RunOneFrame(const Options& o, engine::Engine& game, engine::RenderTarget* t
 void EndFrames(engine::Engine& game, FrameLoop& loop) {
   game.RemoveRenderHook(loop.hook);
   if (loop.r.replayCut) {
-    std::fprintf(stderr, "pourfall: the replay had not ended after %ld frames, so it was stopped; --frames N plays it longer\n",
+    std::fprintf(stderr,
+                 "pourfall: the replay had not ended after %ld frames, so it was stopped; --frames N plays it longer\n",
                  *loop.replayCap);
   }
 }

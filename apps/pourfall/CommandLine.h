@@ -22,11 +22,11 @@ struct Options {
   double dt = 1.0 / 60.0;      // seconds per frame when headless, kShortestDt to kLongestDt
   uint64_t seed = 0;
   bool seedGiven = false;
-  std::string dataDir;   // empty: the player's data folder
-  std::string assetsDir; // empty: the shipped assets
+  std::string dataDir;    // empty: the player's data folder
+  std::string assetsDir;  // empty: the shipped assets
   int width = 720;
   int height = 1280;
-  std::string screenshot;  // PNG of the last frame
+  std::string screenshot;    // PNG of the last frame
   bool checkAssets = false;  // validate the assets and exit
   bool demo = false;         // the presentation demo instead of the game
   std::optional<int> level;  // play this place in the play order (1-based) this run
@@ -34,23 +34,25 @@ struct Options {
   // Player-data writes made before the game starts: store key and value.
   std::vector<std::pair<std::string, int>> sets;
   std::optional<AutoPlayStrategy> autoplay;  // the bot plays
-  std::optional<int> attempts;                // bot attempts, seeds seed, seed + 1, ...
-  std::string inputFile;                      // timed taps to play
-  std::string recordFile;                     // where to write this run's taps
-  std::string dumpFile;                       // where to write the state at the end
-  std::string recordAudioFile;                // WAV of the run's mixed sound, paced by the frames
-  long replayFrameCap = kReplayFrameCap;      // a replay without --frames stops here
-  std::optional<ConsentAnswer> consent;       // answers the privacy question; unset: ask only a player
-  bool resetTutorials = false;                // every tutorial shows again
-  bool dev = false;                           // a developer's run
-  std::string analyticsExportFile;            // write the analytics outbox here and exit
-  std::string previewPath;                    // write the levels' contact sheet here (a PNG or a folder) and exit
-  bool logHaptics = false;                    // print every vibration played
+  std::optional<int> attempts;               // bot attempts, seeds seed, seed + 1, ...
+  std::string inputFile;                     // timed taps to play
+  std::string recordFile;                    // where to write this run's taps
+  std::string dumpFile;                      // where to write the state at the end
+  std::string recordAudioFile;               // WAV of the run's mixed sound, paced by the frames
+  long replayFrameCap = kReplayFrameCap;     // a replay without --frames stops here
+  std::optional<ConsentAnswer> consent;      // answers the privacy question; unset: ask only a player
+  bool resetTutorials = false;               // every tutorial shows again
+  bool dev = false;                          // a developer's run
+  std::string analyticsExportFile;           // write the analytics outbox here and exit
+  std::string previewPath;                   // write the levels' contact sheet here (a PNG or a folder) and exit
+  bool logHaptics = false;                   // print every vibration played
   bool help = false;
   bool version = false;
 
   // The files the run writes, checked for writing before it starts.
-  std::vector<const std::string*> outputs() const { return {&screenshot, &recordFile, &dumpFile, &recordAudioFile, &analyticsExportFile}; }
+  std::vector<const std::string*> outputs() const {
+    return {&screenshot, &recordFile, &dumpFile, &recordAudioFile, &analyticsExportFile};
+  }
 };
 
 struct ParseResult {

@@ -33,10 +33,10 @@ namespace {
 constexpr int kTileWidth = 360;
 constexpr int kTileHeight = 640;
 constexpr engine::Vec2 kCaptionSize{680, 240};  // canvas units, in the middle of its screen
-constexpr int kCaptionRows = 130;                // the middle rows of that screen go under the board
+constexpr int kCaptionRows = 130;               // the middle rows of that screen go under the board
 constexpr int kTileRows = kTileHeight + kCaptionRows;
 constexpr int kColumns = 6;
-constexpr int kGap = 12;  // pixels between tiles and around the sheet
+constexpr int kGap = 12;              // pixels between tiles and around the sheet
 constexpr uint8_t kSheetGrey = 0x1E;  // as the caption's ground
 constexpr double kStep = 1.0 / 60;
 // The opening drop-in is over well within this; a board still moving is drawn as it stands.
@@ -64,7 +64,8 @@ std::string Caption(const LevelData& level) {
   if (level.RequiredAnyColor > 0) add(std::to_string(level.RequiredAnyColor) + " any colour");
   for (const RequiredColor& c : level.RequiredColors) {
     if (c.Amount == 0) continue;
-    add(std::to_string(c.Amount) + " " + (c.Color.ForcedData && !c.Color.IsRandomData ? c.Color.ForcedData->id : "of a colour"));
+    add(std::to_string(c.Amount) + " " +
+        (c.Color.ForcedData && !c.Color.IsRandomData ? c.Color.ForcedData->id : "of a colour"));
   }
   for (const GoalKind& g : kGoalKinds) {
     if (level.*g.amount > 0) add(std::to_string(level.*g.amount) + " " + GoalWords(g.key));
@@ -134,14 +135,16 @@ int WritePreviews(const Options& o, const Assets& assets) {
     return kExitAssets;
   }
   constexpr size_t kTileBytes = size_t{kTileWidth} * kTileRows * 3;
-  ForkedTrials limits{.parallel = std::max(1u, std::thread::hardware_concurrency()), .hangSeconds = 120, .maxAnswer = kTileBytes};
+  ForkedTrials limits{
+      .parallel = std::max(1u, std::thread::hardware_concurrency()), .hangSeconds = 120, .maxAnswer = kTileBytes};
   std::vector<std::optional<std::string>> tiles;
   if (CanForkTrials()) {
     tiles = RunForkedTrials(order.size(), limits, [&](size_t i) {
       return order[i] ? DrawOpening(o, assets, static_cast<int>(i), *order[i]) : std::string();
     });
   } else {
-    std::fprintf(stderr, "pourfall: --preview draws each level in a process of its own, which this build cannot make\n");
+    std::fprintf(stderr,
+                 "pourfall: --preview draws each level in a process of its own, which this build cannot make\n");
     return kExitUsage;
   }
 
@@ -170,7 +173,8 @@ int WritePreviews(const Options& o, const Assets& assets) {
     std::fprintf(stderr, "pourfall: %s: the preview sheet cannot be written\n", file.c_str());
     return kExitOutput;
   }
-  std::printf("%s: %zu levels, %d x %d pixels\n", file.c_str(), order.size() - static_cast<size_t>(missing), width, height);
+  std::printf("%s: %zu levels, %d x %d pixels\n", file.c_str(), order.size() - static_cast<size_t>(missing), width,
+              height);
   return missing > 0 ? kExitOutput : kExitOk;
 }
 

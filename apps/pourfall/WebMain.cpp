@@ -65,8 +65,8 @@ std::string PageState(engine::Engine& game, const FrameTimes& times) {
   state["tappable"] = nlohmann::json::array();
   const pourfall::GameManager* manager = pourfall::GameManager::Instance;
   engine::Input& input = game.input();
-  for (pourfall::NormalTile* bottle : manager && manager->Formation ? manager->Formation->NormalTiles()
-                                                                    : std::vector<pourfall::NormalTile*>{}) {
+  for (pourfall::NormalTile* bottle :
+       manager && manager->Formation ? manager->Formation->NormalTiles() : std::vector<pourfall::NormalTile*>{}) {
     // As the bot asks: the bottle takes taps and a press there reaches it.
     engine::Vec2 screen = input.WorldToScreen(bottle->transform().position());
     if (!bottle->AcceptsTap() || input.ObjectUnder(input.ScreenToWorld(screen).xy()) != &bottle->object()) continue;

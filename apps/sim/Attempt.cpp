@@ -40,8 +40,8 @@ bool ReadFlag(std::string_view text, bool& value) {
 }  // namespace
 
 std::optional<Attempt> ParseResultLine(std::string_view line) {
-  static constexpr const char* kKeys[] = {"level",  "result",     "moves_left", "currency_earned", "frames",
-                                          "goals_open", "moves_used", "stuck",     "holes"};
+  static constexpr const char* kKeys[] = {
+      "level", "result", "moves_left", "currency_earned", "frames", "goals_open", "moves_used", "stuck", "holes"};
   std::vector<std::string_view> fields = Split(line, ' ');
   if (fields.size() != std::size(kKeys)) return std::nullopt;
   std::string_view values[std::size(kKeys)];
@@ -53,9 +53,10 @@ std::optional<Attempt> ParseResultLine(std::string_view line) {
   Attempt a;
   if (values[1] != "won" && values[1] != "lost") return std::nullopt;
   a.won = values[1] == "won";
-  if (!ReadNumber(values[0], a.position) || !ReadNumber(values[2], a.movesLeft) || !ReadNumber(values[3], a.currencyEarned) ||
-      !ReadNumber(values[4], a.frames) || !ReadNumber(values[5], a.goalsOpen) || !ReadNumber(values[6], a.movesUsed) ||
-      !ReadFlag(values[7], a.stuck) || !ReadNumber(values[8], a.holes)) {
+  if (!ReadNumber(values[0], a.position) || !ReadNumber(values[2], a.movesLeft) ||
+      !ReadNumber(values[3], a.currencyEarned) || !ReadNumber(values[4], a.frames) ||
+      !ReadNumber(values[5], a.goalsOpen) || !ReadNumber(values[6], a.movesUsed) || !ReadFlag(values[7], a.stuck) ||
+      !ReadNumber(values[8], a.holes)) {
     return std::nullopt;
   }
   return a;
@@ -72,14 +73,15 @@ std::string AttemptsCsv(const std::vector<Attempt>& attempts) {
   std::ostringstream out;
   out << kCsvHeader << '\n';
   for (const Attempt& a : attempts) {
-    out << a.levelId << ',' << a.position << ',' << a.strategy << ',' << a.index << ',' << (a.won ? "won" : "lost") << ','
-        << a.movesLeft << ',' << a.movesUsed << ',' << a.goalsOpen << ',' << a.currencyEarned << ',' << a.frames << ','
-        << (a.stuck ? 1 : 0) << ',' << a.holes << '\n';
+    out << a.levelId << ',' << a.position << ',' << a.strategy << ',' << a.index << ',' << (a.won ? "won" : "lost")
+        << ',' << a.movesLeft << ',' << a.movesUsed << ',' << a.goalsOpen << ',' << a.currencyEarned << ',' << a.frames
+        << ',' << (a.stuck ? 1 : 0) << ',' << a.holes << '\n';
   }
   return out.str();
 }
 
-std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const std::string& fileName, std::string& error) {
+std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const std::string& fileName,
+                                                    std::string& error) {
   std::vector<std::string_view> lines = Split(text, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.empty() || lines.front() != kCsvHeader) {
@@ -92,7 +94,8 @@ std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const
     std::vector<std::string_view> f = Split(lines[n], ',');
     auto fail = [&](size_t field) {
       error = fileName + ": line " + std::to_string(n + 1) + ": " +
-              (field < names.size() ? "field " + std::string(names[field]) + " is not valid" : "wants " + std::to_string(names.size()) + " fields");
+              (field < names.size() ? "field " + std::string(names[field]) + " is not valid"
+                                    : "wants " + std::to_string(names.size()) + " fields");
       return std::nullopt;
     };
     if (f.size() != names.size()) return fail(names.size());
@@ -118,7 +121,8 @@ std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const
 }
 
 bool AttemptBefore(const Attempt& a, const Attempt& b) {
-  return std::tuple(a.position, StrategyRank(a.strategy), a.index) < std::tuple(b.position, StrategyRank(b.strategy), b.index);
+  return std::tuple(a.position, StrategyRank(a.strategy), a.index) <
+         std::tuple(b.position, StrategyRank(b.strategy), b.index);
 }
 
 }  // namespace pourfall::sim

@@ -13,7 +13,7 @@ struct Attempt {
   std::string levelId;
   int position = 0;  // the level's place in the play order, as the game printed it
   std::string strategy;
-  int index = 0;     // its seed is the plan's seed + index
+  int index = 0;  // its seed is the plan's seed + index
   bool won = false;
   int movesLeft = 0;
   int movesUsed = 0;
@@ -34,7 +34,8 @@ bool IsSummaryLine(std::string_view line);
 // Every attempt of a run or shard as CSV, one a line after a header, in the order given.
 std::string AttemptsCsv(const std::vector<Attempt>& attempts);
 // Reads AttemptsCsv back; on a bad line, `error` names it and the field.
-std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const std::string& fileName, std::string& error);
+std::optional<std::vector<Attempt>> ReadAttemptsCsv(std::string_view text, const std::string& fileName,
+                                                    std::string& error);
 
 // Report order: play order, then strategy table order, then attempt.
 bool AttemptBefore(const Attempt& a, const Attempt& b);

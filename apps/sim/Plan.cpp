@@ -28,7 +28,8 @@ std::vector<WorkUnit> ShardUnits(const Plan& plan, Shard shard, int chunk) {
     const int first = static_cast<int>(n % perPair);
     const int64_t pairEnd = std::min<int64_t>(end, (pair + 1) * perPair);
     const int count = static_cast<int>(std::min<int64_t>(chunk, pairEnd - n));
-    units.push_back({static_cast<size_t>(pair) / plan.strategies.size(), static_cast<size_t>(pair) % plan.strategies.size(), first, count});
+    units.push_back({static_cast<size_t>(pair) / plan.strategies.size(),
+                     static_cast<size_t>(pair) % plan.strategies.size(), first, count});
     n += count;
   }
   return units;

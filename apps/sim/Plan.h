@@ -8,9 +8,9 @@ namespace pourfall::sim {
 
 // A level of the play order as the run measured it.
 struct LevelEntry {
-  std::string id;        // "007": levels/007.json
-  int position = 0;      // one-based place in the play order
-  std::string sha256;    // of the level file's bytes, so a report can tell it is out of date
+  std::string id;      // "007": levels/007.json
+  int position = 0;    // one-based place in the play order
+  std::string sha256;  // of the level file's bytes, so a report can tell it is out of date
 };
 
 // What a whole run plays: every level x strategy, attempts with seeds seed,

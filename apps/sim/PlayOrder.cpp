@@ -59,7 +59,8 @@ PlayOrderResult ReadPlayOrder(const std::filesystem::path& assetsDir) {
       r.levels.push_back({level->id, position, *hash});
     }
   }
-  if (r.levels.empty() && r.errors.empty()) r.errors.push_back((assetsDir / "levels.json").string() + ": lists no level");
+  if (r.levels.empty() && r.errors.empty())
+    r.errors.push_back((assetsDir / "levels.json").string() + ": lists no level");
   return r;
 }
 
@@ -72,7 +73,8 @@ std::optional<size_t> Find(const std::vector<LevelEntry>& order, std::string_vie
   }
   int position = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), position);
-  if (ec != std::errc() || end != text.data() + text.size() || position < 1 || position > static_cast<int>(order.size())) {
+  if (ec != std::errc() || end != text.data() + text.size() || position < 1 ||
+      position > static_cast<int>(order.size())) {
     return std::nullopt;
   }
   return static_cast<size_t>(position - 1);
@@ -80,7 +82,8 @@ std::optional<size_t> Find(const std::vector<LevelEntry>& order, std::string_vie
 
 }  // namespace
 
-std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>& playOrder, const std::string& list, std::string& error) {
+std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>& playOrder, const std::string& list,
+                                                  std::string& error) {
   std::set<size_t> picked;
   size_t start = 0;
   while (start <= list.size()) {

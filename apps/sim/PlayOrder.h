@@ -28,6 +28,7 @@ std::filesystem::path LevelFile(const std::filesystem::path& assetsDir, const st
 // positions ("5") and ranges of either ("3-7", "007-012"). An entry that is a
 // level id is read as one before it is read as a position. The result is in
 // play order, each level once; `error` names the entry that matches nothing.
-std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>& playOrder, const std::string& list, std::string& error);
+std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>& playOrder, const std::string& list,
+                                                  std::string& error);
 
 }  // namespace pourfall::sim

@@ -31,7 +31,8 @@ const char* Colour(const std::string& strategy) {
 
 // Where a bot's marks sit beside the level's tick, so the bots do not cover each other.
 double Offset(size_t strategy, size_t strategies) {
-  return (static_cast<double>(strategy) - (static_cast<double>(strategies) - 1) / 2) * 0.8 / static_cast<double>(strategies);
+  return (static_cast<double>(strategy) - (static_cast<double>(strategies) - 1) / 2) * 0.8 /
+         static_cast<double>(strategies);
 }
 
 std::string Header(const Plan& plan, const char* output, const char* title, const char* ylabel) {
@@ -65,12 +66,14 @@ std::string RunGnuplot(const std::filesystem::path& dir, const std::string& gnup
   pid_t pid = -1;
   int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return "cannot start " + gnuplot + " (" + std::strerror(rc) + "); the plots need gnuplot (Debian: gnuplot-nox)";
+  if (rc != 0)
+    return "cannot start " + gnuplot + " (" + std::strerror(rc) + "); the plots need gnuplot (Debian: gnuplot-nox)";
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "cannot start " + gnuplot + "; the plots need gnuplot (Debian: gnuplot-nox)";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    return "cannot start " + gnuplot + "; the plots need gnuplot (Debian: gnuplot-nox)";
   return gnuplot + " failed on " + (dir / kScript).string() + ":\n" + ReadText(dir / kLog);
 }
 
@@ -106,17 +109,19 @@ PlotResult DrawPlots(const std::filesystem::path& dir, const Plan& plan, const s
     winData << "# " << plan.strategies[s] << ": x win% low% high%\n";
     for (const LevelStats& st : stats) {
       if (st.strategy != plan.strategies[s]) continue;
-      winData << static_cast<double>(levelIndex(st.levelId)) + Offset(s, plan.strategies.size()) << ' ' << 100 * st.winRate << ' '
-              << 100 * st.winRate95.low << ' ' << 100 * st.winRate95.high << '\n';
+      winData << static_cast<double>(levelIndex(st.levelId)) + Offset(s, plan.strategies.size()) << ' '
+              << 100 * st.winRate << ' ' << 100 * st.winRate95.low << ' ' << 100 * st.winRate95.high << '\n';
     }
     winData << "\n\n";
-    script << (s ? ", " : "") << "'gnuplot/win-rate.dat' index " << s << " using 1:2:3:4 with yerrorlines lw 2 pt 7 lc rgb '"
-           << Colour(plan.strategies[s]) << "' title '" << plan.strategies[s] << "'";
+    script << (s ? ", " : "") << "'gnuplot/win-rate.dat' index " << s
+           << " using 1:2:3:4 with yerrorlines lw 2 pt 7 lc rgb '" << Colour(plan.strategies[s]) << "' title '"
+           << plan.strategies[s] << "'";
   }
   script << "\n\n";
 
   // Moves left on wins: one block per level and bot with wins, one value a line.
-  std::vector<std::vector<std::vector<int>>> movesLeft(plan.levels.size(), std::vector<std::vector<int>>(plan.strategies.size()));
+  std::vector<std::vector<std::vector<int>>> movesLeft(plan.levels.size(),
+                                                       std::vector<std::vector<int>>(plan.strategies.size()));
   for (const Attempt& a : attempts) {
     size_t l = levelIndex(a.levelId), s = strategyIndex(a.strategy);
     if (a.won && l < plan.levels.size() && s < plan.strategies.size()) movesLeft[l][s].push_back(a.movesLeft);
@@ -125,13 +130,16 @@ PlotResult DrawPlots(const std::filesystem::path& dir, const Plan& plan, const s
   for (const Attempt& a : attempts) most = std::max(most, a.won ? a.movesLeft : 0);
   std::ostringstream movesData;
   // The range is set, as gnuplot's own would cut the whiskers at a tick.
-  script << Header(plan, kMovesLeftPng, "Moves left on won attempts", "moves left") << "set yrange [0:" << most + 1 << "]\n"
+  script << Header(plan, kMovesLeftPng, "Moves left on won attempts", "moves left") << "set yrange [0:" << most + 1
+         << "]\n"
          << "set style fill solid 0.35 border\nset style boxplot nooutliers range 1000\nset boxwidth "
          << 0.7 / static_cast<double>(plan.strategies.size()) << "\n";
-  // Whiskers reach the fewest and most moves left. Keyed once per bot with an empty plot, as boxes of one bot share a colour.
+  // Whiskers reach the fewest and most moves left. Keyed once per bot with an empty plot, as boxes of one bot share a
+  // colour.
   script << "plot ";
   for (size_t s = 0; s < plan.strategies.size(); ++s) {
-    script << (s ? ", " : "") << "NaN with boxes fs solid 0.35 lc rgb '" << Colour(plan.strategies[s]) << "' title '" << plan.strategies[s] << "'";
+    script << (s ? ", " : "") << "NaN with boxes fs solid 0.35 lc rgb '" << Colour(plan.strategies[s]) << "' title '"
+           << plan.strategies[s] << "'";
   }
   int block = 0;
   for (size_t l = 0; l < plan.levels.size(); ++l) {
@@ -140,8 +148,9 @@ PlotResult DrawPlots(const std::filesystem::path& dir, const Plan& plan, const s
       movesData << "# " << plan.levels[l].id << ' ' << plan.strategies[s] << '\n';
       for (int m : movesLeft[l][s]) movesData << m << '\n';
       movesData << "\n\n";
-      script << ", \\\n  'gnuplot/moves-left.dat' index " << block++ << " using (" << static_cast<double>(l) + Offset(s, plan.strategies.size())
-             << "):1 with boxplot lc rgb '" << Colour(plan.strategies[s]) << "' notitle";
+      script << ", \\\n  'gnuplot/moves-left.dat' index " << block++ << " using ("
+             << static_cast<double>(l) + Offset(s, plan.strategies.size()) << "):1 with boxplot lc rgb '"
+             << Colour(plan.strategies[s]) << "' notitle";
     }
   }
   script << "\n";

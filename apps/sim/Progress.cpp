@@ -4,7 +4,8 @@
 
 namespace pourfall::sim {
 
-Progress::Progress(int64_t total, std::map<std::pair<std::string, std::string>, int64_t> perPair, bool terminal, std::FILE* out)
+Progress::Progress(int64_t total, std::map<std::pair<std::string, std::string>, int64_t> perPair, bool terminal,
+                   std::FILE* out)
     : total_(total), left_(std::move(perPair)), terminal_(terminal), out_(out) {}
 
 void Progress::Add(const Attempt& attempt) {
@@ -13,8 +14,9 @@ void Progress::Add(const Attempt& attempt) {
   if (attempt.won) ++won_[key];
   if (--left_[key] == 0 && !terminal_) {
     const int64_t won = won_[key];
-    std::fprintf(out_, "[%lld/%lld] level %s %s: %lld won\n", static_cast<long long>(done_), static_cast<long long>(total_),
-                 attempt.levelId.c_str(), attempt.strategy.c_str(), static_cast<long long>(won));
+    std::fprintf(out_, "[%lld/%lld] level %s %s: %lld won\n", static_cast<long long>(done_),
+                 static_cast<long long>(total_), attempt.levelId.c_str(), attempt.strategy.c_str(),
+                 static_cast<long long>(won));
     std::fflush(out_);
   }
   if (terminal_) Draw(done_ == total_);

@@ -15,7 +15,8 @@ namespace pourfall::sim {
 // line as each level x strategy completes.
 class Progress {
  public:
-  Progress(int64_t total, std::map<std::pair<std::string, std::string>, int64_t> perPair, bool terminal, std::FILE* out = stderr);
+  Progress(int64_t total, std::map<std::pair<std::string, std::string>, int64_t> perPair, bool terminal,
+           std::FILE* out = stderr);
   void Add(const Attempt& attempt);
   // Clears the bar's line.
   void Done();

@@ -18,55 +18,88 @@ struct Raw {
 
 const CLI::Validator kStrategy(
     [](std::string& text) -> std::string {
-      return StrategyRank(text) < static_cast<int>(kStrategies.size()) ? "" : "wants random, greedy or lookahead, not \"" + text + "\"";
+      return StrategyRank(text) < static_cast<int>(kStrategies.size())
+                 ? ""
+                 : "wants random, greedy or lookahead, not \"" + text + "\"";
     },
     "");
 
 std::optional<Shard> ParseShard(const std::string& text) {
   Shard s;
   char rest = 0;
-  if (std::sscanf(text.c_str(), "%d/%d%c", &s.index, &s.count, &rest) != 2 || s.count < 1 || s.count > 100000 || s.index < 1 ||
-      s.index > s.count) {
+  if (std::sscanf(text.c_str(), "%d/%d%c", &s.index, &s.count, &rest) != 2 || s.count < 1 || s.count > 100000 ||
+      s.index < 1 || s.index > s.count) {
     return std::nullopt;
   }
   return s;
 }
 
 const CLI::Validator kShard(
-    [](std::string& text) -> std::string { return ParseShard(text) ? "" : "wants I/N with 1 <= I <= N, not \"" + text + "\""; }, "");
+    [](std::string& text) -> std::string {
+      return ParseShard(text) ? "" : "wants I/N with 1 <= I <= N, not \"" + text + "\"";
+    },
+    "");
 
-const CLI::Validator kNotEmpty([](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
 
 CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
 
 std::string Footer() {
-  return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts K --seed X.\n"
-         "A --shard run writes plan.json, attempts.csv and timing.json; merge makes the report from every shard's folder.\n\n" +
+  return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts "
+         "K --seed X.\n"
+         "A --shard run writes plan.json, attempts.csv and timing.json; merge makes the report from every shard's "
+         "folder.\n\n" +
          ExitCodesHelp(kExitCodes);
 }
 
 std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
-  auto app = std::make_unique<CLI::App>("pourfall-sim: plays levels with the game's bots, headless, and reports how hard each is.", "pourfall-sim");
+  auto app = std::make_unique<CLI::App>(
+      "pourfall-sim: plays levels with the game's bots, headless, and reports how hard each is.", "pourfall-sim");
   app->footer(Footer());
   app->set_help_flag("-h,--help", "print this help and exit");
-  app->add_option("--levels", o.levels, "level ids (007), play-order positions (5), ranges of either (3-7) or all, comma-separated (default: all)")
-      ->check(kNotEmpty)->type_name("LIST");
+  app->add_option(
+         "--levels", o.levels,
+         "level ids (007), play-order positions (5), ranges of either (3-7) or all, comma-separated (default: all)")
+      ->check(kNotEmpty)
+      ->type_name("LIST");
   app->add_option("--attempts", o.attempts, "attempts per level and bot, seeds seed to seed + K - 1 (default: 100)")
-      ->check(InRange(1, 1000000))->type_name("K");
-  app->add_option("--strategy", o.strategies, "bots: random, greedy or lookahead, comma-separated or repeated (default: random,greedy)")
-      ->delimiter(',')->check(kStrategy)->type_name("BOT");
+      ->check(InRange(1, 1000000))
+      ->type_name("K");
+  app->add_option("--strategy", o.strategies,
+                  "bots: random, greedy or lookahead, comma-separated or repeated (default: random,greedy)")
+      ->delimiter(',')
+      ->check(kStrategy)
+      ->type_name("BOT");
   app->add_option("--seed", o.seed, "the first attempt's seed, the same for every level and bot (default: 1)")
-      ->check(InRange(0, 1e15))->type_name("N");
-  app->add_option("--jobs", o.jobs, "game processes at once (default: one per core)")->check(InRange(1, 4096))->type_name("N");
-  app->add_option("--assets", o.assets, "assets folder (default: the shipped assets)")->check(kNotEmpty)->type_name("DIR");
-  app->add_option("--out", o.out, "folder the report is written to, made if missing (default: sim-report)")->check(kNotEmpty)->type_name("DIR");
-  app->add_option("--game", o.game, "the game program (default: pourfall beside this program)")->check(kNotEmpty)->type_name("PATH");
-  app->add_option("--shard", raw.shard, "play only the I-th of N near-equal parts of the attempts, for merge (default: all of them)")
-      ->check(kShard)->type_name("I/N");
+      ->check(InRange(0, 1e15))
+      ->type_name("N");
+  app->add_option("--jobs", o.jobs, "game processes at once (default: one per core)")
+      ->check(InRange(1, 4096))
+      ->type_name("N");
+  app->add_option("--assets", o.assets, "assets folder (default: the shipped assets)")
+      ->check(kNotEmpty)
+      ->type_name("DIR");
+  app->add_option("--out", o.out, "folder the report is written to, made if missing (default: sim-report)")
+      ->check(kNotEmpty)
+      ->type_name("DIR");
+  app->add_option("--game", o.game, "the game program (default: pourfall beside this program)")
+      ->check(kNotEmpty)
+      ->type_name("PATH");
+  app->add_option("--shard", raw.shard,
+                  "play only the I-th of N near-equal parts of the attempts, for merge (default: all of them)")
+      ->check(kShard)
+      ->type_name("I/N");
 
-  CLI::App* merge = app->add_subcommand("merge", "make the report in --out from the folders of every --shard run of one plan");
-  merge->add_option("shards", o.shardDirs, "the shard runs' --out folders")->required()->check(kNotEmpty)->type_name("DIR");
-  merge->add_option("--out", o.out, "folder the report is written to (default: sim-report)")->check(kNotEmpty)->type_name("DIR");
+  CLI::App* merge =
+      app->add_subcommand("merge", "make the report in --out from the folders of every --shard run of one plan");
+  merge->add_option("shards", o.shardDirs, "the shard runs' --out folders")
+      ->required()
+      ->check(kNotEmpty)
+      ->type_name("DIR");
+  merge->add_option("--out", o.out, "folder the report is written to (default: sim-report)")
+      ->check(kNotEmpty)
+      ->type_name("DIR");
   merge->set_help_flag("-h,--help", "print this help and exit");
   return app;
 }
@@ -81,7 +114,8 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
   if (!ParseArguments(*app, args, o.help, r.error) || o.help) return r;
   o.merge = app->got_subcommand("merge");
   if (o.merge) {
-    for (const char* name : {"--levels", "--attempts", "--strategy", "--seed", "--jobs", "--assets", "--game", "--shard"}) {
+    for (const char* name :
+         {"--levels", "--attempts", "--strategy", "--seed", "--jobs", "--assets", "--game", "--shard"}) {
       if (app->count(name) > 0) {
         r.error = std::string("merge takes the plan from the shard folders, not ") + name;
         return r;
@@ -90,7 +124,8 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
   }
   if (!raw.shard.empty()) o.shard = ParseShard(raw.shard);
   // Each bot once, in the report's order.
-  std::sort(o.strategies.begin(), o.strategies.end(), [](const std::string& a, const std::string& b) { return StrategyRank(a) < StrategyRank(b); });
+  std::sort(o.strategies.begin(), o.strategies.end(),
+            [](const std::string& a, const std::string& b) { return StrategyRank(a) < StrategyRank(b); });
   o.strategies.erase(std::unique(o.strategies.begin(), o.strategies.end()), o.strategies.end());
   return r;
 }

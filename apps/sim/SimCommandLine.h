@@ -15,12 +15,12 @@ struct SimOptions {
   int attempts = 100;
   std::vector<std::string> strategies = {"random", "greedy"};
   uint64_t seed = 1;
-  int jobs = 0;         // game processes at once; 0: one per core
-  std::string assets;   // empty: the shipped assets
+  int jobs = 0;        // game processes at once; 0: one per core
+  std::string assets;  // empty: the shipped assets
   std::string out = "sim-report";
-  std::string game;     // empty: the pourfall beside this program
+  std::string game;  // empty: the pourfall beside this program
   std::optional<Shard> shard;
-  bool merge = false;                 // the merge step instead of a run
+  bool merge = false;                  // the merge step instead of a run
   std::vector<std::string> shardDirs;  // merge: the shard folders
   bool help = false;
 };

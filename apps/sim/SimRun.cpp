@@ -27,7 +27,9 @@ using nlohmann::json;
 
 namespace {
 
-fs::path AssetsDir(const SimOptions& o) { return o.assets.empty() ? fs::path(POURFALL_ASSETS_DIR) : fs::path(o.assets); }
+fs::path AssetsDir(const SimOptions& o) {
+  return o.assets.empty() ? fs::path(POURFALL_ASSETS_DIR) : fs::path(o.assets);
+}
 
 // The pourfall program: --game, else the one built beside this program.
 fs::path GamePath(const SimOptions& o) {
@@ -62,8 +64,8 @@ json ShardPlanJson(const Plan& plan, Shard shard) {
 }
 
 // The files every run and shard leave: the plan, each attempt, the wall time.
-bool WriteRunFiles(const fs::path& dir, const Plan& plan, Shard shard, const std::vector<Attempt>& sorted, const Timing& timing,
-                   std::string& error) {
+bool WriteRunFiles(const fs::path& dir, const Plan& plan, Shard shard, const std::vector<Attempt>& sorted,
+                   const Timing& timing, std::string& error) {
   return engine::WriteWholeFile(dir / kPlanFile, ShardPlanJson(plan, shard).dump(1) + "\n", error) &&
          engine::WriteWholeFile(dir / kAttemptsFile, AttemptsCsv(sorted), error) &&
          engine::WriteWholeFile(dir / kTimingFile, TimingJson(timing).dump(1) + "\n", error);
@@ -91,7 +93,8 @@ std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& err
   if (!plan) return std::nullopt;
   f.plan = *plan;
   const json shard = j.value("shard", json());
-  if (!shard.is_object() || !shard.value("index", json()).is_number_integer() || !shard.value("count", json()).is_number_integer()) {
+  if (!shard.is_object() || !shard.value("index", json()).is_number_integer() ||
+      !shard.value("count", json()).is_number_integer()) {
     error = planFile.string() + ": shard: wants {\"index\": I, \"count\": N}";
     return std::nullopt;
   }
@@ -109,19 +112,22 @@ std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& err
   std::optional<std::vector<Attempt>> attempts = ReadAttemptsCsv(*attemptsText, attemptsFile.string(), error);
   if (!attempts) return std::nullopt;
   f.attempts = std::move(*attempts);
-  if (std::optional<std::string> t = ReadText(dir / kTimingFile)) f.timing = ReadTimingJson(json::parse(*t, nullptr, false));
+  if (std::optional<std::string> t = ReadText(dir / kTimingFile))
+    f.timing = ReadTimingJson(json::parse(*t, nullptr, false));
   return f;
 }
 
 // Whether the shards' attempts are exactly the plan's: each level, bot and attempt once.
-std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<ShardFolder>& folders) {
+std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted,
+                          const std::vector<ShardFolder>& folders) {
   std::map<std::string, int> positions;
   for (const LevelEntry& l : plan.levels) positions[l.id] = l.position;
   std::set<std::string> strategies(plan.strategies.begin(), plan.strategies.end());
   std::set<std::tuple<std::string, std::string, int>> seen;
   for (const ShardFolder& f : folders) {
     for (const Attempt& a : f.attempts) {
-      const std::string where = (f.dir / kAttemptsFile).string() + ": level " + a.levelId + " " + a.strategy + " attempt " + std::to_string(a.index);
+      const std::string where = (f.dir / kAttemptsFile).string() + ": level " + a.levelId + " " + a.strategy +
+                                " attempt " + std::to_string(a.index);
       auto p = positions.find(a.levelId);
       if (p == positions.end() || p->second != a.position) return where + ": not a level of the plan at that position";
       if (!strategies.count(a.strategy)) return where + ": not a bot of the plan";
@@ -130,7 +136,8 @@ std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted, 
     }
   }
   if (static_cast<int64_t>(sorted.size()) != TotalAttempts(plan)) {
-    return "the shards hold " + std::to_string(sorted.size()) + " of the plan's " + std::to_string(TotalAttempts(plan)) + " attempts";
+    return "the shards hold " + std::to_string(sorted.size()) + " of the plan's " +
+           std::to_string(TotalAttempts(plan)) + " attempts";
   }
   return "";
 }
@@ -144,8 +151,8 @@ void PrintFaults(const std::vector<Attempt>& sorted) {
 
 }  // namespace
 
-bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<Timing>& timings,
-                 std::string& error) {
+bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attempt>& sorted,
+                 const std::vector<Timing>& timings, std::string& error) {
   std::vector<LevelStats> stats = SummariseAll(sorted);
   if (!engine::WriteWholeFile(dir / kReportJsonFile, ReportJson(plan, stats).dump(1) + "\n", error) ||
       !engine::WriteWholeFile(dir / kReportCsvFile, ReportCsv(stats), error)) {
@@ -153,7 +160,8 @@ bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attemp
   }
   PlotResult plots = DrawPlots(dir, plan, stats, sorted);
   // The page is written even without plots, and says nothing of them.
-  if (!engine::WriteWholeFile(dir / kReportHtmlFile, ReportHtml(plan, stats, timings, plots.files), error)) return false;
+  if (!engine::WriteWholeFile(dir / kReportHtmlFile, ReportHtml(plan, stats, timings, plots.files), error))
+    return false;
   error = plots.error;
   return plots.error.empty();
 }
@@ -183,7 +191,8 @@ int RunSimulation(const SimOptions& o) {
 
   const Shard shard = o.shard.value_or(Shard{});
   const int jobs = Jobs(o);
-  const int64_t shardAttempts = TotalAttempts(plan) * shard.index / shard.count - TotalAttempts(plan) * (shard.index - 1) / shard.count;
+  const int64_t shardAttempts =
+      TotalAttempts(plan) * shard.index / shard.count - TotalAttempts(plan) * (shard.index - 1) / shard.count;
   // One attempt a process: later attempts of one game process play on with
   // the player data the earlier ones left (tutorials seen, the straight
   // bombs' turn), so each attempt is a fresh player meeting the level, and
@@ -195,7 +204,8 @@ int RunSimulation(const SimOptions& o) {
   const auto start = std::chrono::steady_clock::now();
   PlayResult played = PlayUnits(plan, units, command, jobs, [&](const Attempt& a) { progress.Add(a); });
   progress.Done();
-  const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs, shardAttempts};
+  const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs,
+                      shardAttempts};
   if (!played.error.empty()) {
     std::fprintf(stderr, "pourfall-sim: %s\n", played.error.c_str());
     return kExitWorker;
@@ -205,12 +215,14 @@ int RunSimulation(const SimOptions& o) {
     std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
     return kExitOutput;
   }
-  std::printf("%lld attempts in %.1f s with %d game processes at once: %.1f attempts a second\n", static_cast<long long>(shardAttempts),
-              timing.wallSeconds, jobs, timing.wallSeconds > 0 ? static_cast<double>(shardAttempts) / timing.wallSeconds : 0.0);
+  std::printf("%lld attempts in %.1f s with %d game processes at once: %.1f attempts a second\n",
+              static_cast<long long>(shardAttempts), timing.wallSeconds, jobs,
+              timing.wallSeconds > 0 ? static_cast<double>(shardAttempts) / timing.wallSeconds : 0.0);
   PrintFaults(played.attempts);
   if (shard.count > 1) {
-    std::printf("shard %d/%d written to %s; once every shard is done: pourfall-sim merge --out REPORT SHARD_FOLDERS...\n", shard.index,
-                shard.count, out.c_str());
+    std::printf(
+        "shard %d/%d written to %s; once every shard is done: pourfall-sim merge --out REPORT SHARD_FOLDERS...\n",
+        shard.index, shard.count, out.c_str());
     return kExitOk;
   }
   if (!WriteReport(out, plan, played.attempts, {timing}, error)) {
@@ -236,9 +248,13 @@ int RunMerge(const SimOptions& o) {
   std::set<int> indices;
   for (const ShardFolder& f : folders) {
     std::string problem;
-    if (f.plan != first.plan) problem = "a different plan from " + (first.dir / kPlanFile).string() + " (levels, their files, bots, attempts or seed)";
-    else if (f.shard.count != first.shard.count) problem = "shard count " + std::to_string(f.shard.count) + ", not " + std::to_string(first.shard.count);
-    else if (!indices.insert(f.shard.index).second) problem = "shard " + std::to_string(f.shard.index) + " given twice";
+    if (f.plan != first.plan)
+      problem = "a different plan from " + (first.dir / kPlanFile).string() +
+                " (levels, their files, bots, attempts or seed)";
+    else if (f.shard.count != first.shard.count)
+      problem = "shard count " + std::to_string(f.shard.count) + ", not " + std::to_string(first.shard.count);
+    else if (!indices.insert(f.shard.index).second)
+      problem = "shard " + std::to_string(f.shard.index) + " given twice";
     if (!problem.empty()) {
       std::fprintf(stderr, "pourfall-sim merge: %s: %s\n", (f.dir / kPlanFile).c_str(), problem.c_str());
       return kExitShards;
@@ -264,9 +280,11 @@ int RunMerge(const SimOptions& o) {
     return kExitShards;
   }
   Timing total;
-  for (const Timing& t : timings) total.wallSeconds += t.wallSeconds, total.attempts += t.attempts, total.jobs = std::max(total.jobs, t.jobs);
+  for (const Timing& t : timings)
+    total.wallSeconds += t.wallSeconds, total.attempts += t.attempts, total.jobs = std::max(total.jobs, t.jobs);
   const fs::path out = o.out;
-  if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error) || !WriteReport(out, first.plan, all, timings, error)) {
+  if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error) ||
+      !WriteReport(out, first.plan, all, timings, error)) {
     std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
     return kExitOutput;
   }

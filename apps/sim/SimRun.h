@@ -19,7 +19,7 @@ int RunMerge(const SimOptions& options);
 
 // Writes report.json, report.csv, report.html and the plots for the sorted
 // attempts of `plan`; false with `error` when a file cannot be written.
-bool WriteReport(const std::filesystem::path& dir, const Plan& plan, const std::vector<Attempt>& sorted, const std::vector<Timing>& timings,
-                 std::string& error);
+bool WriteReport(const std::filesystem::path& dir, const Plan& plan, const std::vector<Attempt>& sorted,
+                 const std::vector<Timing>& timings, std::string& error);
 
 }  // namespace pourfall::sim

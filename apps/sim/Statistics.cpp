@@ -78,7 +78,9 @@ std::vector<LevelStats> SummariseAll(const std::vector<Attempt>& sorted) {
   std::vector<LevelStats> all;
   for (size_t begin = 0; begin < sorted.size();) {
     size_t end = begin;
-    while (end < sorted.size() && sorted[end].levelId == sorted[begin].levelId && sorted[end].strategy == sorted[begin].strategy) ++end;
+    while (end < sorted.size() && sorted[end].levelId == sorted[begin].levelId &&
+           sorted[end].strategy == sorted[begin].strategy)
+      ++end;
     all.push_back(Summarise(std::span(sorted).subspan(begin, end - begin)));
     begin = end;
   }

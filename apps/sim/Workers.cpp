@@ -92,7 +92,8 @@ bool Drain(Fd& fd, std::string& into) {
 }
 
 // Hands on each whole line of output; an error for a line that is not a result.
-std::string TakeLines(Worker& w, const Plan& plan, const std::function<void(const Attempt&)>& onAttempt, std::vector<Attempt>& into) {
+std::string TakeLines(Worker& w, const Plan& plan, const std::function<void(const Attempt&)>& onAttempt,
+                      std::vector<Attempt>& into) {
   size_t end;
   while ((end = w.outText.find('\n')) != std::string::npos) {
     std::string line = w.outText.substr(0, end);
@@ -102,7 +103,8 @@ std::string TakeLines(Worker& w, const Plan& plan, const std::function<void(cons
     const LevelEntry& level = plan.levels[w.unit.level];
     if (!a) return Describe(w) + ": printed \"" + line + "\", not a result line";
     if (a->position != level.position || w.results >= w.unit.count) {
-      return Describe(w) + ": printed \"" + line + "\", not the result of level " + level.id + " at position " + std::to_string(level.position);
+      return Describe(w) + ": printed \"" + line + "\", not the result of level " + level.id + " at position " +
+             std::to_string(level.position);
     }
     a->levelId = level.id;
     a->strategy = plan.strategies[w.unit.strategy];
@@ -120,8 +122,10 @@ std::string Finish(Worker& w) {
   }
   w.pid = -1;
   std::string what = Describe(w);
-  if (WIFSIGNALED(status)) return what + ": killed by signal " + std::to_string(WTERMSIG(status)) + "\n" + Tail(w.errText);
-  if (WEXITSTATUS(status) != 0) return what + ": exited " + std::to_string(WEXITSTATUS(status)) + "\n" + Tail(w.errText);
+  if (WIFSIGNALED(status))
+    return what + ": killed by signal " + std::to_string(WTERMSIG(status)) + "\n" + Tail(w.errText);
+  if (WEXITSTATUS(status) != 0)
+    return what + ": exited " + std::to_string(WEXITSTATUS(status)) + "\n" + Tail(w.errText);
   if (!w.outText.empty()) return what + ": ended in the middle of a line: \"" + w.outText + "\"";
   if (w.results != w.unit.count) {
     return what + ": reported " + std::to_string(w.results) + " of " + std::to_string(w.unit.count) + " attempts";
@@ -180,7 +184,8 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
       if (w->out.fd >= 0) fds.push_back({w->out.fd, POLLIN, 0}), owners.emplace_back(w.get(), true);
       if (w->err.fd >= 0) fds.push_back({w->err.fd, POLLIN, 0}), owners.emplace_back(w.get(), false);
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return fail(std::string("poll: ") + std::strerror(errno));
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+      return fail(std::string("poll: ") + std::strerror(errno));
     for (size_t i = 0; i < fds.size(); ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       auto [w, isOut] = owners[i];

@@ -84,7 +84,7 @@ class Animator : public Component {
   // No transition held at the last look and nothing they test (state, end,
   // triggers, bools) has changed since: most frames need not look again.
   bool settled_ = false;
-  uint64_t entries_ = 0;  // counts state changes, so one made by an event handler is noticed
+  uint64_t entries_ = 0;               // counts state changes, so one made by an event handler is noticed
   std::vector<std::string> triggers_;  // the set ones
   std::vector<std::pair<std::string, bool>> bools_;
   std::vector<Binding> bindings_;

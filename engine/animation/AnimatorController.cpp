@@ -125,8 +125,7 @@ bool AnimatorController::HasBool(std::string_view name) const {
   return false;
 }
 
-void AnimatorController::ReportUnknown(std::string_view kind, std::string_view name,
-                                       std::string_view where) const {
+void AnimatorController::ReportUnknown(std::string_view kind, std::string_view name, std::string_view where) const {
   std::string key = std::string(kind) + ":" + std::string(name);
   if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
   reported_.push_back(key);

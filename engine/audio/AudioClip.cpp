@@ -10,11 +10,15 @@ int RateOrDefault(int sampleRate) { return sampleRate > 0 ? sampleRate : AudioCl
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), sampleRate_(RateOrDefault(sampleRate)), sampleCount_(samples.size()),
+    : name_(std::move(name)),
+      sampleRate_(RateOrDefault(sampleRate)),
+      sampleCount_(samples.size()),
       samples_(std::move(samples)) {}
 
 AudioClip::AudioClip(std::string name, size_t sampleCount, int sampleRate, Render render)
-    : name_(std::move(name)), sampleRate_(RateOrDefault(sampleRate)), sampleCount_(sampleCount),
+    : name_(std::move(name)),
+      sampleRate_(RateOrDefault(sampleRate)),
+      sampleCount_(sampleCount),
       render_(std::move(render)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int sampleRate) {

@@ -16,7 +16,9 @@
 namespace engine {
 namespace {
 
-void Callback(void* userdata, Uint8* stream, int bytes) { FillDeviceBuffer(*static_cast<Mixer*>(userdata), stream, bytes); }
+void Callback(void* userdata, Uint8* stream, int bytes) {
+  FillDeviceBuffer(*static_cast<Mixer*>(userdata), stream, bytes);
+}
 
 // Drivers that open fine but send the sound nowhere.
 bool IsSilentDriver(const char* driver) {

@@ -25,9 +25,7 @@ AudioSystem::AudioSystem(AudioOptions options) : mixer_(options.sampleRate, opti
   }
 }
 
-AudioSystem::~AudioSystem() {
-  device_.reset();
-}
+AudioSystem::~AudioSystem() { device_.reset(); }
 
 void AudioSystem::OnRegistered(Engine& engine) {
   engine_ = &engine;

@@ -17,11 +17,11 @@ struct Tone {
   float frequency = 440;  // at the start
   float glideTo = 0;      // at the end, gliding evenly in pitch; 0 holds the frequency
   float seconds = 0.3f;
-  float attack = 0.005f;  // rise to full level
-  float decay = 8;        // level falls as e^(-decay x t) after the attack; 0 holds it
-  float triangle = 0;     // 0 pure sine .. 1 pure triangle
-  float noise = 0;        // level of the noise against the note's 1
-  float noiseDecay = 40;  // like decay, for the noise
+  float attack = 0.005f;     // rise to full level
+  float decay = 8;           // level falls as e^(-decay x t) after the attack; 0 holds it
+  float triangle = 0;        // 0 pure sine .. 1 pure triangle
+  float noise = 0;           // level of the noise against the note's 1
+  float noiseDecay = 40;     // like decay, for the noise
   float noiseCutoff = 2500;  // one-pole low-pass on the noise
   float gain = 0.5f;         // peak level
   float edgeFade = 0.004f;   // fade at both ends, against clicks
@@ -34,8 +34,7 @@ std::vector<float> RenderTone(const Tone& tone, int sampleRate = AudioClip::kDef
 // How many samples RenderTone gives, without rendering.
 size_t ToneSampleCount(const Tone& tone, int sampleRate = AudioClip::kDefaultSampleRate);
 // A deferred clip of the tone: rendered when first played through a device.
-std::shared_ptr<AudioClip> MakeClip(std::string name, const Tone& tone,
-                                    int sampleRate = AudioClip::kDefaultSampleRate);
+std::shared_ptr<AudioClip> MakeClip(std::string name, const Tone& tone, int sampleRate = AudioClip::kDefaultSampleRate);
 
 // Tools for building a sound from several parts, e.g. two tones a fifth apart.
 constexpr float kSafePeak = 0.98f;

@@ -29,7 +29,8 @@ std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path, int sample
     Fail(path, SDL_GetError());
     return nullptr;
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_F32SYS, 1, sampleRate);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_F32SYS, 1, sampleRate);
   if (!stream) {
     Fail(path, SDL_GetError());
     SDL_FreeWAV(data);

@@ -36,9 +36,9 @@ void Header(uint8_t (&out)[kHeaderBytes], uint32_t rate, uint16_t channels, uint
   PutU16(at, 1);   // PCM
   PutU16(at, channels);
   PutU32(at, rate);
-  PutU32(at, rate * channels * 2u);  // bytes a second
+  PutU32(at, rate * channels * 2u);                 // bytes a second
   PutU16(at, static_cast<uint16_t>(channels * 2));  // bytes a frame
-  PutU16(at, 16);  // bits a sample
+  PutU16(at, 16);                                   // bits a sample
   PutTag(at, "data");
   PutU32(at, dataBytes);
 }

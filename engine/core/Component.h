@@ -51,9 +51,12 @@ class Component : public Tracked {
   void StopRoutine(const RoutineHandle& routine);
   void StopAllRoutines();
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   // Input and animation events; override to react.
   // The primary pointer went down over this object's collider (the nearest one).

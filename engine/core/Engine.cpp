@@ -18,8 +18,7 @@ void CollectSubtree(Object& o, std::vector<Object*>& out) {
 
 }  // namespace
 
-Engine::Engine(EngineOptions options)
-    : options_(options), random_(options.seed) {
+Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
   persistent_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
@@ -284,9 +283,9 @@ void Engine::LoadPendingScene() {
     if (!o->parent() && o->scene() == old) roots.push_back(o.get());
   }
   DestroyNow(std::move(roots));
-  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
-                               [old](const std::unique_ptr<Scene>& s) { return s.get() == old; }),
-                scenes_.end());
+  scenes_.erase(
+      std::remove_if(scenes_.begin(), scenes_.end(), [old](const std::unique_ptr<Scene>& s) { return s.get() == old; }),
+      scenes_.end());
   BuildScene(index);
   StepServices([](EngineService& s) { s.OnSceneLoaded(); });
 }
@@ -308,9 +307,9 @@ int Engine::AddRenderHook(std::function<void()> hook) {
 }
 
 void Engine::RemoveRenderHook(int id) {
-  renderHooks_.erase(std::remove_if(renderHooks_.begin(), renderHooks_.end(),
-                                    [id](const RenderHook& h) { return h.id == id; }),
-                     renderHooks_.end());
+  renderHooks_.erase(
+      std::remove_if(renderHooks_.begin(), renderHooks_.end(), [id](const RenderHook& h) { return h.id == id; }),
+      renderHooks_.end());
 }
 
 template <class Step>
@@ -517,9 +516,9 @@ void Engine::DestroyNow(std::vector<Object*> roots) {
     }
     for (auto& c : o->components_) Unregister(c.get());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<Object>& o) { return o->dying_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<Object>& o) { return o->dying_; }),
+      objects_.end());
 }
 
 void Engine::RemoveComponents() {
@@ -538,9 +537,9 @@ void Engine::RemoveComponents() {
     Unregister(c);
     Object& owner = c->object();
     auto& list = owner.components_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+        list.end());
     owner.HierarchyChanged();
   }
 }

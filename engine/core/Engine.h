@@ -107,21 +107,35 @@ class Engine {
   // The hosted modules by their usual names. Templates only so that core can
   // name them without including them: the caller includes the module it uses.
   template <class T = Input>
-  T& input() { return Service<T>(); }
+  T& input() {
+    return Service<T>();
+  }
   template <class T = Physics2D>
-  T& physics() { return Service<T>(); }
+  T& physics() {
+    return Service<T>();
+  }
   template <class T = Animation>
-  T& animation() { return Service<T>(); }
+  T& animation() {
+    return Service<T>();
+  }
   template <class T = StoreService>
-  KeyValueStore& store() { return Service<T>().store(); }
+  KeyValueStore& store() {
+    return Service<T>().store();
+  }
   // Replaces the store (the default keeps values in memory).
   template <class T = StoreService>
-  void SetStore(std::unique_ptr<KeyValueStore> store) { Service<T>().Replace(std::move(store)); }
+  void SetStore(std::unique_ptr<KeyValueStore> store) {
+    Service<T>().Replace(std::move(store));
+  }
   // The camera that maps the screen to the world; null when there is none.
   template <class T = RenderWorld>
-  Camera* mainCamera() { return Service<T>().mainCamera(); }
+  Camera* mainCamera() {
+    return Service<T>().mainCamera();
+  }
   template <class T = RenderWorld>
-  void SetMainCamera(Camera* camera) { Service<T>().SetMainCamera(camera); }
+  void SetMainCamera(Camera* camera) {
+    Service<T>().SetMainCamera(camera);
+  }
 
   int screenWidth() const { return options_.screenWidth; }
   int screenHeight() const { return options_.screenHeight; }
@@ -243,7 +257,7 @@ class Engine {
 
   EngineOptions options_;
   std::vector<std::unique_ptr<EngineService>> serviceOrder_;  // registration order
-  std::vector<EngineService*> services_;  // by ServiceSlot; null where absent
+  std::vector<EngineService*> services_;                      // by ServiceSlot; null where absent
   Time time_;
   Random random_;
   Scheduler scheduler_;
@@ -266,7 +280,7 @@ class Engine {
   void RunComponentStep(StepList list, bool Component::*skipped, Step step);
   void Unlist(Component& c, StepList list);
   void ReadyChanged(const Component& c);
-  bool componentsRemoved_ = false;       // compact components_ at the end of the frame
+  bool componentsRemoved_ = false;  // compact components_ at the end of the frame
   // Held by reference: one destroyed before its start drops out by itself,
   // with no search of the list (a scene unload destroys thousands).
   std::vector<Ref<Component>> pendingStart_;

@@ -69,7 +69,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   std::shared_ptr<RoutineState> awaited;
   std::vector<std::weak_ptr<RoutineState>> waiters;
 
-  bool running = false;  // inside resume()
+  bool running = false;   // inside resume()
   bool finished = false;  // ran to its end or was stopped
   bool stopRequested = false;
 };
@@ -145,7 +145,7 @@ class Scheduler {
   double unscaledTime_ = 0;
   uint64_t frame_ = 0;
   uint64_t nextId_ = 1;
-  std::vector<std::shared_ptr<RoutineState>> live_;    // every unfinished routine
+  std::vector<std::shared_ptr<RoutineState>> live_;  // every unfinished routine
   // How many of live_ each owner has: most destroyed components own none, and
   // need not scan the list.
   std::unordered_map<const Component*, size_t> ownedCounts_;

@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/physics/private/B2Convert.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/private/B2Convert.h"
 #include "engine/physics/private/ColliderShape.h"
 
 namespace engine {

@@ -108,12 +108,12 @@ class Collider2D : public Component {
 
   // Simulation side, managed by Physics2D.
   Physics2D* physics_ = nullptr;
-  bool attached_ = false;    // belongs to a body (fixture_ may still be null: no area)
-  bool queued_ = false;      // waits in Physics2D's attach queue
+  bool attached_ = false;  // belongs to a body (fixture_ may still be null: no area)
+  bool queued_ = false;    // waits in Physics2D's attach queue
   b2Fixture* fixture_ = nullptr;
-  Rigidbody2D* body_ = nullptr;              // the body it is part of, when not static
-  detail::StaticBody* static_ = nullptr;     // the static body it is part of, when static
-  PoseStamp fixtureStamp_;  // the chain from this object up to the body's object
+  Rigidbody2D* body_ = nullptr;           // the body it is part of, when not static
+  detail::StaticBody* static_ = nullptr;  // the static body it is part of, when static
+  PoseStamp fixtureStamp_;                // the chain from this object up to the body's object
   Vec2 fixtureScale_;
   uint32_t fixtureVersion_ = 0;
   int fixtureLayer_ = 0;

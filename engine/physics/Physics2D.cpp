@@ -498,14 +498,9 @@ bool Physics2D::Resize(Collider2D& c) {
   b2Shape* held = c.fixture_->GetShape();
   if (!shape || shape->GetType() != held->GetType()) return false;
   switch (shape->GetType()) {
-    case b2Shape::e_circle:
-      *static_cast<b2CircleShape*>(held) = *static_cast<const b2CircleShape*>(shape);
-      break;
-    case b2Shape::e_polygon:
-      *static_cast<b2PolygonShape*>(held) = *static_cast<const b2PolygonShape*>(shape);
-      break;
-    default:
-      return false;
+    case b2Shape::e_circle: *static_cast<b2CircleShape*>(held) = *static_cast<const b2CircleShape*>(shape); break;
+    case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(held) = *static_cast<const b2PolygonShape*>(shape); break;
+    default: return false;
   }
   c.fixtureScale_ = pose.scale;
   b2Body* body = c.fixture_->GetBody();
@@ -538,8 +533,8 @@ void Physics2D::MakeQueuedJoints() {
 
 void Physics2D::SyncQueryTree(LayerMask mask) const {
   QuerySync now{Transform::lastVersion(), Collider2D::shapeChanges_, collidersChanged_, mask};
-  bool sameCounts = now.poses == querySynced_.poses && now.shapes == querySynced_.shapes &&
-                    now.colliders == querySynced_.colliders;
+  bool sameCounts =
+      now.poses == querySynced_.poses && now.shapes == querySynced_.shapes && now.colliders == querySynced_.colliders;
   if (sameCounts && (mask & ~querySynced_.layers) == 0) return;
   if (sameCounts) now.layers |= querySynced_.layers;
   for (Collider2D* c : colliders_) {
@@ -681,8 +676,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
   return results;
 }
 
-size_t Physics2D::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& results,
-                                   LayerMask mask) const {
+size_t Physics2D::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& results, LayerMask mask) const {
   results.clear();
   return OverlapShape(CircleProbe(center, radius), &results, nullptr, mask);
 }

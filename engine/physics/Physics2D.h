@@ -199,10 +199,10 @@ class Physics2D : public EngineService {
 
   uint64_t nextColliderOrder_ = 0;
   uint64_t collidersChanged_ = 0;
-  int simulatedColliders_ = 0;       // registered colliders that want a fixture
-  uint64_t checkedShapes_ = ~0ull;   // Collider2D::shapeChanges_ at the last fixture check
-  uint64_t followedAt_ = ~0ull;      // Transform::lastVersion() when bodies last followed
-  mutable int unbounded_ = 0;  // colliders whose bounds no tree can hold
+  int simulatedColliders_ = 0;      // registered colliders that want a fixture
+  uint64_t checkedShapes_ = ~0ull;  // Collider2D::shapeChanges_ at the last fixture check
+  uint64_t followedAt_ = ~0ull;     // Transform::lastVersion() when bodies last followed
+  mutable int unbounded_ = 0;       // colliders whose bounds no tree can hold
   struct QuerySync {
     uint64_t poses = ~0ull, shapes = ~0ull, colliders = ~0ull;
     LayerMask layers = 0;  // brought up to date at these counts

@@ -29,8 +29,6 @@ class PoseStamp {
   // Makes the next Refresh report every change.
   void Invalidate() { depth_ = -1; }
 
-
-
  private:
   uint8_t CompareLevels(const Object& object, const Object* stop);
   // Level 0 only, once the chain above is known to be as captured.

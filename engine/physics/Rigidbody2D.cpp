@@ -7,8 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/physics/private/B2Convert.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/private/B2Convert.h"
 
 namespace engine {
 namespace {
@@ -35,12 +35,9 @@ namespace {
 // A body frozen in place is kinematic to Box2D: nothing pushes it.
 b2BodyType SimulatedType(BodyType type, bool frozenInPlace) {
   switch (type) {
-    case BodyType::Static:
-      return b2_staticBody;
-    case BodyType::Kinematic:
-      return b2_kinematicBody;
-    case BodyType::Dynamic:
-      break;
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: break;
   }
   return frozenInPlace ? b2_kinematicBody : b2_dynamicBody;
 }

@@ -124,14 +124,14 @@ class Rigidbody2D : public Component {
 
   Physics2D* physics_ = nullptr;
   b2Body* body_ = nullptr;
-  bool removed_ = false;     // OnDestroy ran: no longer a body for its colliders
+  bool removed_ = false;  // OnDestroy ran: no longer a body for its colliders
   bool massDirty_ = true;
-  PoseStamp stamp_;          // the transform chain as last matched with the body
-  uint8_t changes_ = 0;      // PoseStamp changes since its colliders were last checked
+  PoseStamp stamp_;      // the transform chain as last matched with the body
+  uint8_t changes_ = 0;  // PoseStamp changes since its colliders were last checked
   Vec2 syncedPosition_{0, 0};
   float syncedAngle_ = 0;
   Vec2 heldPosition_{0, 0};  // where a single frozen axis is held during a step
-  bool moving_ = false;        // MovePosition target pending for the next step
+  bool moving_ = false;      // MovePosition target pending for the next step
   Vec2 moveTarget_;
   Vec2 velocityBeforeMove_{0, 0};
 

@@ -6,8 +6,8 @@ namespace engine {
 
 std::string_view HapticPatternName(HapticPattern pattern) {
   static constexpr std::array<std::string_view, 10> kNames = {
-      "selection", "success", "warning", "failure", "light impact", "medium impact", "heavy impact", "rigid impact",
-      "soft impact", "none"};
+      "selection",     "success",      "warning",      "failure",     "light impact",
+      "medium impact", "heavy impact", "rigid impact", "soft impact", "none"};
   return kNames[static_cast<size_t>(pattern)];
 }
 

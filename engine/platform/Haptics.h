@@ -11,7 +11,18 @@
 namespace engine {
 
 // The preset vibrations a game can ask for; None plays nothing.
-enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact, None };
+enum class HapticPattern {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact,
+  None
+};
 
 std::string_view HapticPatternName(HapticPattern pattern);
 

@@ -33,15 +33,18 @@ bool PumpSdlEvents(Engine& engine, RenderTarget& target) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          input.QueuePointerDown(ToScreen(engine, target, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          input.QueuePointerDown(
+              ToScreen(engine, target, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          input.QueuePointerUp(ToScreen(engine, target, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          input.QueuePointerUp(
+              ToScreen(engine, target, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.QueuePointerMove(ToScreen(engine, target, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          input.QueuePointerMove(
+              ToScreen(engine, target, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

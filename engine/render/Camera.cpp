@@ -15,8 +15,7 @@ float Camera::halfWidth() const { return orthographicSize * aspect(); }
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   Vec3 c = transform().position();
   // The z of the input is the distance in front of the camera.
-  return {c.x + (viewport.x * 2 - 1) * halfWidth(), c.y + (viewport.y * 2 - 1) * orthographicSize,
-          c.z + viewport.z};
+  return {c.x + (viewport.x * 2 - 1) * halfWidth(), c.y + (viewport.y * 2 - 1) * orthographicSize, c.z + viewport.z};
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

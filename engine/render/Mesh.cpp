@@ -88,8 +88,10 @@ std::shared_ptr<Mesh> Mesh::RoundedRect(Vec2 size, float radius, int segmentsPer
   radius = std::clamp(radius, 0.0f, std::min(h.x, h.y));
   segmentsPerCorner = std::max(1, segmentsPerCorner);
   std::vector<Vec2> outline;
-  const Vec2 corners[4] = {{h.x - radius, -h.y + radius}, {h.x - radius, h.y - radius},
-                           {-h.x + radius, h.y - radius}, {-h.x + radius, -h.y + radius}};
+  const Vec2 corners[4] = {{h.x - radius, -h.y + radius},
+                           {h.x - radius, h.y - radius},
+                           {-h.x + radius, h.y - radius},
+                           {-h.x + radius, -h.y + radius}};
   for (int c = 0; c < 4; ++c) {
     float start = -90.0f + 90.0f * static_cast<float>(c);
     for (int s = 0; s <= segmentsPerCorner; ++s) {

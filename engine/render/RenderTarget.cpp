@@ -157,8 +157,8 @@ void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std:
     auto runLength = static_cast<int>(end - start);
     if (indices) {
       SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
-                            reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0,
-                            static_cast<int>(n), indices->data() + start, runLength, sizeof(int));
+                            reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0, static_cast<int>(n),
+                            indices->data() + start, runLength, sizeof(int));
     } else {
       SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data() + 2 * start, 2 * sizeof(float),
                             reinterpret_cast<const SDL_Color*>(scratchRGBA_.data() + 4 * start), 4, nullptr, 0,

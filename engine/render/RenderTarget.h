@@ -28,7 +28,7 @@ class RenderTarget : public Tracked {
  public:
   struct WindowOptions {
     std::string title = "Pourfall";
-    int width = 720;   // wanted size in pixels; shrunk to fit the display
+    int width = 720;  // wanted size in pixels; shrunk to fit the display
     int height = 1280;
     bool fitToDisplay = true;  // false where the host sizes the window (a page its canvas)
     bool resizable = true;

@@ -44,7 +44,8 @@ DrawContext::DrawContext(RenderTarget& target, const Camera& camera) : target_(t
 }
 
 Vec2 DrawContext::ToPixel(Vec3 w) const {
-  return {width_ * 0.5f + (w.x - cameraPos_.x) * pixelsPerUnit_, height_ * 0.5f - (w.y - cameraPos_.y) * pixelsPerUnit_};
+  return {width_ * 0.5f + (w.x - cameraPos_.x) * pixelsPerUnit_,
+          height_ * 0.5f - (w.y - cameraPos_.y) * pixelsPerUnit_};
 }
 
 void DrawContext::FillWorld(const std::vector<Vec3>& corners, const std::vector<Color>& colors) {

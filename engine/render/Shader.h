@@ -44,7 +44,7 @@ class DrawContext {
 
   std::vector<Vertex> vertices;  // scratch for shaders
   std::vector<int> indices;
-  std::vector<Vec2> outline;     // target pixels
+  std::vector<Vec2> outline;  // target pixels
   std::vector<StrokePoint> stroke;
 
  private:

@@ -133,7 +133,8 @@ void AppendSoftStroke(std::vector<Vertex>& v, std::vector<int>& idx, const std::
     if (len <= 1e-6f) return;
     StrokePoint p = points[end];
     p.color.a = 0;
-    band(first + 4 * static_cast<int>(end), row(p.position + along * (kSoftEdge / len), offsets[end], p.width, p.color));
+    band(first + 4 * static_cast<int>(end),
+         row(p.position + along * (kSoftEdge / len), offsets[end], p.width, p.color));
   };
   cap(0, 1);
   cap(n - 1, n - 2);

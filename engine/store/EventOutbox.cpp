@@ -31,7 +31,8 @@ std::string Text(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-EventOutbox::EventOutbox(std::filesystem::path file, size_t limit) : path_(std::move(file)), limit_(limit == 0 ? 1 : limit) {
+EventOutbox::EventOutbox(std::filesystem::path file, size_t limit)
+    : path_(std::move(file)), limit_(limit == 0 ? 1 : limit) {
   if (path_.empty()) return;
   std::string problem;
   if (!Open(problem)) {
@@ -49,17 +50,19 @@ EventOutbox::~EventOutbox() {
 
 bool EventOutbox::Open(std::string& problem) {
   const std::u8string name = path_.u8string();
-  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) rc = SQLITE_READONLY;
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db_, kOutsidePlayWaitMs);
     // As the store does: a write-ahead log, synced at checkpoints, so an event costs no disk sync.
     rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-    if (rc == SQLITE_OK) rc = Exec(db_,
-              "CREATE TABLE IF NOT EXISTS analytics_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, time_ms INTEGER NOT "
-              "NULL, session INTEGER NOT NULL, name TEXT NOT NULL, properties TEXT NOT NULL);"
-              "CREATE TABLE IF NOT EXISTS analytics_sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_ms INTEGER)");
+    if (rc == SQLITE_OK)
+      rc = Exec(
+          db_,
+          "CREATE TABLE IF NOT EXISTS analytics_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, time_ms INTEGER NOT "
+          "NULL, session INTEGER NOT NULL, name TEXT NOT NULL, properties TEXT NOT NULL);"
+          "CREATE TABLE IF NOT EXISTS analytics_sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_ms INTEGER)");
   }
   if (rc == SQLITE_OK) {
     // A table of another shape (not ours) is read as a failure, never overwritten.
@@ -95,7 +98,8 @@ void EventOutbox::Trim(std::deque<OutboxEvent>& events) const {
 
 void EventOutbox::Append(int64_t timeMs, std::string name, std::string properties) {
   if (!TakeSession()) {
-    Log::Warning("analytics: " + path_.string() + " gave no session number; events are kept in memory for this session");
+    Log::Warning("analytics: " + path_.string() +
+                 " gave no session number; events are kept in memory for this session");
     sqlite3_close_v2(db_);
     db_ = nullptr;
     session_ = 1;

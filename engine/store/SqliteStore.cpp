@@ -169,10 +169,11 @@ SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Close() {
   if (db_ != nullptr && !readOnly_ && (wipePending_ || !pending_.empty()) && !Flush(kOutsidePlayWaitMs)) {
-    Log::Error("store: " + std::to_string(pending_.size()) + " change(s) could not be written to " +
-               path_.string() + " (" + lastProblem_ + ") and are lost");
+    Log::Error("store: " + std::to_string(pending_.size()) + " change(s) could not be written to " + path_.string() +
+               " (" + lastProblem_ + ") and are lost");
   }
-  for (sqlite3_stmt** statement : {&get_, &set_, &add_, &raise_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+  for (sqlite3_stmt** statement :
+       {&get_, &set_, &add_, &raise_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }

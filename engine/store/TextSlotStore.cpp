@@ -138,8 +138,9 @@ std::string DamagedSlotName(const TextSlots& slots, const std::string& name, con
 TextSlotStore::TextSlotStore(std::unique_ptr<TextSlots> slots, std::string name)
     : slots_(std::move(slots)), name_(std::move(name)) {
   if (!slots_->available()) {
-    Log::Error("store: the browser keeps nothing here (storage is switched off); progress is kept in memory for "
-               "this session only");
+    Log::Error(
+        "store: the browser keeps nothing here (storage is switched off); progress is kept in memory for "
+        "this session only");
     return;
   }
   lastText_ = slots_->Read(name_);

@@ -36,8 +36,8 @@ class FontLibrary {
 
  private:
   struct Face {
-    std::string file;   // set by SetFontFiles: the one file to use
-    std::string path;   // where it was read from
+    std::string file;  // set by SetFontFiles: the one file to use
+    std::string path;  // where it was read from
     std::vector<unsigned char> data;
     bool tried = false;
     bool missing = false;

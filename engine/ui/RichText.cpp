@@ -33,9 +33,9 @@ struct NamedColor {
 
 // The usual web values, so a name means what a designer expects.
 constexpr NamedColor kNamedColors[] = {
-    {"white", 0xFFFFFF}, {"black", 0x000000},   {"red", 0xFF0000},  {"green", 0x008000},
-    {"blue", 0x0000FF},  {"yellow", 0xFFFF00},  {"orange", 0xFFA500}, {"grey", 0x808080},
-    {"gray", 0x808080},  {"cyan", 0x00FFFF},    {"magenta", 0xFF00FF}, {"purple", 0x800080},
+    {"white", 0xFFFFFF}, {"black", 0x000000},  {"red", 0xFF0000},     {"green", 0x008000},
+    {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500},  {"grey", 0x808080},
+    {"gray", 0x808080},  {"cyan", 0x00FFFF},   {"magenta", 0xFF00FF}, {"purple", 0x800080},
 };
 
 // The colour a tag's inside names ("color=red", "color = \"#fff000\""), or none.

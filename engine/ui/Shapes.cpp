@@ -35,7 +35,8 @@ int AppendContour(std::vector<Vertex>& v, const Outline& o, float grow, Color co
       for (int c = 0; c < 4; ++c) {
         for (int s = 0; s <= o.segments; ++s) {
           float a = (static_cast<float>(c) + static_cast<float>(s) / static_cast<float>(o.segments)) * kPi / 2;
-          v.push_back({{o.center.x + corners[c].x + r * std::cos(a), o.center.y + corners[c].y + r * std::sin(a)}, color});
+          v.push_back(
+              {{o.center.x + corners[c].x + r * std::cos(a), o.center.y + corners[c].y + r * std::sin(a)}, color});
         }
       }
       break;

@@ -23,11 +23,11 @@ class TextLabel : public Graphic {
   float fontSize = 36;  // canvas units (line height of the face, like a CSS px size)
   bool bold = false;
   Alignment alignment = Alignment::Center;
-  bool wrap = true;         // at the rect's width; explicit "\n" always breaks
-  bool richText = true;     // parse <color> tags; otherwise show them as written
-  float lineSpacing = 1;    // times the face's line height
+  bool wrap = true;       // at the rect's width; explicit "\n" always breaks
+  bool richText = true;   // parse <color> tags; otherwise show them as written
+  float lineSpacing = 1;  // times the face's line height
   bool outline = false;
-  float outlineWidth = 2;   // canvas units
+  float outlineWidth = 2;  // canvas units
   Color outlineColor = Color::FromHex(0x1E1E2A);
 
   void Paint(UiPainter& painter, const UiFrame& frame, float alpha) override;

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "board/NormalTile.h"
-#include "level/PossibleMoves.h"
-#include "bombs/BombTile.h"
-#include "combo/CPITileMerger.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
+#include "bombs/BombTile.h"
+#include "combo/CPITileMerger.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "level/GameManager.h"
+#include "level/PossibleMoves.h"
 #include "level/assets/ConfigData.h"
 #include "tiles/BringToBottomTile.h"
 #include "tiles/GlassTile.h"
@@ -321,7 +321,8 @@ AutoPlayer::ChainTrials AutoPlayer::ChainTrialsFrom(const ChainBoard& board) {
   ChainTrials trials;
   for (NormalTile* start : board.starts) {
     std::vector<NormalTile*> chain = ChainFrom(start, board.reachable, board.rightwardsOnly);
-    if (chain.size() < 2 || std::find(trials.chains.begin(), trials.chains.end(), chain) != trials.chains.end()) continue;
+    if (chain.size() < 2 || std::find(trials.chains.begin(), trials.chains.end(), chain) != trials.chains.end())
+      continue;
     TrialMove move{{}, static_cast<double>(chain.size())};
     for (NormalTile* t : chain) move.path.push_back(t->transform().position().xy());
     trials.chains.push_back(std::move(chain));
@@ -361,7 +362,8 @@ std::vector<NormalTile*> AutoPlayer::ChainFrom(NormalTile* start, const std::vec
     }
     // Nearest first (straight before diagonal); the first in board order on a tie.
     return *std::min_element(options.begin(), options.end(), [&](NormalTile* a, NormalTile* b) {
-      return engine::BoardDistance(a->transform().position(), at) < engine::BoardDistance(b->transform().position(), at);
+      return engine::BoardDistance(a->transform().position(), at) <
+             engine::BoardDistance(b->transform().position(), at);
     });
   };
   while (NormalTile* next = nextFrom(chain.back(), true)) chain.push_back(next);

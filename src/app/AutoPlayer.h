@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Lookahead.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
-#include "app/Lookahead.h"
 
 namespace engine {
 class Engine;

@@ -35,8 +35,8 @@ void BuildConsentScreen(engine::Object& root) {
   engine::Image* card = UiRoundedRect(root, "Card", style::kCard, 36, kCentre, {0, 0}, {640, 1040});
   engine::Object& c = card->object();
   UiText(c, "Title", "Before you play", 52, true, style::kInk, kTop, {0, -70}, {580, 70});
-  engine::TextLabel* body =
-      UiText(c, "WhatIsKept", kWhatIsKept, 28, false, style::kInk, kTop, {0, -160}, {570, 520}, engine::Alignment::Left);
+  engine::TextLabel* body = UiText(c, "WhatIsKept", kWhatIsKept, 28, false, style::kInk, kTop, {0, -160}, {570, 520},
+                                   engine::Alignment::Left);
   body->wrap = true;
   UiText(c, "AllowCaption", "Keep play statistics", 36, true, style::kInk, kTop, {-95, -700}, {380, 64},
          engine::Alignment::Left);
@@ -65,6 +65,8 @@ void ConsentScreen::PlayPressed() {
   engine().Destroy(&object());
 }
 
-void RegisterConsentScreenTemplate() { engine::Templates::Register({ConsentService::kScreenTemplate, BuildConsentScreen}); }
+void RegisterConsentScreenTemplate() {
+  engine::Templates::Register({ConsentService::kScreenTemplate, BuildConsentScreen});
+}
 
 }  // namespace pourfall

@@ -6,17 +6,19 @@
 #include "board/NormalTile.h"
 #include "level/GameData.h"
 #include "level/LevelState.h"
-#include "tiles/GlassTile.h"
-#include "tiles/MultiLevelTile.h"
 #include "tiles/BringToBottomTile.h"
+#include "tiles/GlassTile.h"
 #include "tiles/InfinityTile.h"
+#include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
 
 void CurrencyRewardsManager::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile*) { NormalTileReward(); }));
-  _subscriptions.push_back(MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile*) { MultiLevelTileReward(); }));
+  _subscriptions.push_back(
+      MultiLevelTile::OnLevelCompleted.Subscribe([this](MultiLevelTile*) { MultiLevelTileReward(); }));
   _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile*) { GlassTileReward(); }));
   _subscriptions.push_back(InfinityTile::OnCollected.Subscribe([this](InfinityTile*) { InfinityTileReward(); }));
   _subscriptions.push_back(

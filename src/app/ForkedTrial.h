@@ -12,9 +12,9 @@ namespace pourfall {
 // each child plays on from the parent's state and answers with bytes (a few
 // scores, or a picture), leaving everything the parent owns as it was.
 struct ForkedTrials {
-  size_t parallel = 4;           // children alive at once
-  double hangSeconds = 20;       // a child still running after this is killed
-  size_t maxAnswer = 4096;       // bytes a child may answer with
+  size_t parallel = 4;      // children alive at once
+  double hangSeconds = 20;  // a child still running after this is killed
+  size_t maxAnswer = 4096;  // bytes a child may answer with
 };
 
 // Whether this build can fork (not in a web page).

@@ -13,7 +13,8 @@ namespace pourfall {
 
 void GameEventsManager::OnEnable() {
   // The order matters: a won level's game-finished message comes before its custom events.
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { LogGameStarted(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { LogGameStarted(LevelState::Instance); }));
   _subscriptions.push_back(LevelState::OnGameLost.Subscribe([this] { LogGameLost(); }));
   _subscriptions.push_back(LevelState::OnGameWon.Subscribe([this] { LogGameWon(); }));
   _subscriptions.push_back(LevelState::OnLevelRestarted.Subscribe([this] { LogLevelRestart(); }));
@@ -31,9 +32,7 @@ void GameEventsManager::OnDisable() { _subscriptions.clear(); }
 
 AnalyticsService& GameEventsManager::Service() { return engine().Service<AnalyticsService>(); }
 
-int32_t GameEventsManager::LevelNumber() const {
-  return _manager && _manager->Level ? _manager->Level->LevelAsInt : 0;
-}
+int32_t GameEventsManager::LevelNumber() const { return _manager && _manager->Level ? _manager->Level->LevelAsInt : 0; }
 
 std::string GameEventsManager::LevelNo() const { return std::to_string(LevelNumber()); }
 

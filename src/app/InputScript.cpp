@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +55,8 @@ InputScriptResult ParseInputScript(std::string_view text, const std::string& fil
   ParsedJson parsed = ParseJson(text);
   if (!parsed.issues.empty()) return fail(parsed.issues.front().at, parsed.issues.front().what);
   const json& doc = *parsed.value;
-  if (!doc.is_array()) return fail(json::json_pointer(), "wants a list of inputs [{\"t\": seconds, \"tap\": [x, y]}, ...]");
+  if (!doc.is_array())
+    return fail(json::json_pointer(), "wants a list of inputs [{\"t\": seconds, \"tap\": [x, y]}, ...]");
   double previous = 0;
   auto point = [&](const json& v, const json::json_pointer& at, engine::Vec2& out) -> bool {
     if (!v.is_array() || v.size() != 2) {

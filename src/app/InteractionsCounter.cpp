@@ -9,8 +9,8 @@
 namespace pourfall {
 
 void InteractionsCounter::OnEnable() {
-  for (engine::Notification<>* panel :
-       {&SettingsPanel::OnSpawned, &SettingsPanel::OnHapticChanged, &SettingsPanel::OnAudioChanged, &SettingsPanel::OnClosed}) {
+  for (engine::Notification<>* panel : {&SettingsPanel::OnSpawned, &SettingsPanel::OnHapticChanged,
+                                        &SettingsPanel::OnAudioChanged, &SettingsPanel::OnClosed}) {
     _subscriptions.push_back(panel->Subscribe([this] { RegisterGoodClick(); }));
   }
   _subscriptions.push_back(BuyExtraCards::OnBuySucceeded.Subscribe([this] { RegisterGoodClick(); }));

@@ -11,8 +11,8 @@
 #include "app/ForkedTrial.h"
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
-#include "board/TileHelper.h"
 #include "board/TileFormation.h"
+#include "board/TileHelper.h"
 #include "bombs/BombRocket.h"
 #include "bombs/BombTile.h"
 #include "engine/core/Engine.h"
@@ -224,7 +224,8 @@ std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialM
   if (wins || !rules.next || manager->RemainingMoves() != 2) return ranked.front();
 
   // Two moves to go and none wins now: the best few look at the last move too.
-  std::vector<size_t> few(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(std::min(ranked.size(), kEndgameBreadth)));
+  std::vector<size_t> few(ranked.begin(),
+                          ranked.begin() + static_cast<std::ptrdiff_t>(std::min(ranked.size(), kEndgameBreadth)));
   std::vector<TrialMove> firsts;
   for (size_t k : few) firsts.push_back(moves[k]);
   const std::vector<std::optional<Outcome>> ends = PlayAll(engine, firsts, rules, true);

@@ -42,8 +42,9 @@ class MoveSettling {
 
 // A move to try: a tap, or a chain drawn through bottles.
 struct TrialMove {
-  std::vector<engine::Vec2> path;  // world points; one: a tap; more: pressed at the first, a frame at each, released at the last
-  double worth = 0;                // greedy's, for ties
+  std::vector<engine::Vec2>
+      path;          // world points; one: a tap; more: pressed at the first, a frame at each, released at the last
+  double worth = 0;  // greedy's, for ties
 };
 
 // What decides between two trials that both win or both do not.

@@ -14,7 +14,8 @@
 
 namespace pourfall {
 
-PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options, std::function<void(const std::string&)> print)
+PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options,
+                         std::function<void(const std::string&)> print)
     : engine_(engine), options_(std::move(options)), print_(std::move(print)) {
   if (options_.autoplay) bot_ = std::make_unique<AutoPlayer>(*options_.autoplay, options_.seed);
   if (options_.script) script_ = std::make_unique<InputScriptPlayer>(*options_.script);
@@ -164,9 +165,8 @@ void PlaySession::EndAttempt(Outcome outcome) {
   const size_t holes = mostHoles_;
   print_("level=" + std::to_string(levelNumber) + " result=" + (outcome == Outcome::Won ? "won" : "lost") +
          " moves_left=" + std::to_string(moves) + " currency_earned=" + std::to_string(currencyEarned()) +
-         " frames=" + std::to_string(framesSinceLoad_) + " goals_open=" + std::to_string(goalsOpen) +
-         " moves_used=" + std::to_string(movesUsed_) + " stuck=" + (stuck_ ? "1" : "0") +
-         " holes=" + std::to_string(holes));
+         " frames=" + std::to_string(framesSinceLoad_) + " goals_open=" + std::to_string(goalsOpen) + " moves_used=" +
+         std::to_string(movesUsed_) + " stuck=" + (stuck_ ? "1" : "0") + " holes=" + std::to_string(holes));
 }
 
 }  // namespace pourfall

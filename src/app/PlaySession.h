@@ -25,9 +25,9 @@ struct PlaySessionOptions {
   int attempts = 1;
   bool summary = false;  // a last line won=W lost=L
   uint64_t seed = 0;
-  std::optional<int> level;                 // one-based; every attempt plays it
+  std::optional<int> level;                     // one-based; every attempt plays it
   std::optional<std::vector<TimedTap>> script;  // fed into the first load of the level scene
-  bool record = false;                      // writes down the presses of the first load
+  bool record = false;                          // writes down the presses of the first load
 };
 
 // Drives the level around the engine's frames for the bot, scripted input and

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "effects/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "feedback/AudioManager.h"
-#include "effects/GameSounds.h"
 
 namespace pourfall {
 namespace {

@@ -7,16 +7,16 @@
 #include "app/GameEventsManager.h"
 #include "app/GameInitializer.h"
 #include "app/SceneSwitcher.h"
+#include "board/BackgroundSpawner.h"
 #include "board/BoardTemplates.h"
+#include "board/CollectionHandler.h"
 #include "bombs/BombTemplates.h"
 #include "bombs/BombsMerger.h"
-#include "board/CollectionHandler.h"
 #include "combo/CPITileMerger.h"
 #include "combo/ComboTemplates.h"
-#include "board/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
-#include "feedback/JellyEffects.h"
+#include "effects/GameSounds.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
 #include "engine/core/Engine.h"
@@ -25,14 +25,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/AudioManager.h"
-#include "effects/GameSounds.h"
 #include "feedback/HapticsManager.h"
+#include "feedback/JellyEffects.h"
 #include "feedback/MusicManager.h"
 #include "level/FadeTemplate.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
-#include "tiles/ObstacleTemplates.h"
 #include "tiles/GoalTileTemplates.h"
+#include "tiles/ObstacleTemplates.h"
 #include "tutorials/TutorialTemplates.h"
 #include "tutorials/TutorialsInitializer.h"
 #include "ui/FloatingTextManager.h"
@@ -59,7 +59,8 @@ void BuildStart(engine::Engine& e, const Assets& assets, StartupOptions startup)
   e.CreateObject("ConsentService")->AddComponent<ConsentService>()->answer = startup.consent;
   // The music lives here and survives every level load.
   engine::Object* music = e.CreateObject("Music");
-  auto* source = music->AddComponent<engine::AudioSource>(GameSounds::Get().music, engine::PlayParams{kMusicVolume, 1, true});
+  auto* source =
+      music->AddComponent<engine::AudioSource>(GameSounds::Get().music, engine::PlayParams{kMusicVolume, 1, true});
   source->SetEnabled(false);  // the manager switches it on by the setting
   music->AddComponent<MusicManager>()->music = source;
 }

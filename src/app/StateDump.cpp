@@ -28,12 +28,9 @@ using nlohmann::json;
 
 const char* StateName(Enums::GameState state) {
   switch (state) {
-    case Enums::GameState::Playing:
-      return "Playing";
-    case Enums::GameState::Won:
-      return "Won";
-    case Enums::GameState::Failed:
-      return "Failed";
+    case Enums::GameState::Playing: return "Playing";
+    case Enums::GameState::Won: return "Won";
+    case Enums::GameState::Failed: return "Failed";
   }
   return "Playing";
 }
@@ -48,8 +45,13 @@ std::string ClassName(std::type_index type) {
 json DumpTile(const PlayerTile& tile) {
   engine::Vec3 at = tile.transform().position();
   engine::Vec2 size = tile.Collider2D ? tile.Collider2D->size() : engine::Vec2{1, 1};
-  json t = {{"class", ClassName(typeid(tile))}, {"x", at.x}, {"y", at.y}, {"footprint", {size.x, size.y}},
-            {"color", nullptr},         {"FillPercentage", nullptr},  {"inSlot", tile.SlotAttachedTo() != nullptr}};
+  json t = {{"class", ClassName(typeid(tile))},
+            {"x", at.x},
+            {"y", at.y},
+            {"footprint", {size.x, size.y}},
+            {"color", nullptr},
+            {"FillPercentage", nullptr},
+            {"inSlot", tile.SlotAttachedTo() != nullptr}};
   if (const auto* bottle = dynamic_cast<const NormalTile*>(&tile)) {
     if (bottle->Data) t["color"] = bottle->Data->id;
     t["FillPercentage"] = bottle->FillPercentage();

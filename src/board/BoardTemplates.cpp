@@ -69,9 +69,11 @@ std::shared_ptr<const AnimatorController> BottleController() {
     c->AddState("Idle", 1).Loop();
     // Squash, stretch, pop: the bottle is gone at the end and takes its damage.
     c->AddState("Collect", kCollect)
-        .Scale("container",
-               {{0, {1, 1, 1}}, {0.1f, {1.22f, 0.74f, 1}}, {0.17f, {0.9f, 1.18f, 1}}, {kPop, {1.3f, 1.3f, 1}},
-                {kCollect, {0.2f, 0.2f, 1}}})
+        .Scale("container", {{0, {1, 1, 1}},
+                             {0.1f, {1.22f, 0.74f, 1}},
+                             {0.17f, {0.9f, 1.18f, 1}},
+                             {kPop, {1.3f, 1.3f, 1}},
+                             {kCollect, {0.2f, 0.2f, 1}}})
         .Alpha("container", {{kPop, 1}, {kCollect, 0}})
         .Event(kCollect, "TakeDamageForAnimator");
     c->AddState("PreCollect", kPreCollect)
@@ -95,10 +97,9 @@ std::shared_ptr<const AnimatorController> BottleController() {
     c->AddState("FallIn", NormalTile::kFallInDuration)
         .Position("container", {{0, {0, kFallInDrop, 0}}, {0.7f * NormalTile::kFallInDuration, {0, 0, 0}}}, Ease::In)
         .Alpha("container", {{0, 0}, {0.55f * NormalTile::kFallInDuration, 1}})
-        .Scale("container",
-               {{0, {0.9f, 1.12f, 1}},
-                {0.7f * NormalTile::kFallInDuration, {1.14f, 0.86f, 1}},
-                {NormalTile::kFallInDuration, {1, 1, 1}}})
+        .Scale("container", {{0, {0.9f, 1.12f, 1}},
+                             {0.7f * NormalTile::kFallInDuration, {1.14f, 0.86f, 1}},
+                             {NormalTile::kFallInDuration, {1, 1, 1}}})
         .Next("Idle");
     // Shrinks away, turns, and comes back: the colour changes out of sight, halfway.
     c->AddState("Shuffle", kShuffle)

@@ -8,10 +8,10 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
+#include "effects/LiquidDrop.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "level/LevelState.h"
-#include "effects/LiquidDrop.h"
 
 namespace pourfall {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
+#include "board/TutorialHighlightPoint.h"
+#include "board/TutorialTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "level/assets/LevelData.h"
-#include "board/TutorialHighlightPoint.h"
-#include "board/TutorialTarget.h"
 
 namespace pourfall {
 

@@ -6,9 +6,7 @@
 
 namespace pourfall {
 
-bool PlayerTile::canFall() const {
-  return Collider2D && Collider2D->size() == engine::Vec2{1, 1};
-}
+bool PlayerTile::canFall() const { return Collider2D && Collider2D->size() == engine::Vec2{1, 1}; }
 
 FormationSlot* PlayerTile::SlotAttachedTo() const {
   for (engine::Object* o = object().parent(); o; o = o->parent()) {

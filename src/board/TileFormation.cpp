@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "board/ColumnKey.h"
+#include "board/FormationColorer.h"
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "engine/core/Engine.h"
-#include "board/FormationColorer.h"
 #include "level/LevelState.h"
 #include "tiles/BringToBottomTile.h"
 
@@ -237,8 +237,8 @@ void TileFormation::BringDownColumn(const Snapshot& board, size_t columnIndex) {
   // the same order, rather than at the whole board for every tile.
   std::vector<Spot> near;
   if (!column.empty()) {
-    auto [lo, hi] = std::minmax_element(column.begin(), column.end(),
-                                        [](const Spot& a, const Spot& b) { return a.at.x < b.at.x; });
+    auto [lo, hi] =
+        std::minmax_element(column.begin(), column.end(), [](const Spot& a, const Spot& b) { return a.at.x < b.at.x; });
     const float margin = 2 * kFallColumnTolerance;
     for (const Spot& s : board.slots) {
       if (s.at.x > lo->at.x - margin && s.at.x < hi->at.x + margin) near.push_back(s);
@@ -320,7 +320,8 @@ void TileFormation::StartFall(PlayerTile* tile, engine::Vec3 endPos, float delay
 }
 
 bool TileFormation::TilesFalling() const {
-  return std::any_of(_falls.begin(), _falls.end(), [](const auto& fall) { return fall.first && fall.second.IsRunning(); });
+  return std::any_of(_falls.begin(), _falls.end(),
+                     [](const auto& fall) { return fall.first && fall.second.IsRunning(); });
 }
 
 engine::Routine TileFormation::Co_MoveTile(engine::Ref<PlayerTile> tile, [[maybe_unused]] engine::Vec3 startPos,
@@ -353,7 +354,8 @@ void TileFormation::CheckIfSpawnSlotsBehind(PlayerTile* tile) {
   const float left = centre.x - size.x / 2 + 0.5f;
   const float bottom = centre.y - size.y / 2 + 0.5f;
   for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < columns; ++j) SpawnSlot({left + static_cast<float>(j), bottom + static_cast<float>(i)}, nullptr);
+    for (int j = 0; j < columns; ++j)
+      SpawnSlot({left + static_cast<float>(j), bottom + static_cast<float>(i)}, nullptr);
   }
 }
 

@@ -1,9 +1,9 @@
 #include "board/TileHelper.h"
 
-#include <cmath>
-#include <deque>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,9 +18,7 @@ namespace pourfall {
 namespace {
 
 // Footprint in cells; a tile without its box counts as one cell.
-engine::Vec2 SizeOf(const PlayerTile& tile) {
-  return tile.Collider2D ? tile.Collider2D->size() : engine::Vec2{1, 1};
-}
+engine::Vec2 SizeOf(const PlayerTile& tile) { return tile.Collider2D ? tile.Collider2D->size() : engine::Vec2{1, 1}; }
 
 // Labels of connected bottles, joined smaller index under larger root.
 struct UnionFind {

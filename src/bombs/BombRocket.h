@@ -22,9 +22,9 @@ class BombRocket : public engine::Component {
  public:
   static inline engine::Notification<> OnLaunched;
 
-  static constexpr float kFlight = 15;        // units along its up axis
-  static constexpr float kHitRadius = 0.2f;   // of the circle it hits with
-  static constexpr float kCastDepth = 0.1f;   // along the board normal
+  static constexpr float kFlight = 15;       // units along its up axis
+  static constexpr float kHitRadius = 0.2f;  // of the circle it hits with
+  static constexpr float kCastDepth = 0.1f;  // along the board normal
 
   // Authored.
   float duration = 3;  // seconds of the flight

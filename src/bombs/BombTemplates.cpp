@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/TileLayers.h"
 #include "bombs/BombRocket.h"
 #include "bombs/CrossBombTile.h"
 #include "bombs/DiscoSpecialBomb.h"
@@ -11,10 +12,11 @@
 #include "bombs/SpecialBombBackground.h"
 #include "bombs/StraightBombTile.h"
 #include "bombs/TNTBombTile.h"
-#include "board/TileLayers.h"
 #include "effects/AnimatorFunctions.h"
 #include "effects/DropletBurst.h"
 #include "effects/FadeAway.h"
+#include "effects/FlatMaterial.h"
+#include "effects/GameSounds.h"
 #include "effects/LiquidTrail.h"
 #include "effects/TileCollectEffect.h"
 #include "engine/animation/Animator.h"
@@ -24,9 +26,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "effects/GameSounds.h"
 #include "level/assets/TileKind.h"
-#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 namespace {
@@ -138,8 +138,7 @@ void BuildCross(Object& root) {
   Object* body = BombRoot<CrossBombTile>(root, kCrossAccent, GameSounds::Get(), false);
   root.GetComponent<CrossBombTile>()->rocketPrefab = kRocket;
   for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) {
-    Shape(*body, "Arrow", engine::Mesh::Polygon(Turned(Arrow(-0.03f, 0.33f, 0.1f, 0.2f), angle)), kWhite,
-          kMarkQueue);
+    Shape(*body, "Arrow", engine::Mesh::Polygon(Turned(Arrow(-0.03f, 0.33f, 0.1f, 0.2f), angle)), kWhite, kMarkQueue);
   }
   Shape(*body, "Hub", engine::Mesh::SharedCircle(0.09f, 20), kCrossAccent, kMarkQueue + 1);
 }
@@ -147,7 +146,8 @@ void BuildCross(Object& root) {
 void BuildTNT(Object& root) {
   Object* body = BombRoot<TNTBombTile>(root, kTNTAccent, GameSounds::Get(), true);
   for (float x : {-0.19f, 0.0f, 0.19f}) {
-    Object* stick = Shape(*body, "Stick", engine::Mesh::SharedRoundedRect({0.16f, 0.5f}, 0.05f, 4), kTNTAccent, kMarkQueue);
+    Object* stick =
+        Shape(*body, "Stick", engine::Mesh::SharedRoundedRect({0.16f, 0.5f}, 0.05f, 4), kTNTAccent, kMarkQueue);
     stick->transform.SetLocalPosition({x, -0.05f, 0});
   }
   Object* band = Shape(*body, "Band", engine::Mesh::SharedRect({0.6f, 0.1f}), kBody, kMarkQueue + 1);
@@ -157,7 +157,6 @@ void BuildTNT(Object& root) {
   Object* spark = Shape(*body, "Spark", engine::Mesh::SharedCircle(0.06f, 16), kFuse, kMarkQueue + 1);
   spark->transform.SetLocalPosition({0, 0.34f, 0});
 }
-
 
 Object* Placed(Object* o, float x, float y) {
   o->transform.SetLocalPosition({x, y, 0});
@@ -232,7 +231,8 @@ void BuildHelicopter(Object& root, Carried carried) {
   heli->flightAnimator = flight->AddComponent<engine::Animator>(FlightController());
   Object* body = BombBody(*flight, kHelicopterAccent);
   const float lift = carried == Carried::None ? 0 : 0.06f;
-  Placed(Shape(*body, "Boom", engine::Mesh::SharedRect({0.26f, 0.07f}), kHelicopterAccent, kMarkQueue), 0.17f, 0.03f + lift);
+  Placed(Shape(*body, "Boom", engine::Mesh::SharedRect({0.26f, 0.07f}), kHelicopterAccent, kMarkQueue), 0.17f,
+         0.03f + lift);
   std::vector<Vec2> fin = {{0, 0}, {0.07f, 0}, {0.1f, 0.14f}, {0.04f, 0.14f}};
   Placed(Shape(*body, "Fin", engine::Mesh::Polygon(fin), kHelicopterAccent, kMarkQueue), 0.24f, 0.02f + lift);
   Placed(Shape(*body, "Cabin", engine::Mesh::SharedCircle(0.17f, 28), kHelicopterAccent, kMarkQueue), -0.06f, lift);
@@ -243,15 +243,15 @@ void BuildHelicopter(Object& root, Carried carried) {
     Placed(Shape(*body, "Strut", engine::Mesh::SharedRect({0.03f, 0.08f}), kWhite, kMarkQueue), x, -0.19f + lift);
   }
   Placed(Shape(*body, "Mast", engine::Mesh::SharedRect({0.03f, 0.07f}), kWhite, kMarkQueue), -0.06f, 0.2f + lift);
-  Placed(Shape(*body, "Rotor", engine::Mesh::SharedRoundedRect({0.64f, 0.045f}, 0.02f, 3), kWhite, kMarkQueue + 1), -0.06f,
-         0.24f + lift);
+  Placed(Shape(*body, "Rotor", engine::Mesh::SharedRoundedRect({0.64f, 0.045f}, 0.02f, 3), kWhite, kMarkQueue + 1),
+         -0.06f, 0.24f + lift);
   if (carried == Carried::None) return;
   // The carried bomb, hanging under the skids on a short line.
   Color accent = carried == Carried::Straight ? kStraightAccent : kTNTAccent;
   Placed(Shape(*body, "Line", engine::Mesh::SharedRect({0.02f, 0.06f}), kWhite, kMarkQueue), 0.17f, -0.2f);
-  Object* badge = Placed(Shape(*body, "Carried", engine::Mesh::SharedRoundedRect({0.2f, 0.2f}, 0.05f, 4), accent,
-                               kMarkQueue + 1),
-                         0.17f, -0.3f);
+  Object* badge =
+      Placed(Shape(*body, "Carried", engine::Mesh::SharedRoundedRect({0.2f, 0.2f}, 0.05f, 4), accent, kMarkQueue + 1),
+             0.17f, -0.3f);
   if (carried == Carried::Straight) {
     Shape(*badge, "Up", engine::Mesh::Polygon(Arrow(-0.01f, 0.08f, 0.03f, 0.06f)), kWhite, kMarkQueue + 2);
     Shape(*badge, "Down", engine::Mesh::Polygon(Turned(Arrow(-0.01f, 0.08f, 0.03f, 0.06f), 180)), kWhite,
@@ -326,7 +326,8 @@ void BuildDisco(Object& root) {
       if (std::hypot(x, y) > kBall - kFacet * 0.55f) continue;
       bool light = (row + col) % 2 == 0 || x + y > 0.12f;
       Color shade = light ? kDiscoAccent : kFacetDark;
-      Placed(Shape(*body, "Facet", engine::Mesh::SharedRect({kFacet * 0.82f, kFacet * 0.82f}), shade, kMarkQueue + 1), x, y);
+      Placed(Shape(*body, "Facet", engine::Mesh::SharedRect({kFacet * 0.82f, kFacet * 0.82f}), shade, kMarkQueue + 1),
+             x, y);
     }
   }
   Placed(Shape(*body, "Glint", engine::Mesh::SharedCircle(0.05f, 12), kWhite, kMarkQueue + 2), -0.1f, 0.11f);

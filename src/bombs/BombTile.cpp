@@ -14,16 +14,11 @@ namespace pourfall {
 
 const char* BombClassName(BombClass kind) {
   switch (kind) {
-    case BombClass::Helicopter:
-      return "helicopter";
-    case BombClass::Straight:
-      return "straight";
-    case BombClass::Cross:
-      return "cross";
-    case BombClass::TNT:
-      return "TNT";
-    case BombClass::Disco:
-      return "disco";
+    case BombClass::Helicopter: return "helicopter";
+    case BombClass::Straight: return "straight";
+    case BombClass::Cross: return "cross";
+    case BombClass::TNT: return "TNT";
+    case BombClass::Disco: return "disco";
   }
   return "straight";
 }

@@ -177,18 +177,10 @@ std::vector<BombResult> BombsMerger::GetMergeResult(const BombTile* first, const
   for (const MergeStep& step : MergeSteps(first->Class(), second->Class())) {
     FormationSlot* slot = nullptr;
     switch (step.place) {
-      case ResultPlace::Centre:
-        slot = centre;
-        break;
-      case ResultPlace::UpLeft:
-        slot = SlotNear(c + engine::Vec3{-1, 1, 0});
-        break;
-      case ResultPlace::DownRight:
-        slot = SlotNear(c + engine::Vec3{1, -1, 0});
-        break;
-      case ResultPlace::RandomNearby:
-        slot = RandomSlotWithin(first->transform().position(), kRandomReach);
-        break;
+      case ResultPlace::Centre: slot = centre; break;
+      case ResultPlace::UpLeft: slot = SlotNear(c + engine::Vec3{-1, 1, 0}); break;
+      case ResultPlace::DownRight: slot = SlotNear(c + engine::Vec3{1, -1, 0}); break;
+      case ResultPlace::RandomNearby: slot = RandomSlotWithin(first->transform().position(), kRandomReach); break;
     }
     if (slot) results.emplace_back(PrefabFor(step.role), slot);
   }

@@ -75,8 +75,8 @@ std::vector<NormalTile*> DiscoSpecialBomb::Pool() const {
 }
 
 bool DiscoSpecialBomb::IsGoingOff() const {
-  return _roundsBeforeChoice > 0 ||
-         std::any_of(_awaitingShot.begin(), _awaitingShot.end(), [](const engine::Ref<NormalTile>& b) { return bool(b); });
+  return _roundsBeforeChoice > 0 || std::any_of(_awaitingShot.begin(), _awaitingShot.end(),
+                                                [](const engine::Ref<NormalTile>& b) { return bool(b); });
 }
 
 engine::Routine DiscoSpecialBomb::Co_DamageSequence() {

@@ -39,7 +39,7 @@ class DiscoSpecialBomb : public BombTile {
   TileCollectEffect* endEffect = nullptr;
   static constexpr float kAnnounceSeconds = 1.2f;
   float announceSeconds = kAnnounceSeconds;  // the pulse before it goes off
-  engine::Ref<engine::Object> pulsing;  // what swells while it pulses; none: nothing does
+  engine::Ref<engine::Object> pulsing;       // what swells while it pulses; none: nothing does
   // It waits while this exists (an explanation the player is reading).
   engine::Ref<engine::Object> heldBy;
 

@@ -26,16 +26,11 @@ std::vector<MergeStep> MergeSteps(BombClass a, BombClass b) {
 
 std::string_view RoleKey(BombRole role) {
   switch (role) {
-    case BombRole::Cross:
-      return "CrossBombPrefab";
-    case BombRole::TNT:
-      return "TNTBombPrefab";
-    case BombRole::Helicopter:
-      return "HelicopterBombPrefab";
-    case BombRole::HelicopterStraight:
-      return "HelicopterStraightBombPrefab";
-    case BombRole::HelicopterTNT:
-      return "HelicopterTNTBombPrefab";
+    case BombRole::Cross: return "CrossBombPrefab";
+    case BombRole::TNT: return "TNTBombPrefab";
+    case BombRole::Helicopter: return "HelicopterBombPrefab";
+    case BombRole::HelicopterStraight: return "HelicopterStraightBombPrefab";
+    case BombRole::HelicopterTNT: return "HelicopterTNTBombPrefab";
   }
   return "CrossBombPrefab";
 }

@@ -18,7 +18,8 @@
 namespace pourfall {
 
 void CPITileMerger::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(
       CoinTileTouchableArea::OnMouseEntered.Subscribe([this](NormalTile* t) { OnMouseOverTileHandler(t); }));
   _subscriptions.push_back(NormalTile::OnSpawned.Subscribe([this](NormalTile* t) { AddGarbage(t); }));
@@ -74,7 +75,8 @@ void CPITileMerger::OnMouseOverTileHandler(NormalTile* tile) {
   bool tooFar = top && engine::BoardDistance(tile->transform().position(), top->transform().position()) > kReach;
 
   // The first level teaches chains left to right only, and they cannot be shortened.
-  if (m->Level && m->Level->LevelAsInt == 1 && top && !(tile->transform().position().x > top->transform().position().x)) {
+  if (m->Level && m->Level->LevelAsInt == 1 && top &&
+      !(tile->transform().position().x > top->transform().position().x)) {
     return;
   }
   if (!inChain && !tooFar) {

@@ -41,7 +41,8 @@ void DrawScreenGradient(engine::DrawContext& ctx, const engine::MeshDraw& d) {
 // centre of the corner arc v lies on, or straight out along a flat side.
 Vec2 OutlineNormal(Vec2 v, Vec2 center, Vec2 half, float radius) {
   Vec2 local = v - center;
-  Vec2 arc{std::clamp(local.x, -half.x + radius, half.x - radius), std::clamp(local.y, -half.y + radius, half.y - radius)};
+  Vec2 arc{std::clamp(local.x, -half.x + radius, half.x - radius),
+           std::clamp(local.y, -half.y + radius, half.y - radius)};
   Vec2 n = local - arc;
   float len = n.Length();
   if (len > 1e-5f) return n / len;
@@ -81,7 +82,8 @@ void DrawBackdrop(engine::DrawContext& ctx, const engine::MeshDraw& d) {
   }
   for (int i = 0; i < n; ++i) {
     int a = 3 * i, b = 3 * ((i + 1) % n);
-    for (int k = 0; k < 2; ++k) ctx.indices.insert(ctx.indices.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+    for (int k = 0; k < 2; ++k)
+      ctx.indices.insert(ctx.indices.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
   }
   ctx.target().FillTriangles(ctx.vertices, &ctx.indices);
 }

@@ -17,7 +17,7 @@ class DropletBurst : public engine::Component {
  public:
   int minDroplets = 6;
   int maxDroplets = 10;
-  float minSpeed = 2.0f;   // units per second
+  float minSpeed = 2.0f;  // units per second
   float maxSpeed = 3.5f;
   float gravity = 9.0f;    // units per second squared, downwards
   float lifetime = 0.55f;  // seconds

@@ -21,8 +21,8 @@ using engine::AnimatorController;
 using engine::Object;
 using engine::Vec3;
 
-constexpr float kDropRadius = 0.16f;      // world units
-constexpr float kDropVanish = 0.15f;      // seconds of the drop's "Destroy"
+constexpr float kDropRadius = 0.16f;  // world units
+constexpr float kDropVanish = 0.15f;  // seconds of the drop's "Destroy"
 
 std::shared_ptr<const AnimatorController> DropController() {
   static const auto controller = [] {

@@ -137,7 +137,9 @@ std::vector<float> RenderMusic() {
   return samples;
 }
 
-std::shared_ptr<const AudioClip> MakeMusic() { return AudioClip::Deferred("music", kMusicLoop, kMusicRate, RenderMusic); }
+std::shared_ptr<const AudioClip> MakeMusic() {
+  return AudioClip::Deferred("music", kMusicLoop, kMusicRate, RenderMusic);
+}
 
 }  // namespace
 
@@ -157,8 +159,7 @@ const GameSounds& GameSounds::Get() {
     s.tntBlast = MakeBlast("tntBlast", 110, 0.6f, 0.45f);
     s.helicopterTakeOff = MakeWhirr();
     s.helicopterLand = MakeBlast("helicopterLand", 220, 0.3f, 0.2f);
-    s.discoSpawn =
-        Arpeggio("discoSpawn", {523.25f, 659.25f, 783.99f, 987.77f, 1174.66f}, 0.06f, 0.35f, 9, 0.3f);
+    s.discoSpawn = Arpeggio("discoSpawn", {523.25f, 659.25f, 783.99f, 987.77f, 1174.66f}, 0.06f, 0.35f, 9, 0.3f);
     s.discoShot = MakePing();
     s.music = MakeMusic();
     return s;

@@ -46,8 +46,15 @@ void Liquid::OnLateUpdate() {
   if (time.timeScale() < kPausedTimeScale || dt <= 0) return;
 
   // A still bottle that nothing touched would compute and write the same again.
-  const Inputs inputs{_transform->worldVersion(), fillAmount, whatIsZero, whatIsOne, maxWobble, recovery,
-                      wobbleSpeedMove, mesh.get(), meshRenderer};
+  const Inputs inputs{_transform->worldVersion(),
+                      fillAmount,
+                      whatIsZero,
+                      whatIsOne,
+                      maxWobble,
+                      recovery,
+                      wobbleSpeedMove,
+                      mesh.get(),
+                      meshRenderer};
   if (_still && inputs == _inputs && (!meshRenderer || FedStill(meshRenderer->material()))) return;
   _inputs = inputs;
 

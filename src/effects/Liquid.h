@@ -28,7 +28,7 @@ class Liquid : public engine::Component {
   float whatIsOne = 1;      // surface parameter of a full bottle
   float maxWobble = 10;     // degrees of tilt per unit per second of sideways speed, and the limit
   float wobbleSpeedMove = 5;
-  float recovery = 1;       // damping of each frame's tilt, per second
+  float recovery = 1;  // damping of each frame's tilt, per second
 
   // Set by the owner.
   engine::MeshRenderer* meshRenderer = nullptr;

@@ -26,7 +26,8 @@ engine::Routine Co_MoveLiquidDrop(LevelState* level, const TileData* data, engin
     if (const engine::Template* trail = data ? PrefabsData::Find(data->TrailPrefab) : nullptr) {
       // The trail template is shared by every colour: it learns its colour here.
       Object* trailObject = engine.Instantiate(*trail, startPos);
-      if (auto* follower = trailObject->GetComponentInChildren<LiquidTrail>()) follower->Follow(drop.get(), data->LiquidColor);
+      if (auto* follower = trailObject->GetComponentInChildren<LiquidTrail>())
+        follower->Follow(drop.get(), data->LiquidColor);
     }
   }
 

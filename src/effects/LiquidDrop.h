@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Routine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace pourfall {
 

@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kMaxSamples = 32;  // enough for `length` at 60 frames a second
 // Just behind the drop, so the drop is drawn over its own trail.
 constexpr engine::Vec3 kBehind{0, 0, 0.01f};
-}
+}  // namespace
 
 void LiquidTrail::OnCreate() {
   line_ = GetComponent<engine::LineRenderer>();

@@ -12,7 +12,9 @@ void LoseEffect::PlayLoseEffect() {
 
 void LoseEffect::OnCreate() { _effect = GetComponent<TileCollectEffect>(); }
 
-void LoseEffect::OnEnable() { _lost = LevelState::OnGameLost.Subscribe([this] { PlayLoseEffect(); }); }
+void LoseEffect::OnEnable() {
+  _lost = LevelState::OnGameLost.Subscribe([this] { PlayLoseEffect(); });
+}
 
 void LoseEffect::OnDisable() { _lost.Unsubscribe(); }
 

@@ -50,12 +50,12 @@ class SquashAndStretch : public engine::Component {
 
  private:
   Settings _settings;
-  bool _tracking = false;     // a position from an earlier frame is known
+  bool _tracking = false;  // a position from an earlier frame is known
   engine::Vec2 _lastPosition;
   float _lastSpeed = 0;
   engine::Vec2 _lastDirection{0, 1};
-  engine::Vec2 _wanted;       // the deformation the motion asks for, smoothed (0: none)
-  engine::Vec2 _deform;       // the deformation shown: factor - 1 per axis
+  engine::Vec2 _wanted;  // the deformation the motion asks for, smoothed (0: none)
+  engine::Vec2 _deform;  // the deformation shown: factor - 1 per axis
   engine::Vec2 _deformVelocity;
   engine::Vec3 _base{1, 1, 1};     // the scale without the deformation
   engine::Vec3 _written{1, 1, 1};  // what this component wrote last

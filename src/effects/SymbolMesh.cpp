@@ -62,20 +62,14 @@ std::vector<Vec2> Heart() {
 
 std::shared_ptr<const Mesh> Make(TileSymbol symbol) {
   switch (symbol) {
-    case TileSymbol::Circle:
-      return Mesh::Circle(kRadius * 0.85f, 20);
-    case TileSymbol::Triangle:
-      return Mesh::Polygon(Regular(3, kRadius, 90));
-    case TileSymbol::Square:
-      return Mesh::Rect({kRadius * 1.45f, kRadius * 1.45f});
+    case TileSymbol::Circle: return Mesh::Circle(kRadius * 0.85f, 20);
+    case TileSymbol::Triangle: return Mesh::Polygon(Regular(3, kRadius, 90));
+    case TileSymbol::Square: return Mesh::Rect({kRadius * 1.45f, kRadius * 1.45f});
     case TileSymbol::Diamond:
       return Mesh::Polygon({{0, -kRadius}, {kRadius * 0.75f, 0}, {0, kRadius}, {-kRadius * 0.75f, 0}});
-    case TileSymbol::Star:
-      return Mesh::Polygon(Star());
-    case TileSymbol::Drop:
-      return Mesh::Polygon(Drop());
-    case TileSymbol::Heart:
-      return Mesh::Polygon(Heart());
+    case TileSymbol::Star: return Mesh::Polygon(Star());
+    case TileSymbol::Drop: return Mesh::Polygon(Drop());
+    case TileSymbol::Heart: return Mesh::Polygon(Heart());
   }
   return Mesh::Circle(kRadius, 20);
 }

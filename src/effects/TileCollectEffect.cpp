@@ -1,8 +1,8 @@
 #include "effects/TileCollectEffect.h"
 
+#include "effects/SoundCues.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
-#include "effects/SoundCues.h"
 #include "level/LevelState.h"
 
 namespace pourfall {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "effects/AudioData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "effects/AudioData.h"
 #include "level/assets/PrefabSpawnInfo.h"
 
 namespace engine {

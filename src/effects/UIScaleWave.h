@@ -9,7 +9,7 @@ namespace pourfall {
 // going while the game is paused; gives back the authored scale when disabled.
 class UIScaleWave : public engine::Component {
  public:
-  float _speed = 5;      // radians per real second
+  float _speed = 5;  // radians per real second
   float _amount = 0.05f;
 
  protected:

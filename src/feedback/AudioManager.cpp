@@ -3,10 +3,10 @@
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
 #include "bombs/BombsMerger.h"
+#include "effects/GameSounds.h"
 #include "effects/SoundCues.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "effects/GameSounds.h"
 #include "level/GameData.h"
 #include "level/LevelState.h"
 #include "tiles/GlassTile.h"
@@ -17,9 +17,9 @@
 
 namespace pourfall {
 
-constexpr float kPopThrottle = 0.01f;       // seconds of game time
-constexpr float kSameClipGuard = 0.02f;     // seconds of game time
-constexpr float kLingerAfterClip = 0.5f;    // seconds
+constexpr float kPopThrottle = 0.01f;     // seconds of game time
+constexpr float kSameClipGuard = 0.02f;   // seconds of game time
+constexpr float kLingerAfterClip = 0.5f;  // seconds
 
 void AudioManager::OnCreate() {
   SingletonMB::OnCreate();
@@ -27,7 +27,8 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { PlayLevelStartAudio(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { PlayLevelStartAudio(LevelState::Instance); }));
   _subscriptions.push_back(LevelState::OnGameLost.Subscribe([this] { PlayLoseAudio(); }));
   _subscriptions.push_back(WinScreen::OnSpawned.Subscribe([this] { PlayWinAudio(); }));
   _subscriptions.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { PlayTileAbsorbAudio(); }));

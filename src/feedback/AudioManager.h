@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "effects/AudioData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
-#include "effects/AudioData.h"
 #include "util/SingletonMB.h"
 
 namespace pourfall {

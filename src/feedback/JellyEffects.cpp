@@ -15,7 +15,8 @@ namespace pourfall {
 
 void JellyEffects::OnEnable() {
   _subscriptions.push_back(PlayerTile::OnSpawned.Subscribe([this](PlayerTile* t) { AddFallAndLandEffector(t); }));
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { OnNormalTileCollected(t); }));
   _subscriptions.push_back(TNTBombTile::OnExplodedTNT.Subscribe([this](TNTBombTile* b) { OnTNTBombExploded(b); }));
 }

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "effects/SquashAndStretch.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Notification.h"
-#include "effects/SquashAndStretch.h"
 
 namespace engine {
 class Collider2D;

@@ -25,7 +25,7 @@ class MusicManager : public SingletonMB<MusicManager> {
   void OnDestroy() override;
 
  private:
-  engine::Subscription _setting;  // for the manager's whole life, not just while enabled
+  engine::Subscription _setting;   // for the manager's whole life, not just while enabled
   engine::Subscription _switched;  // the settings panel's switch, heard by the newest manager
 };
 

@@ -1,12 +1,12 @@
 #include "level/BoardShuffle.h"
 
-#include "level/ColourShuffle.h"
 #include "board/NormalTile.h"
-#include "level/PossibleMoves.h"
 #include "board/TileFormation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "level/ColourShuffle.h"
+#include "level/PossibleMoves.h"
 #include "ui/GameCanvas.h"
 #include "ui/NoticeText.h"
 

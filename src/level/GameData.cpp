@@ -67,7 +67,8 @@ constexpr std::array<KeyInfo, 24> kKeys = {{
 engine::KeyValueStore& Store() { return engine::Engine::Current().store(); }
 
 bool OnlyGrows(std::string_view key) {
-  return std::any_of(kKeys.begin(), kKeys.end(), [&](const KeyInfo& info) { return info.key == key && info.onlyGrows; });
+  return std::any_of(kKeys.begin(), kKeys.end(),
+                     [&](const KeyInfo& info) { return info.key == key && info.onlyGrows; });
 }
 
 int GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/InteractionsCounter.h"
 #include "board/BoardTemplates.h"
 #include "board/CollectionHandler.h"
 #include "board/FormationBuilder.h"
-#include "app/InteractionsCounter.h"
 #include "board/NormalTile.h"
-#include "level/ColourShuffle.h"
-#include "level/PossibleMoves.h"
 #include "board/TileFormation.h"
 #include "bombs/BombSettling.h"
 #include "effects/LiquidDrop.h"
@@ -19,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "level/BoardShuffle.h"
+#include "level/ColourShuffle.h"
 #include "level/GameData.h"
+#include "level/PossibleMoves.h"
 #include "level/TimeManager.h"
 #include "level/assets/Assets.h"
 #include "ui/BuyExtraCards.h"
@@ -47,7 +47,8 @@ void GameManager::OnCreate() {
   int columns = Level->GetColumnCount();
   columnInfos.clear();
   for (int i = 0; i < columns; ++i) {
-    columnInfos.push_back({static_cast<uint32_t>(i + 1), static_cast<float>(columns) * -0.5f + static_cast<float>(i) + 0.5f, 0});
+    columnInfos.push_back(
+        {static_cast<uint32_t>(i + 1), static_cast<float>(columns) * -0.5f + static_cast<float>(i) + 0.5f, 0});
   }
 
   InteractionsCounter = object().AddComponent<pourfall::InteractionsCounter>();
@@ -169,8 +170,8 @@ void GameManager::ExtraCardsOrLose() {
 void GameManager::Lose(Enums::LossReason reason) {
   State = Enums::GameState::Failed;
   LossReason = reason;
-  StartRoutine(Co_Lose(reason == Enums::LossReason::NoMovePossible ? LoseScreen::kNoMovePossible
-                                                                  : LoseScreen::kOutOfMoves));
+  StartRoutine(
+      Co_Lose(reason == Enums::LossReason::NoMovePossible ? LoseScreen::kNoMovePossible : LoseScreen::kOutOfMoves));
 }
 
 void GameManager::HandleBuyExtraTiles() {

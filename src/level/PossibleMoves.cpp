@@ -15,8 +15,8 @@ std::vector<MoveBottle> MoveBottlesOf(const std::vector<NormalTile*>& bottles, c
   std::vector<MoveBottle> out;
   for (const NormalTile* bottle : bottles) {
     const float fill = bottle->FillPercentage();
-    out.push_back({bottle->transform().position(), bottle->Data,
-                   fill >= NormalTile::kEmpty && fill < config.ConsideredFull});
+    out.push_back(
+        {bottle->transform().position(), bottle->Data, fill >= NormalTile::kEmpty && fill < config.ConsideredFull});
   }
   return out;
 }

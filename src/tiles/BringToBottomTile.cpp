@@ -57,9 +57,7 @@ engine::Vec2 BringToBottomTile::GetBottomPosition() const {
   return {probe.x, probe.y + h};
 }
 
-float BringToBottomTile::distFromBottom() const {
-  return (transform().position().xy() - _bottomPosition).Length();
-}
+float BringToBottomTile::distFromBottom() const { return (transform().position().xy() - _bottomPosition).Length(); }
 
 void BringToBottomTile::TakeDamage() {
   // Before its first start the tile has no bottom point to be at.

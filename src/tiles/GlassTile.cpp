@@ -8,10 +8,10 @@
 #include "board/NormalTile.h"
 #include "board/TileHelper.h"
 #include "effects/Liquid.h"
+#include "effects/LiquidDrop.h"
 #include "effects/LiquidMaterial.h"
 #include "engine/core/Engine.h"
 #include "level/LevelState.h"
-#include "effects/LiquidDrop.h"
 #include "level/assets/ConfigData.h"
 #include "tiles/ObstacleParams.h"
 
@@ -77,15 +77,15 @@ void GlassTile::TakeDamage() {
   OnAddedTo.Raise();
   // A bomb's hit starts from the last bottle that fed the glass (the origin before any).
   if (LevelState* manager = _gameManager ? _gameManager : LevelState::Instance) {
-    manager->StartRoutine(
-        Co_MoveLiquidDrop(manager, liquidColor, _lastNeighbourPos + kTowardsCamera, transform().position() + kTowardsCamera));
+    manager->StartRoutine(Co_MoveLiquidDrop(manager, liquidColor, _lastNeighbourPos + kTowardsCamera,
+                                            transform().position() + kTowardsCamera));
   }
   // A capacity below one would divide by zero: such a glass fills at the first portion.
   _desiredFillAmount += 1.0f / static_cast<float>(std::max(capacity, 1));
   if (_desiredFillAmount + kFullTolerance >= 1) {
     _isDead = true;
     if (_liquid) _liquid->fillAmount = 1;  // shown full while it leaves
-    object().SetParent(nullptr);  // off its slot and the board at once
+    object().SetParent(nullptr);           // off its slot and the board at once
     OnCollected.Raise(this);
     if (Animator) Animator->SetTrigger("Collect");
     // The object stays for its collection animation, which removes it.

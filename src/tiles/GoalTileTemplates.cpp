@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/FadeAway.h"
+#include "effects/FlatMaterial.h"
 #include "effects/SymbolMesh.h"
 #include "effects/TileCollectEffect.h"
 #include "engine/animation/Animator.h"
@@ -23,7 +24,6 @@
 #include "tiles/MultiColorTile.h"
 #include "tiles/MultiColorTileCube.h"
 #include "tiles/MultiColorTileParams.h"
-#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 namespace {
@@ -97,13 +97,12 @@ template <class Extra>
 std::shared_ptr<const AnimatorController> HitController(Extra extra) {
   auto c = std::make_shared<AnimatorController>();
   c->AddState("Idle", 1).Loop();
-  auto& collect = c->AddState("Collect", kCollect)
-                      .Scale("body", {{0, {1, 1, 1}},
-                                      {0.08f, {1.16f, 0.86f, 1}},
-                                      {0.18f, {0.94f, 1.08f, 1}},
-                                      {kCollect, {1, 1, 1}}},
-                             Ease::Out)
-                      .Next("Idle");
+  auto& collect =
+      c->AddState("Collect", kCollect)
+          .Scale("body",
+                 {{0, {1, 1, 1}}, {0.08f, {1.16f, 0.86f, 1}}, {0.18f, {0.94f, 1.08f, 1}}, {kCollect, {1, 1, 1}}},
+                 Ease::Out)
+          .Next("Idle");
   extra(collect);
   c->AddTransitionFromAny("Collect").OnTrigger("Collect");
   c->SetDefaultState("Idle");
@@ -239,8 +238,7 @@ void BuildEgg(Object& root) {
   Shape(*body, "Speckle2", Mesh::SharedCircle(0.025f), kSpeckle, {0.08f, 0.22f});
   Shape(*body, "Speckle3", Mesh::SharedCircle(0.03f), kSpeckle, {-0.14f, -0.08f});
   Shape(*body, "Glint", Ellipse(0.04f, 0.08f), kWhite, {-0.12f, 0.2f});
-  Shape(*body, "Nest",
-        Mesh::Polygon({{-0.42f, -0.2f}, {0.42f, -0.2f}, {0.32f, -0.42f}, {-0.32f, -0.42f}}), kStraw);
+  Shape(*body, "Nest", Mesh::Polygon({{-0.42f, -0.2f}, {0.42f, -0.2f}, {0.32f, -0.42f}, {-0.32f, -0.42f}}), kStraw);
   effect->selfDestroyDelay = true;
   effect->delay = kCollect;
   Sound(*effect, GoalTileSounds::Get().eggHatch, 0.7f);
@@ -271,13 +269,15 @@ void BuildMultiColor(Object& root) {
   Shape(*body, "Tray", Mesh::SharedRoundedRect({0.78f, 0.78f}, 0.1f), kSlate);
   const Color placeholders[] = {Color::FromHex(0xE69F00), Color::FromHex(0x56B4E9), Color::FromHex(0x009E73),
                                 Color::FromHex(0xCC79A7)};
-  const Vec2 points[] = {{-kCubeOffset, kCubeOffset}, {kCubeOffset, kCubeOffset}, {-kCubeOffset, -kCubeOffset},
+  const Vec2 points[] = {{-kCubeOffset, kCubeOffset},
+                         {kCubeOffset, kCubeOffset},
+                         {-kCubeOffset, -kCubeOffset},
                          {kCubeOffset, -kCubeOffset}};
   for (size_t i = 0; i < MultiColorTile::kMaxCubes; ++i) {
     Object* point = body->engine().CreateObject("CubePoint", body);
     point->transform.SetLocalPosition({points[i].x, points[i].y, 0});
-    Object* placeholder = Shape(*point, "Placeholder", Mesh::SharedRoundedRect({kCubeSize, kCubeSize}, 0.07f),
-                                placeholders[i]);
+    Object* placeholder =
+        Shape(*point, "Placeholder", Mesh::SharedRoundedRect({kCubeSize, kCubeSize}, 0.07f), placeholders[i]);
     Shape(*placeholder, "Dot", Mesh::SharedCircle(0.05f), kWhite);
     tile->cubePoints.emplace_back(point);
   }
@@ -361,7 +361,8 @@ void PaintMultiColorIcon(Object& icon, const std::vector<const TileData*>& color
     const TileData* colour = i < colors.size() ? colors[i] : nullptr;
     placeholder->SetActive(colour != nullptr);
     if (!colour) continue;
-    if (auto* r = placeholder->GetComponent<engine::MeshRenderer>()) r->sharedMaterial = FlatMaterial(colour->LiquidColor);
+    if (auto* r = placeholder->GetComponent<engine::MeshRenderer>())
+      r->sharedMaterial = FlatMaterial(colour->LiquidColor);
     if (Object* dot = placeholder->FindChild("Dot")) {
       if (auto* filter = dot->GetComponent<engine::MeshFilter>()) filter->mesh = SymbolMesh(colour->Symbol);
       dot->transform.SetLocalScale(0.9f);

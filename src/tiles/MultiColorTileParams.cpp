@@ -23,7 +23,8 @@ void CheckMultiColorParams(const Json& params, const JsonPointer& at, const Leve
       return;
     }
     entries.clear();
-    for (size_t i = 0; i < list->size(); ++i) entries.push_back(ReadDistinctColor((*list)[i], listAt / i, problems, assets));
+    for (size_t i = 0; i < list->size(); ++i)
+      entries.push_back(ReadDistinctColor((*list)[i], listAt / i, problems, assets));
   }
 
   // The colours the palette is sure to hold: those RequiredColors names among the ones played.
@@ -40,13 +41,13 @@ void CheckMultiColorParams(const Json& params, const JsonPointer& at, const Leve
     if (e.IsRandomData) {
       ++random;
     } else if (e.ForcedData && std::find(named.begin(), named.end(), e.ForcedData) == named.end()) {
-      problems.Add(listAt / i / "forcedData", "colour " + Quote(e.ForcedData->id) +
-                                                  " is not in play: name it in RequiredColors");
+      problems.Add(listAt / i / "forcedData",
+                   "colour " + Quote(e.ForcedData->id) + " is not in play: name it in RequiredColors");
     }
   }
   if (random > palette) {
-    problems.Add(listAt, std::to_string(random) + " random cubes, but the level plays only " +
-                             std::to_string(palette) + " colours");
+    problems.Add(listAt, std::to_string(random) + " random cubes, but the level plays only " + std::to_string(palette) +
+                             " colours");
   }
 }
 

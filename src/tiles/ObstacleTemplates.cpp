@@ -9,6 +9,7 @@
 
 #include "effects/AnimatorFunctions.h"
 #include "effects/DropletBurst.h"
+#include "effects/FlatMaterial.h"
 #include "effects/Liquid.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -25,7 +26,6 @@
 #include "tiles/ObstacleSounds.h"
 #include "tiles/TileLevel.h"
 #include "tiles/WardrobeTile.h"
-#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 namespace {
@@ -224,15 +224,19 @@ void GiftCore(Object& o, Vec2 s, int q) {
   Box(o, "RibbonV", {s.x * 0.2f, s.y * 0.86f}, gold, q + 1, {0, -s.y * 0.07f, 0});
   Box(o, "RibbonH", {s.x, s.y * 0.16f}, gold, q + 1, {0, -s.y * 0.07f, 0});
   // The bow: two loops on the lid.
-  Shape(o, "BowL", Mesh::Polygon({{0, s.y * 0.36f}, {-s.x * 0.32f, s.y * 0.5f}, {-s.x * 0.32f, s.y * 0.24f}}), gold, q + 1);
-  Shape(o, "BowR", Mesh::Polygon({{0, s.y * 0.36f}, {s.x * 0.32f, s.y * 0.5f}, {s.x * 0.32f, s.y * 0.24f}}), gold, q + 1);
+  Shape(o, "BowL", Mesh::Polygon({{0, s.y * 0.36f}, {-s.x * 0.32f, s.y * 0.5f}, {-s.x * 0.32f, s.y * 0.24f}}), gold,
+        q + 1);
+  Shape(o, "BowR", Mesh::Polygon({{0, s.y * 0.36f}, {s.x * 0.32f, s.y * 0.5f}, {s.x * 0.32f, s.y * 0.24f}}), gold,
+        q + 1);
 }
 
 void JarCore(Object& o, Vec2 s, int q) {
-  Shape(o, "Body", Mesh::SharedRoundedRect({s.x * 0.86f, s.y * 0.78f}, s.x * 0.2f), Hex(0xC9DDE6, 0.9f), q, {0, -s.y * 0.1f, 0});
+  Shape(o, "Body", Mesh::SharedRoundedRect({s.x * 0.86f, s.y * 0.78f}, s.x * 0.2f), Hex(0xC9DDE6, 0.9f), q,
+        {0, -s.y * 0.1f, 0});
   Box(o, "Neck", {s.x * 0.6f, s.y * 0.1f}, Hex(0xC9DDE6, 0.9f), q, {0, s.y * 0.32f, 0});
   Shape(o, "Lid", Mesh::SharedRoundedRect({s.x * 0.7f, s.y * 0.16f}, 0.03f), Hex(0x7A5230), q + 1, {0, s.y * 0.42f, 0});
-  Shape(o, "Label", Mesh::SharedRoundedRect({s.x * 0.56f, s.y * 0.3f}, 0.03f), Hex(0xF2EEE6), q + 1, {0, -s.y * 0.12f, 0});
+  Shape(o, "Label", Mesh::SharedRoundedRect({s.x * 0.56f, s.y * 0.3f}, 0.03f), Hex(0xF2EEE6), q + 1,
+        {0, -s.y * 0.12f, 0});
   Box(o, "Shine", {s.x * 0.07f, s.y * 0.44f}, Color{1, 1, 1, 0.8f}, q + 1, {-s.x * 0.32f, -s.y * 0.08f, 0});
 }
 
@@ -321,7 +325,9 @@ void BuildLayered(Object& root, const LayeredKind& kind) {
   tile->maxLayers = kind.maxLayers;
   const LayerLook look = kind.look;
   const Vec2 cells = kind.cells;
-  tile->buildLayer = [look, cells](Object& t, int index, int count) { return BuildLayer(t, index, count, cells, look); };
+  tile->buildLayer = [look, cells](Object& t, int index, int count) {
+    return BuildLayer(t, index, count, cells, look);
+  };
   tile->RebuildLayers(kind.layers);
   tile->startingHealth = static_cast<uint32_t>(kind.layers);
 }
@@ -331,8 +337,16 @@ constexpr int kContentQueue = kCoreQueue + 2;
 
 void BuildShirt(Object& root) {
   Shape(root, "Shirt",
-        Mesh::Polygon({{-0.12f, -0.2f}, {0.12f, -0.2f}, {0.12f, 0.06f}, {0.22f, 0.0f}, {0.27f, 0.1f}, {0.1f, 0.2f},
-                       {-0.1f, 0.2f}, {-0.27f, 0.1f}, {-0.22f, 0.0f}, {-0.12f, 0.06f}}),
+        Mesh::Polygon({{-0.12f, -0.2f},
+                       {0.12f, -0.2f},
+                       {0.12f, 0.06f},
+                       {0.22f, 0.0f},
+                       {0.27f, 0.1f},
+                       {0.1f, 0.2f},
+                       {-0.1f, 0.2f},
+                       {-0.27f, 0.1f},
+                       {-0.22f, 0.0f},
+                       {-0.12f, 0.06f}}),
         Hex(0xF2EEE6), kContentQueue);
 }
 
@@ -353,17 +367,47 @@ void BuildWardrobe(Object& root, const LayeredKind& kind) {
 
 const std::vector<LayeredKind>& LayeredKinds() {
   static const std::vector<LayeredKind> kinds = {
-      {"Box", TileKindId::BoxTile, {1, 1}, false, 3, 3,
+      {"Box",
+       TileKindId::BoxTile,
+       {1, 1},
+       false,
+       3,
+       3,
        {"BoxShards", Hex(0xD09A5E), Hex(0x5A3A1E), &ObstacleSounds::boxBreak, BoxCore}},
-      {"Brick", TileKindId::BrickTile, {1, 1}, false, 2, 3,
+      {"Brick",
+       TileKindId::BrickTile,
+       {1, 1},
+       false,
+       2,
+       3,
        {"BrickShards", Hex(0xE07A5A), Hex(0x6E2A1B), &ObstacleSounds::brickBreak, BrickCore}},
-      {"Gift", TileKindId::GiftTile, {1, 1}, false, 1, 3,
+      {"Gift",
+       TileKindId::GiftTile,
+       {1, 1},
+       false,
+       1,
+       3,
        {"GiftShards", Hex(0xD9A514), Hex(0x8C6A0C), &ObstacleSounds::giftBreak, GiftCore}},
-      {"Jar", TileKindId::JarTile, {1, 1}, false, 2, 3,
+      {"Jar",
+       TileKindId::JarTile,
+       {1, 1},
+       false,
+       2,
+       3,
        {"JarShards", Hex(0xC9DDE6), Hex(0x7A5230), &ObstacleSounds::jarBreak, JarCore}},
-      {"Safe", TileKindId::SafeTile, {1, 1}, false, 3, 3,
+      {"Safe",
+       TileKindId::SafeTile,
+       {1, 1},
+       false,
+       3,
+       3,
        {"SafeShards", Hex(0xC3C9D0), Hex(0x3E434A), &ObstacleSounds::safeBreak, SafeCore}},
-      {"Wardrobe", TileKindId::WardrobeTile, {1, 2}, true, 2, 3,
+      {"Wardrobe",
+       TileKindId::WardrobeTile,
+       {1, 2},
+       true,
+       2,
+       3,
        {"WardrobeShards", Hex(0xB08250), Hex(0x3A2618), &ObstacleSounds::wardrobeBreak, WardrobeCore}},
   };
   return kinds;
@@ -403,8 +447,12 @@ void RegisterObstacleTemplates() {
                                    }
                                  }});
     RegisterShards(kind.look.shards, kind.look.accent);
-    TileKind tileKind{kind.name, kind.id, static_cast<int>(kind.cells.x), static_cast<int>(kind.cells.y),
-                      kind.isStatic, {"layers", "startingHealth"}};
+    TileKind tileKind{kind.name,
+                      kind.id,
+                      static_cast<int>(kind.cells.x),
+                      static_cast<int>(kind.cells.y),
+                      kind.isStatic,
+                      {"layers", "startingHealth"}};
     if (wardrobe) tileKind.params.push_back("content");
     RegisterTileKind(std::move(tileKind));
     RegisterTileParamsCheck(kind.name, [&kind, wardrobe](ObjectReader& r) {

@@ -1,8 +1,8 @@
 #include "tiles/TileLevel.h"
 
 #include "effects/PositionFollower.h"
-#include "engine/core/Engine.h"
 #include "effects/SoundCues.h"
+#include "engine/core/Engine.h"
 
 namespace pourfall {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "effects/AudioData.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "effects/AudioData.h"
 #include "level/assets/PrefabSpawnInfo.h"
 
 namespace pourfall {

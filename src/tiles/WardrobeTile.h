@@ -15,7 +15,7 @@ class WardrobeTile : public MultiLevelTile {
   static constexpr const char* kDefaultContent = "WardrobeShirt";
 
   // Authored.
-  std::string contentPrefab = kDefaultContent;        // template of one piece of content
+  std::string contentPrefab = kDefaultContent;                   // template of one piece of content
   std::vector<engine::Ref<engine::Object>> contentPrefabPoints;  // placeholders
 
   std::optional<TileKindId> KindId() const override { return TileKindId::WardrobeTile; }

@@ -3,6 +3,8 @@
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
+#include "board/TutorialHighlightPoint.h"
+#include "board/TutorialTarget.h"
 #include "bombs/BombTile.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -12,9 +14,7 @@
 #include "level/GameData.h"
 #include "level/LevelState.h"
 #include "level/TimeManager.h"
-#include "board/TutorialTarget.h"
 #include "tutorials/TutorialCanvas.h"
-#include "board/TutorialHighlightPoint.h"
 #include "tutorials/TutorialHint.h"
 #include "ui/CanvasPoints.h"
 #include "ui/GameCanvas.h"
@@ -46,7 +46,8 @@ void Tutorial_Mechanics::OnCreate() {
 }
 
 void Tutorial_Mechanics::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { BeginTutorial(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { BeginTutorial(LevelState::Instance); }));
   _subscriptions.push_back(
       NormalTile::OnClicked.Subscribe([this](NormalTile* t) { CheckIfClickedHighlightedTile(t); }));
 }
@@ -173,7 +174,8 @@ void Tutorial_Moves::OnTutCanvasDestroyed() {
 // --- First bomb ------------------------------------------------------------
 
 void Tutorial_Bomb::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { GetGameManager(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { GetGameManager(LevelState::Instance); }));
   _subscriptions.push_back(BombTile::OnSpawned.Subscribe([this](BombTile* b) { BeginTutorial(b); }));
   _subscriptions.push_back(BombTile::OnClicked.Subscribe([this](BombTile* b) { FinishTutorial(b); }));
 }
@@ -245,7 +247,8 @@ void Tutorial_Bomb::FinishTutorial(BombTile* bombTile) {
 // --- Obstacles -------------------------------------------------------------
 
 void Tutorial_Obstacles_1::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { GetGameManager(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { GetGameManager(LevelState::Instance); }));
 }
 
 void Tutorial_Obstacles_1::OnDisable() { _subscriptions.clear(); }

@@ -4,25 +4,24 @@
 #include <cmath>
 
 #include "board/TileFormation.h"
-#include "engine/core/Engine.h"
-#include "level/GameData.h"
-#include "level/LevelState.h"
 #include "bombs/BombsMerger.h"
 #include "bombs/CrossBombTile.h"
 #include "bombs/DiscoSpecialBomb.h"
 #include "bombs/HelicopterBomb.h"
 #include "bombs/TNTBombTile.h"
+#include "engine/core/Engine.h"
+#include "level/GameData.h"
+#include "level/LevelState.h"
 #include "tiles/BringToBottomTile.h"
-#include "tiles/MultiColorTile.h"
 #include "tiles/GlassTile.h"
 #include "tiles/InfinityTile.h"
+#include "tiles/MultiColorTile.h"
 #include "tiles/MultiLevelTile.h"
 #include "tiles/WardrobeTile.h"
 #include "tutorials/TutorialCanvas.h"
 
 namespace pourfall {
 namespace {
-
 
 template <class Tile>
 std::vector<PlayerTile*> TilesOf(const engine::Object& formation) {
@@ -109,7 +108,8 @@ bool TileIntroTutorial::AnyAboutToShow() {
 
 void TileIntroTutorial::OnEnable() {
   LiveIntroductions().push_back(this);
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { TryBeginTutorial(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { TryBeginTutorial(LevelState::Instance); }));
 }
 
 void TileIntroTutorial::OnDisable() {

@@ -40,8 +40,8 @@ class TutorialBase : public engine::Component {
                              const std::vector<engine::Vec2>& hands = {});
   // The same leaving several colliders on; with `handTracesPath` one hand
   // draws through the hand points instead of one hand at each.
-  TutorialCanvas* ShowCanvas(const std::vector<engine::Collider2D*>& whatToPress, float textY,
-                             engine::Vec2 highlightAt, const std::vector<engine::Vec2>& hands, bool handTracesPath);
+  TutorialCanvas* ShowCanvas(const std::vector<engine::Collider2D*>& whatToPress, float textY, engine::Vec2 highlightAt,
+                             const std::vector<engine::Vec2>& hands, bool handTracesPath);
 };
 
 }  // namespace pourfall

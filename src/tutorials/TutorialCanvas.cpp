@@ -90,8 +90,8 @@ void TutorialCanvas::Initialize(const std::vector<engine::Collider2D*>& whatToPr
   }
   _isClickAnywhereToContinueTutorial = _whatToPress.empty();
   _request = {text, textYPos, highlighterPos, highlighterSize, handPositions};
-  const bool anotherUp = std::any_of(OpenCanvases().begin(), OpenCanvases().end(),
-                                     [this](TutorialCanvas* c) { return c != this; });
+  const bool anotherUp =
+      std::any_of(OpenCanvases().begin(), OpenCanvases().end(), [this](TutorialCanvas* c) { return c != this; });
   if (anotherUp || !WaitingCanvases().empty()) {
     WaitingCanvases().push_back(this);
     SetChildrenActive(false);
@@ -129,9 +129,9 @@ void TutorialCanvas::Show() {
         // A tall narrow screen has a narrower canvas: keep a margin on each side.
         rt->sizeDelta.x = std::min(rt->sizeDelta.x, canvas->size().x - 2 * kTextMargin);
         const float safeTop = canvas->size().y - style::kTopBarBottom - kTextMargin;
-        rt->anchoredPosition.y = PlaceTextBox(rt->anchoredPosition.y, rt->sizeDelta.y / 2,
-                                              r.highlighterPos.y * toCanvas, r.highlighterSize.y / 2, kTextMargin,
-                                              safeTop);
+        rt->anchoredPosition.y =
+            PlaceTextBox(rt->anchoredPosition.y, rt->sizeDelta.y / 2, r.highlighterPos.y * toCanvas,
+                         r.highlighterSize.y / 2, kTextMargin, safeTop);
       }
     }
   }

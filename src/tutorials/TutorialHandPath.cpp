@@ -22,7 +22,8 @@ engine::Vec2 TutorialHandPath::PositionAt(float seconds) const {
 }
 
 void TutorialHandPath::OnUpdate() {
-  if (auto* rt = GetComponent<engine::RectTransform>()) rt->anchoredPosition = PositionAt(engine().time().unscaledTime());
+  if (auto* rt = GetComponent<engine::RectTransform>())
+    rt->anchoredPosition = PositionAt(engine().time().unscaledTime());
 }
 
 }  // namespace pourfall

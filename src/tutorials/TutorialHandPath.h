@@ -13,8 +13,8 @@ namespace pourfall {
 class TutorialHandPath : public engine::Component {
  public:
   std::vector<engine::Vec2> points;  // canvas units, as the hand's anchored position
-  float restSeconds = 0.4f;           // on the first and on the last point
-  float secondsPerStep = 0.45f;       // from one point to the next
+  float restSeconds = 0.4f;          // on the first and on the last point
+  float secondsPerStep = 0.45f;      // from one point to the next
 
   // Where the hand is `seconds` into its loop.
   engine::Vec2 PositionAt(float seconds) const;

@@ -4,10 +4,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "board/BackgroundSpawner.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "board/TileHelper.h"
-#include "board/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "level/LevelState.h"
@@ -87,7 +87,7 @@ bool PourServesOpenGoal(NormalTile* bottle) {
   LevelState* manager = LevelState::Instance;
   if (!manager || !manager->GameCanvas || !manager->Formation) return false;
   OrderedSet<NormalTile*> cluster = TileHelper::GetClusterFrom(bottle);
-  if (cluster.size() < 2) return false;  // a lone bottle pours nothing
+  if (cluster.size() < 2) return false;    // a lone bottle pours nothing
   std::vector<const PlayerTile*> counted;  // tiles beside which a pour lowers an open counter
   for (const UIGoal* goal : manager->GameCanvas->uiGoals()) {
     if (goal->RemainingCount == 0) continue;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BackgroundSpawner.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "combo/CPITileMerger.h"
-#include "board/BackgroundSpawner.h"
 #include "engine/core/Engine.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialCanvas.h"
@@ -37,7 +37,8 @@ std::vector<NormalTile*> GrowChain(NormalTile* start, const std::vector<NormalTi
       const engine::Vec2 step = t->transform().position().xy() - end->transform().position().xy();
       float score = step.Length();
       if (chain.size() >= 2) {
-        const engine::Vec2 last = end->transform().position().xy() - chain[chain.size() - 2]->transform().position().xy();
+        const engine::Vec2 last =
+            end->transform().position().xy() - chain[chain.size() - 2]->transform().position().xy();
         score += (step - last).Length();  // 0 when it carries straight on
       }
       if (!next || score < bestScore) {
@@ -78,7 +79,8 @@ std::vector<NormalTile*> Tutorial_Drawing::ChainToShow(const TileFormation& form
 }
 
 void Tutorial_Drawing::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { TryBeginTutorial(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { TryBeginTutorial(LevelState::Instance); }));
   _subscriptions.push_back(CPITileMerger::OnChainReleased.Subscribe([this](size_t n) { OnChainReleased(n); }));
 }
 

@@ -11,7 +11,8 @@
 namespace pourfall {
 
 void FloatingTextManager::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
   _subscriptions.push_back(GameCanvas::OnUpdatedNormalGoal.Subscribe([this](NormalTile* t) { SpawnFloatingText(t); }));
 }
 
@@ -38,8 +39,8 @@ void FloatingTextManager::SpawnFloatingText(NormalTile* tile) {
   if (!prefab) return;
   engine::Vec3 p = tile->transform().position();
   engine::Object* o = engine().Instantiate(*prefab, p + spawnOffset, 0, nullptr);
-  engine::Color bottom = tile->Data ? LiquidMaterialFor(*tile->Data)->GetColor(engine::Material::IdOf("_BottomColor"))
-                                    : engine::Color{};
+  engine::Color bottom =
+      tile->Data ? LiquidMaterialFor(*tile->Data)->GetColor(engine::Material::IdOf("_BottomColor")) : engine::Color{};
   if (auto* text = o->GetComponent<FloatingText>()) text->Initialize(kText, TextColorFor(bottom));
   StartRoutine(Co_Move(o));
 }

@@ -14,12 +14,12 @@
 #include "level/TimeManager.h"
 #include "level/assets/GoalKinds.h"
 #include "tiles/BringToBottomTile.h"
+#include "tiles/GlassTile.h"
 #include "tiles/InfinityTile.h"
 #include "tiles/MultiColorTile.h"
+#include "tiles/MultiLevelTile.h"
 #include "ui/CanvasPoints.h"
 #include "ui/UIGoal.h"
-#include "tiles/GlassTile.h"
-#include "tiles/MultiLevelTile.h"
 
 namespace pourfall {
 namespace {
@@ -42,7 +42,8 @@ PlayerTile* FirstTileOfKind(const engine::Object& o, TileKindId kind) {
 }  // namespace
 
 void GameCanvas::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { StartLevel(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { StartLevel(LevelState::Instance); }));
   _subscriptions.push_back(NormalTile::OnCollected.Subscribe([this](NormalTile* t) { UpdateNormalGoal(t); }));
   _subscriptions.push_back(MultiLevelTile::OnCollected.Subscribe([this](MultiLevelTile* t) { UpdateGoal(t); }));
   _subscriptions.push_back(GlassTile::OnCollected.Subscribe([this](GlassTile* t) { UpdateGoal(t); }));
@@ -85,8 +86,8 @@ void GameCanvas::StartLevel(LevelState* gameManager) {
 
 UIGoal* GameCanvas::SpawnUIGoal(PlayerTile* forTile, int32_t initialCount, const TileData* requiredData) {
   const LevelState* manager = _gameManager ? _gameManager : LevelState::Instance;
-  const engine::Template* prefab = manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().UIGoalPrefab)
-                                                               : nullptr;
+  const engine::Template* prefab =
+      manager && manager->prefabs ? PrefabsData::Find(manager->Prefabs().UIGoalPrefab) : nullptr;
   if (!prefab) return nullptr;
   engine::Object* parent = goalsLayoutGroup ? goalsLayoutGroup.get() : &object();
   engine::Object* o = engine().Instantiate(*prefab, parent);

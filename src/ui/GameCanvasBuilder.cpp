@@ -23,16 +23,15 @@ using engine::Object;
 using engine::Vec2;
 
 constexpr float kInset = style::kTopBarInset;
-constexpr float kPad = 12;          // inside the bar
-constexpr float kMovesSize = 150;   // the moves disc's diameter
-constexpr float kSideGap = 84;      // centre line to the side regions, clear of the disc
+constexpr float kPad = 12;              // inside the bar
+constexpr float kMovesSize = 150;       // the moves disc's diameter
+constexpr float kSideGap = 84;          // centre line to the side regions, clear of the disc
 constexpr float kPraiseBelowTop = 330;  // canvas units from the top edge
-constexpr float kGearSize = 72;  // drawn size; presses count over 88 x 88
+constexpr float kGearSize = 72;         // drawn size; presses count over 88 x 88
 
 // A rect over the left or right half of `parent`'s top, `height` tall and
 // `top` below its top edge, leaving `inner` free at the centre line.
-engine::RectTransform* SideRegion(Object& parent, const char* name, bool left, float top, float height,
-                                  float inner) {
+engine::RectTransform* SideRegion(Object& parent, const char* name, bool left, float top, float height, float inner) {
   engine::RectTransform* rt = engine::CreateUiObject(parent.engine(), name, &parent);
   rt->anchorMin = {left ? 0.0f : 0.5f, 1};
   rt->anchorMax = {left ? 0.5f : 1.0f, 1};
@@ -71,8 +70,8 @@ Object* BuildGameCanvas(engine::Engine& e) {
   game->goalsLayoutGroup = &goals->object();
 
   // Moves: a large disc in the middle.
-  engine::RectTransform* moves = UiNode(b, "Moves", {0.5f, 1}, {0, -style::kTopBarHeight / 2},
-                                        {kMovesSize, kMovesSize});
+  engine::RectTransform* moves =
+      UiNode(b, "Moves", {0.5f, 1}, {0, -style::kTopBarHeight / 2}, {kMovesSize, kMovesSize});
   moves->pivot = {0.5f, 0.5f};
   auto* disc = moves->object().AddComponent<engine::Image>();
   disc->shape = engine::Shape::Ellipse;
@@ -116,9 +115,8 @@ Object* BuildGameCanvas(engine::Engine& e) {
 
   engine::RectTransform* currency = SideRegion(b, "Currency", false, 150, 44, kSideGap);
   UiText(currency->object(), "Gem", "\u25C6", 32, true, style::kGem, {0, 0.5f}, {0, 0}, {32, 44});
-  engine::TextLabel* currencyText =
-      UiText(currency->object(), "CurrencyText", "0", 32, true, style::kWhite, {0, 0.5f}, {38, 0}, {160, 44},
-             engine::Alignment::Left);
+  engine::TextLabel* currencyText = UiText(currency->object(), "CurrencyText", "0", 32, true, style::kWhite, {0, 0.5f},
+                                           {38, 0}, {160, 44}, engine::Alignment::Left);
   currencyText->object().AddComponent<UI_CurrencyDisplayer>()->textMesh = currencyText;
 
   // Praise: over the board's upper part, asked for by a big pour.

@@ -13,14 +13,14 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "level/LevelState.h"
 #include "ui/BuyExtraCards.h"
 #include "ui/FailScreen.h"
 #include "ui/FloatingText.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
-#include "level/LevelState.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/LoseScreen.h"
 #include "ui/RewardText.h"
@@ -41,7 +41,7 @@ constexpr Vec2 kButtonSize{420, style::kButtonHeight};
 constexpr float kLowCardMargin = 24;  // from the foot of the screen
 constexpr float kGoalsRowScale = 1.5f;
 constexpr float kGoalsRowWidth = 440 / kGoalsRowScale;  // inside the card at that scale
-constexpr int kEndScreenOrder = 100;  // over the level's interface, under the fade
+constexpr int kEndScreenOrder = 100;                    // over the level's interface, under the fade
 // Seconds a "+1" lives: its flight of FloatingTextManager::flyDuration and a beat at the goals.
 constexpr float kFloatingTextLife = 1.1f;
 
@@ -124,10 +124,9 @@ void BuildLoseEffect(Object& root) {
 void BuildWinScreen(Object& root) {
   Object& card = BuildCard(root, "Level Complete!");
   auto* screen = root.AddComponent<WinScreen>();
-  screen->currencyTextMesh = UiText(card, "Currency", "0 Gems Earned", 40, true, style::kInk, kCentre, {0, 125},
-                                    {460, 56});
-  screen->bubblesRemainingTextMesh =
-      UiText(card, "MovesLeft", "", 34, false, style::kInk, kCentre, {0, 60}, {460, 44});
+  screen->currencyTextMesh =
+      UiText(card, "Currency", "0 Gems Earned", 40, true, style::kInk, kCentre, {0, 125}, {460, 56});
+  screen->bubblesRemainingTextMesh = UiText(card, "MovesLeft", "", 34, false, style::kInk, kCentre, {0, 60}, {460, 44});
   UiButton(card, "Next", "Next Level", true, kCentre, {0, -85}, kButtonSize, [screen] { screen->NextPressed(); });
   UiButton(card, "Continue", "Continue", false, kCentre, {0, -200}, kButtonSize,
            [screen] { screen->TryAgainPressed(); });
@@ -136,8 +135,7 @@ void BuildWinScreen(Object& root) {
 // The gem and a price, centred around x.
 engine::TextLabel* PriceRow(Object& parent, float y, float x = 0) {
   UiText(parent, "Gem", "\u25C6", 40, true, engine::Color::FromHex(0x0E7C86), kCentre, {x - 60, y}, {48, 56});
-  return UiText(parent, "Price", "0", 44, true, style::kInk, kCentre, {x + 30, y}, {140, 56},
-                engine::Alignment::Left);
+  return UiText(parent, "Price", "0", 44, true, style::kInk, kCentre, {x + 30, y}, {140, 56}, engine::Alignment::Left);
 }
 
 void BuildFailScreen(Object& root) {

@@ -26,8 +26,8 @@ NoticeText* NoticeText::Show(engine::Object& canvas, std::string text) {
   engine::Image* panel =
       UiRoundedRect(canvas, "Notice", engine::Color{0, 0, 0, kPanelAlpha}, 28, {0.5f, 0}, kAboveBottom, kPanelSize);
   panel->raycastTarget = false;
-  engine::TextLabel* label = UiText(panel->object(), "Text", std::move(text), kFontSize, true, style::kWhite,
-                                    {0.5f, 0.5f}, {0, 0}, kTextSize);
+  engine::TextLabel* label =
+      UiText(panel->object(), "Text", std::move(text), kFontSize, true, style::kWhite, {0.5f, 0.5f}, {0, 0}, kTextSize);
   label->wrap = true;
   label->outline = true;
   label->outlineWidth = 4;

@@ -6,7 +6,8 @@
 namespace pourfall {
 
 void RewardTextPlayer::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
 }
 
 void RewardTextPlayer::OnDisable() { _subscriptions.clear(); }

@@ -47,8 +47,6 @@ void SettingsPanel::ClosePressed() {
   engine().Destroy(&object());
 }
 
-void SettingsPanel::RestartLevelPressed() {
-  OnRestartPressed.Raise();
-}
+void SettingsPanel::RestartLevelPressed() { OnRestartPressed.Raise(); }
 
 }  // namespace pourfall

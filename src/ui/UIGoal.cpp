@@ -7,6 +7,7 @@
 #include "board/BoardTemplates.h"
 #include "board/NormalTile.h"
 #include "board/PlayerTile.h"
+#include "effects/FlatMaterial.h"
 #include "effects/SymbolMesh.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -20,13 +21,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "tiles/GoalTileTemplates.h"
+#include "tiles/MultiColorTile.h"
 #include "ui/CanvasPoints.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/MeshIcon.h"
-#include "tiles/GoalTileTemplates.h"
-#include "tiles/MultiColorTile.h"
 #include "util/Extensions.h"
-#include "effects/FlatMaterial.h"
 
 namespace pourfall {
 
@@ -58,7 +58,7 @@ void StripBehaviours(Object& o, bool keepAnimators) {
 constexpr float kIconSymbolScale = 2.2f;
 constexpr Vec3 kIconSymbolPosition{0, -0.08f, 0};
 constexpr float kRimScale = 1.3f;
-constexpr int kRimQueue = 3002;        // over the liquid
+constexpr int kRimQueue = 3002;         // over the liquid
 constexpr int kIconSymbolQueue = 3003;  // over the rim
 
 // Gives a copy of a bottle its goal look: the colour's symbol, large and on
@@ -199,7 +199,8 @@ void UIGoal::FlyEffect(PlayerTile* fromTile, const TileData* requiredData) {
 
   Object* copy = engine().Instantiate(*prefab, {start.x, start.y, 0}, 0, &canvas->object());
   if (requiredData) {
-    if (auto* r = copy->GetComponentInChildren<engine::MeshRenderer>()) r->SetMaterial(LiquidMaterialFor(*requiredData));
+    if (auto* r = copy->GetComponentInChildren<engine::MeshRenderer>())
+      r->SetMaterial(LiquidMaterialFor(*requiredData));
   }
   ShowSymbol(*copy, requiredData);
   CleanAndPrepObject(*copy, true);
@@ -213,8 +214,7 @@ void UIGoal::FlyEffect(PlayerTile* fromTile, const TileData* requiredData) {
   StartRoutine(Co_FlyEffect(copy, start, end, startScale, endScale));
 }
 
-engine::Routine UIGoal::Co_FlyEffect(engine::Ref<Object> copy, Vec2 start, Vec2 end, float startScale,
-                                     float endScale) {
+engine::Routine UIGoal::Co_FlyEffect(engine::Ref<Object> copy, Vec2 start, Vec2 end, float startScale, float endScale) {
   float t = 0;
   while (copy && t < kFlightSeconds) {
     t += engine::GameTime().deltaTime();

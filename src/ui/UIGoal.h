@@ -25,7 +25,7 @@ struct TileData;
 // the number still to collect, replaced by a check mark when done.
 class UIGoal : public engine::Component {
  public:
-  static constexpr float kDisplaySize = 100;   // canvas units of a display copy's mean edge
+  static constexpr float kDisplaySize = 100;  // canvas units of a display copy's mean edge
   static constexpr float kFlightSeconds = 1;
 
   // Authored.
@@ -64,8 +64,8 @@ class UIGoal : public engine::Component {
   // The display copy of the goal under objectPoint.
   engine::Object* MakeIcon();
   engine::Routine Co_ShowCubeColors(engine::Ref<PlayerTile> tile, engine::Ref<engine::Object> icon);
-  engine::Routine Co_FlyEffect(engine::Ref<engine::Object> copy, engine::Vec2 start, engine::Vec2 end,
-                               float startScale, float endScale);
+  engine::Routine Co_FlyEffect(engine::Ref<engine::Object> copy, engine::Vec2 start, engine::Vec2 end, float startScale,
+                               float endScale);
 
   engine::Ref<engine::Canvas> _canvas;
 };

@@ -11,7 +11,8 @@ void UI_LevelDisplayer::OnCreate() {
 }
 
 void UI_LevelDisplayer::OnEnable() {
-  _subscriptions.push_back(LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
+  _subscriptions.push_back(
+      LevelState::OnGameStarted.Subscribe([this](GameManager*) { Initialize(LevelState::Instance); }));
 }
 
 void UI_LevelDisplayer::OnDisable() { _subscriptions.clear(); }

@@ -42,8 +42,8 @@ engine::Image* UiRoundedRect(engine::Object& parent, std::string name, engine::C
 
 engine::Button* UiButton(engine::Object& parent, std::string name, std::string caption, bool primary,
                          engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick) {
-  engine::Image* face = UiRoundedRect(parent, std::move(name), primary ? style::kPrimary : style::kInk,
-                                      size.y * 0.5f, anchor, position, size);
+  engine::Image* face = UiRoundedRect(parent, std::move(name), primary ? style::kPrimary : style::kInk, size.y * 0.5f,
+                                      anchor, position, size);
   if (!primary) face->outlineThickness = 4;
   engine::Object& o = face->object();
   auto* button = o.AddComponent<engine::Button>();

@@ -6,8 +6,7 @@
 
 namespace pourfall {
 
-engine::Vec2 Extensions::WorldPositionToScreenSpaceCameraPosition(const engine::Canvas& canvas,
-                                                                  engine::Vec3 position) {
+engine::Vec2 Extensions::WorldPositionToScreenSpaceCameraPosition(const engine::Canvas& canvas, engine::Vec3 position) {
   const engine::Camera* camera = canvas.worldCamera.get();
   if (!camera) camera = canvas.object().engine().mainCamera();
   if (!camera) return {position.x, position.y};

@@ -33,9 +33,7 @@ class Tracker {
         if (!object.keys.insert(object.key).second) issues_.push_back({Here(), "repeated key"});
         break;
       }
-      case json::parse_event_t::value:
-        NextElement();
-        break;
+      case json::parse_event_t::value: NextElement(); break;
       case json::parse_event_t::object_end:
       case json::parse_event_t::array_end:
         open_.pop_back();
@@ -48,7 +46,7 @@ class Tracker {
  private:
   struct Open {
     bool array;
-    size_t index;  // arrays: of the element being read
+    size_t index;     // arrays: of the element being read
     std::string key;  // objects: of the member being read
     std::unordered_set<std::string> keys;
   };

@@ -91,16 +91,16 @@ class JsonMutator {
           break;
         }
         [[fallthrough]];
-      default:
-        *node = OddValue();
+      default: *node = OddValue();
     }
   }
 
   // Text no JSON value can express, and plain damage.
   std::string OddText() {
     static const std::vector<std::string> kTokens = {
-        "1e309", "-1e309", "1e-400", "18446744073709551616", "123456789012345678901234567890", "NaN", "-0",
-        "\"\\u0000\"", "\"\\ud800\"", "\"a\": 1, \"a\": 2", "\xff\xfe", "//", "\"t\": 1e9,"};
+        "1e309",    "-1e309", "1e-400",      "18446744073709551616", "123456789012345678901234567890",
+        "NaN",      "-0",     "\"\\u0000\"", "\"\\ud800\"",          "\"a\": 1, \"a\": 2",
+        "\xff\xfe", "//",     "\"t\": 1e9,"};
     int pick = random_.Range(static_cast<int>(kTokens.size()) + 1);
     if (pick < static_cast<int>(kTokens.size())) return kTokens[static_cast<size_t>(pick)];
     size_t depth = static_cast<size_t>(random_.Range(30, 3000));

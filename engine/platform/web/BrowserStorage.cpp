@@ -27,7 +27,7 @@ EM_JS(char*, pourfall_storage_read, (const char* name), {
     text = localStorage.getItem(UTF8ToString(name));
   } catch (e) {
   }
-  if (text === null) return 0;
+  if (text == = null) return 0;
   var size = lengthBytesUTF8(text) + 1;
   var copy = _malloc(size);
   stringToUTF8(text, copy, size);

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-EventOutbox::EventOutbox(std::filesystem::path file, size_t limit) : path_(std::move(file)), limit_(limit == 0 ? 1 : limit) {
+EventOutbox::EventOutbox(std::filesystem::path file, size_t limit)
+    : path_(std::move(file)), limit_(limit == 0 ? 1 : limit) {
   if (!path_.empty()) Log::Warning("analytics: a page keeps no files; events are kept in memory for this session only");
 }
 

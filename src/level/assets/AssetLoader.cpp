@@ -143,8 +143,8 @@ class Loader {
           if (auto s = ParseTileSymbol(symbol)) {
             color->Symbol = *s;
           } else {
-            problems.Add(r.At("Symbol"), "unknown symbol " + Quote(symbol) +
-                                             " (circle, triangle, square, diamond, star, drop, heart)");
+            problems.Add(r.At("Symbol"),
+                         "unknown symbol " + Quote(symbol) + " (circle, triangle, square, diamond, star, drop, heart)");
           }
         }
         if (r.String("TrailPrefab", color->TrailPrefab, Need::Required)) {
@@ -169,7 +169,8 @@ class Loader {
     auto json = Read(dir_ / "tileset.json", problems);
     if (!json) return false;
     ObjectReader r(*json, JsonPointer(), problems);
-    if (const Json* list = r.Take("Tiles", Need::Required); list != nullptr && CheckArray(*list, r.At("Tiles"), problems)) {
+    if (const Json* list = r.Take("Tiles", Need::Required);
+        list != nullptr && CheckArray(*list, r.At("Tiles"), problems)) {
       for (size_t i = 0; i < list->size(); ++i) {
         JsonPointer at = r.At("Tiles") / i;
         std::string id;
@@ -188,8 +189,8 @@ class Loader {
         for (const TileData* other : tiles) {
           if (brokenColors_.count(color) || brokenColors_.count(other)) continue;  // symbol may be unread
           if (other->Symbol == color->Symbol) {
-            problems.Add(at, "colour " + Quote(id) + " has the same symbol " + Quote(ToString(color->Symbol)) +
-                                 " as " + Quote(other->id));
+            problems.Add(at, "colour " + Quote(id) + " has the same symbol " + Quote(ToString(color->Symbol)) + " as " +
+                                 Quote(other->id));
             break;
           }
         }

@@ -18,7 +18,7 @@ namespace pourfall {
 struct Assets {
   ConfigData config;
   PrefabsData prefabs;
-  std::vector<std::unique_ptr<TileData>> colors;     // every colour file, by id
+  std::vector<std::unique_ptr<TileData>> colors;  // every colour file, by id
   TileSetData tileSet;
   std::vector<std::unique_ptr<LevelData>> allLevels;  // every level file, by id
   LevelsData levels;

@@ -151,8 +151,7 @@ FormationSpec ReadFormation(const Json& value, const JsonPointer& at, FileProble
     const std::string& row = rows[static_cast<size_t>(r0)];
     JsonPointer rowAt = r.At("grid") / static_cast<size_t>(r0);
     if (!row.empty() && static_cast<int>(row.size()) != spec.columns) {
-      problems.Add(rowAt, "row has " + std::to_string(row.size()) + " cells, expected " +
-                              std::to_string(spec.columns));
+      problems.Add(rowAt, "row has " + std::to_string(row.size()) + " cells, expected " + std::to_string(spec.columns));
     }
     const int y = spec.rows - 1 - r0;
     std::set<char> unknown;
@@ -185,12 +184,12 @@ FormationSpec ReadFormation(const Json& value, const JsonPointer& at, FileProble
       int height = f.kind != nullptr ? f.kind->height : 1;
       int given = 0;
       if (tr.Whole("width", given, Need::Optional, 1, kMaxBoardCells) && f.kind != nullptr && given != width) {
-        problems.Add(tr.At("width"), "tile template " + Quote(f.kind->templateName) + " is " +
-                                         std::to_string(width) + " cells wide");
+        problems.Add(tr.At("width"),
+                     "tile template " + Quote(f.kind->templateName) + " is " + std::to_string(width) + " cells wide");
       }
       if (tr.Whole("height", given, Need::Optional, 1, kMaxBoardCells) && f.kind != nullptr && given != height) {
-        problems.Add(tr.At("height"), "tile template " + Quote(f.kind->templateName) + " is " +
-                                          std::to_string(height) + " cells high");
+        problems.Add(tr.At("height"),
+                     "tile template " + Quote(f.kind->templateName) + " is " + std::to_string(height) + " cells high");
       }
       tr.Finish();
       if (!f.ok || problems.count() != tileBefore) continue;

@@ -16,8 +16,8 @@ namespace pourfall {
 struct TilePlacement {
   std::string templateName;
   TileKindId kind = TileKindId::NormalTile;  // the tile class it builds
-  engine::Vec2 position;  // centre, in board units (1 per cell), the tiles' span centred on x = 0
-  int width = 1;          // footprint in cells
+  engine::Vec2 position;                     // centre, in board units (1 per cell), the tiles' span centred on x = 0
+  int width = 1;                             // footprint in cells
   int height = 1;
   bool isStatic = false;
   nlohmann::json params = nlohmann::json::object();  // read by the tile's own class

@@ -58,8 +58,8 @@ bool ReadFloat(const Json& v, const JsonPointer& at, FileProblems& problems, flo
   }
   double value = v.get<double>();
   if (limits.minOpen ? !(value > limits.min) : !(value >= limits.min)) {
-    problems.Add(at, std::string(limits.minOpen ? "must be greater than " : "must be at least ") +
-                         Number(limits.min) + ", got " + v.dump());
+    problems.Add(at, std::string(limits.minOpen ? "must be greater than " : "must be at least ") + Number(limits.min) +
+                         ", got " + v.dump());
     return false;
   }
   if (value > limits.max) {

@@ -36,13 +36,11 @@ ForcedQueue ReadForcedQueue(const Json& value, const JsonPointer& at, FileProble
 // an entry short and shift every later colour goal onto the wrong colour. Random
 // entries draw from the tile set without the named colours, so there must be
 // enough left.
-void CheckPaletteFits(const LevelData& level, FileProblems& problems, const Assets& assets,
-                      bool tileSetUsable) {
+void CheckPaletteFits(const LevelData& level, FileProblems& problems, const Assets& assets, bool tileSetUsable) {
   const JsonPointer at = JsonPointer() / "RequiredColors";
   const size_t used = std::min(level.RequiredColors.size(), LevelData::kMaxColors);
-  size_t randomCount = level.RequiredColors.size() < LevelData::kMinColors
-                           ? LevelData::kMinColors - level.RequiredColors.size()
-                           : 0;
+  size_t randomCount =
+      level.RequiredColors.size() < LevelData::kMinColors ? LevelData::kMinColors - level.RequiredColors.size() : 0;
   std::vector<const TileData*> named;
   for (size_t i = 0; i < used; ++i) {
     const DistinctColor& c = level.RequiredColors[i].Color;
@@ -97,8 +95,8 @@ DistinctColor ReadDistinctColor(const Json& value, const JsonPointer& at, FilePr
   return dc;
 }
 
-LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, const Assets& assets,
-                    bool tileSetUsable, bool requireRegisteredTemplates) {
+LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, const Assets& assets, bool tileSetUsable,
+                    bool requireRegisteredTemplates) {
   LevelData level;
   level.id = std::move(id);
   ObjectReader r(root, JsonPointer(), problems);
@@ -114,7 +112,8 @@ LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, co
     }
   }
   for (const GoalKind& goal : kGoalKinds) r.Whole(goal.key, level.*goal.amount, Need::Optional, 0);
-  if (const Json* list = r.Take("ForcedFromTop"); list != nullptr && CheckArray(*list, r.At("ForcedFromTop"), problems)) {
+  if (const Json* list = r.Take("ForcedFromTop");
+      list != nullptr && CheckArray(*list, r.At("ForcedFromTop"), problems)) {
     for (size_t i = 0; i < list->size(); ++i) {
       level.ForcedFromTop.push_back(ReadForcedQueue((*list)[i], r.At("ForcedFromTop") / i, problems, assets));
     }

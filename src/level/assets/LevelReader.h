@@ -12,11 +12,10 @@ namespace pourfall {
 // tile set must already be loaded; tileSetUsable is false when the tile set
 // had problems of its own, which turns off the check that the level's random
 // colours fit in it.
-LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, const Assets& assets,
-                    bool tileSetUsable, bool requireRegisteredTemplates);
+LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, const Assets& assets, bool tileSetUsable,
+                    bool requireRegisteredTemplates);
 
 // Reads {"random": bool, "forcedData": colour id}; random by default.
-DistinctColor ReadDistinctColor(const Json& value, const JsonPointer& at, FileProblems& problems,
-                                const Assets& assets);
+DistinctColor ReadDistinctColor(const Json& value, const JsonPointer& at, FileProblems& problems, const Assets& assets);
 
 }  // namespace pourfall

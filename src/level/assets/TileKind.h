@@ -28,7 +28,7 @@ struct TileKind {
   // colours), at `at`, once the whole level is read; values that stand alone
   // are checked by a TileParamsCheck (below). Null: none depends on the level.
   void (*checkInLevel)(const Json& params, const JsonPointer& at, const LevelData& level, const Assets& assets,
-                      FileProblems& problems) = nullptr;
+                       FileProblems& problems) = nullptr;
 };
 
 // Adds a kind, replacing one with the same template name. "NormalTile" (class

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../WholeFile.h"
 #include "App.h"
 #include "CommandLine.h"
-#include "../WholeFile.h"
 #include "app/InputScript.h"
 #include "effects/GameSounds.h"
 #include "level/GameData.h"
@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 class PlayedRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("pourfall-played-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("pourfall-played-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -58,7 +59,10 @@ const std::regex kResultLine(
 TEST_F(PlayedRunTest, GreedyBotPrintsOneResultLineTheSameEveryRun) {
   std::string first = Run({"--level", "1", "--autoplay", "greedy", "--seed", "7"});
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(first, m, std::regex(R"(level=1 result=(won|lost) moves_left=(\d+) currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=(\d+) stuck=0 holes=0\n)")))
+  ASSERT_TRUE(std::regex_match(
+      first, m,
+      std::regex(
+          R"(level=1 result=(won|lost) moves_left=(\d+) currency_earned=\d+ frames=\d+ goals_open=\d+ moves_used=(\d+) stuck=0 holes=0\n)")))
       << first;
   // Moves spent are the budget's moves gone, however many pours and spreads each set off.
   const int budget = nlohmann::json::parse(ReadFile(fs::path(POURFALL_ASSETS_DIR) / "levels" / "001.json"))["Moves"];
@@ -133,7 +137,8 @@ TEST_F(PlayedRunTest, AttemptsPlayOneSeedEachAndSumUp) {
 TEST_F(PlayedRunTest, ADrawingLevelIsWonByTheBotsDragsAndByTheirReplay) {
   for (const char* id : {"025", "026"}) {
     fs::path record = dir / (std::string(id) + ".json"), played = dir / "played.json", replayed = dir / "replayed.json";
-    Run({"--level-id", id, "--autoplay", "greedy", "--seed", "3", "--record", record.string(), "--dump", played.string()});
+    Run({"--level-id", id, "--autoplay", "greedy", "--seed", "3", "--record", record.string(), "--dump",
+         played.string()});
     InputScriptResult script = LoadInputScript(record);
     ASSERT_EQ(script.error, "");
     size_t drags = 0;
@@ -149,8 +154,10 @@ TEST_F(PlayedRunTest, ADrawingLevelIsWonByTheBotsDragsAndByTheirReplay) {
 // The trials run on copies of the game and leave the played one as it was:
 // the same seed taps the same, and a replay of its taps ends the same.
 TEST_F(PlayedRunTest, LookaheadTapsTheSameForASeedAndItsTapsReplay) {
-  fs::path first = dir / "first.json", second = dir / "second.json", played = dir / "played.json", replayed = dir / "replayed.json";
-  std::string out = Run({"--level", "7", "--autoplay", "lookahead", "--seed", "5", "--record", first.string(), "--dump", played.string()});
+  fs::path first = dir / "first.json", second = dir / "second.json", played = dir / "played.json",
+           replayed = dir / "replayed.json";
+  std::string out = Run({"--level", "7", "--autoplay", "lookahead", "--seed", "5", "--record", first.string(), "--dump",
+                         played.string()});
   EXPECT_EQ(Run({"--level", "7", "--autoplay", "lookahead", "--seed", "5", "--record", second.string()}), out);
   InputScriptResult taps = LoadInputScript(first);
   ASSERT_EQ(taps.error, "");
@@ -174,7 +181,8 @@ TEST_F(PlayedRunTest, ABoardNoShuffleCanHelpIsLostAtOnceNotStuck) {
   const fs::path assets = dir / "assets";
   fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
   std::ofstream(assets / "levels.json") << R"({"initialLevels": ["001", "100"], "mainRotation": ["005"]})";
-  nlohmann::json level = {{"Moves", 5}, {"RequiredColors", nlohmann::json::array()}, {"FormationPrefab", {{"grid", {"ob", "gy"}}}}};
+  nlohmann::json level = {
+      {"Moves", 5}, {"RequiredColors", nlohmann::json::array()}, {"FormationPrefab", {{"grid", {"ob", "gy"}}}}};
   for (auto [key, colour] : {std::pair{"o", "orange"}, {"b", "blue"}, {"g", "green"}, {"y", "yellow"}}) {
     level["RequiredColors"].push_back({{"Amount", 5}, {"Color", {{"random", false}, {"forcedData", colour}}}});
     level["FormationPrefab"]["legend"][key] = {{"template", "NormalTile"}, {"forcedColor", colour}};
@@ -183,7 +191,9 @@ TEST_F(PlayedRunTest, ABoardNoShuffleCanHelpIsLostAtOnceNotStuck) {
   for (const char* bot : {"random", "greedy", "lookahead"}) {
     std::string out = Run({"--assets", assets.string(), "--level-id", "100", "--autoplay", bot, "--seed", "1"});
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(level=2 result=lost moves_left=5 .* frames=(\d+) .* stuck=0 holes=0\n)"))) << bot << ": " << out;
+    ASSERT_TRUE(std::regex_match(
+        out, m, std::regex(R"(level=2 result=lost moves_left=5 .* frames=(\d+) .* stuck=0 holes=0\n)")))
+        << bot << ": " << out;
     EXPECT_LT(std::stol(m[1]), 60) << bot;
   }
 }
@@ -205,7 +215,8 @@ TEST_F(PlayedRunTest, ABoardClearedByBombChainsRefillsWithoutAPour) {
 
 TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {
   fs::path record = dir / "chains.json", played = dir / "played.json", replayed = dir / "replayed.json";
-  Run({"--level-id", "026", "--autoplay", "lookahead", "--seed", "2", "--record", record.string(), "--dump", played.string()});
+  Run({"--level-id", "026", "--autoplay", "lookahead", "--seed", "2", "--record", record.string(), "--dump",
+       played.string()});
   InputScriptResult script = LoadInputScript(record);
   ASSERT_EQ(script.error, "");
   size_t drags = 0;
@@ -217,7 +228,8 @@ TEST_F(PlayedRunTest, LookaheadTriesChainsOnADrawingLevelAndTheyReplay) {
 
 TEST_F(PlayedRunTest, RecordedRunReplaysToTheSameDump) {
   fs::path record = dir / "run.json", playedDump = dir / "played.json", replayedDump = dir / "replayed.json";
-  Run({"--level", "3", "--autoplay", "greedy", "--seed", "11", "--record", record.string(), "--dump", playedDump.string()});
+  Run({"--level", "3", "--autoplay", "greedy", "--seed", "11", "--record", record.string(), "--dump",
+       playedDump.string()});
   InputScriptResult taps = LoadInputScript(record);
   ASSERT_EQ(taps.error, "");
   EXPECT_FALSE(taps.taps.empty()) << "the bot's taps were written down";
@@ -249,7 +261,8 @@ TEST_F(PlayedRunTest, RecordedRunsReplayToTheSameDumpFromTheirFirstFrame) {
   for (Case c : {Case{"12", "greedy", "7"}, Case{"5", "random", "21"}, Case{"9", "greedy", "4"}}) {
     SCOPED_TRACE(std::string("level ") + c.level + " " + c.bot + " seed " + c.seed);
     fs::path record = dir / "run.json", played = dir / "played.json", replayed = dir / "replayed.json";
-    Run({"--level", c.level, "--autoplay", c.bot, "--seed", c.seed, "--record", record.string(), "--dump", played.string()});
+    Run({"--level", c.level, "--autoplay", c.bot, "--seed", c.seed, "--record", record.string(), "--dump",
+         played.string()});
     Run({"--level", c.level, "--seed", c.seed, "--input", record.string(), "--dump", replayed.string()});
     EXPECT_EQ(ReadFile(replayed), ReadFile(played));
   }
@@ -298,7 +311,8 @@ TEST_F(PlayedRunTest, BotAndReplayRunsLeaveThePlayersDataAlone) {
     EXPECT_EQ(RunGame(parsed.options), kExitOk);
     return ::testing::internal::GetCapturedStdout();
   };
-  std::string bot = runWithoutDataDir({"--level", "1", "--autoplay", "greedy", "--seed", "7", "--record", record.string()});
+  std::string bot =
+      runWithoutDataDir({"--level", "1", "--autoplay", "greedy", "--seed", "7", "--record", record.string()});
   EXPECT_NE(bot.find("currency_earned="), std::string::npos) << bot;
   EXPECT_EQ(bot.find("currency_earned=0 "), std::string::npos) << "the bot earned something to store: " << bot;
   EXPECT_FALSE(fs::exists(players)) << "the bot's run kept its data in memory";
@@ -359,18 +373,19 @@ TEST_P(BadScriptTest, NamesTheFileAndWhere) {
   EXPECT_EQ(r.error.rfind("taps.json: " + GetParam().pointer + ":", 0), 0u) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadScriptTest,
-                         ::testing::Values(BadScriptCase{"NotJson", "[{\"t\": 1,", "(root)"},
-                                           BadScriptCase{"NotAList", "{\"t\": 1}", "(root)"},
-                                           BadScriptCase{"EntryNotAnObject", "[{\"t\": 1, \"tap\": [0, 0]}, 3]", "/1"},
-                                           BadScriptCase{"MissingTime", "[{\"tap\": [0, 0]}]", "/0/t"},
-                                           BadScriptCase{"NegativeTime", "[{\"t\": -1, \"tap\": [0, 0]}]", "/0/t"},
-                                           BadScriptCase{"TimeGoingBack",
-                                                         "[{\"t\": 2, \"tap\": [0, 0]}, {\"t\": 1, \"tap\": [0, 0]}]", "/1/t"},
-                                           BadScriptCase{"PointOfOneNumber", "[{\"t\": 1, \"tap\": [0]}]", "/0/tap"},
-                                           BadScriptCase{"PointNotNumbers", "[{\"t\": 1, \"tap\": [0, \"y\"]}]", "/0/tap/1"},
-                                           BadScriptCase{"UnknownField", "[{\"t\": 1, \"tap\": [0, 0], \"hold\": 1}]", "/0/hold"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScriptTest,
+    ::testing::Values(BadScriptCase{"NotJson", "[{\"t\": 1,", "(root)"},
+                      BadScriptCase{"NotAList", "{\"t\": 1}", "(root)"},
+                      BadScriptCase{"EntryNotAnObject", "[{\"t\": 1, \"tap\": [0, 0]}, 3]", "/1"},
+                      BadScriptCase{"MissingTime", "[{\"tap\": [0, 0]}]", "/0/t"},
+                      BadScriptCase{"NegativeTime", "[{\"t\": -1, \"tap\": [0, 0]}]", "/0/t"},
+                      BadScriptCase{"TimeGoingBack", "[{\"t\": 2, \"tap\": [0, 0]}, {\"t\": 1, \"tap\": [0, 0]}]",
+                                    "/1/t"},
+                      BadScriptCase{"PointOfOneNumber", "[{\"t\": 1, \"tap\": [0]}]", "/0/tap"},
+                      BadScriptCase{"PointNotNumbers", "[{\"t\": 1, \"tap\": [0, \"y\"]}]", "/0/tap/1"},
+                      BadScriptCase{"UnknownField", "[{\"t\": 1, \"tap\": [0, 0], \"hold\": 1}]", "/0/hold"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(PlayedRunTest, WrittenTapsReadBackExactly) {
   fs::path file = dir / "roundtrip.json";

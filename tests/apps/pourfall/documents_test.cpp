@@ -47,7 +47,8 @@ std::vector<Example> JsonExamples(const fs::path& markdown) {
 // What a designer copying the examples into the shipped assets gets: a colour,
 // and a level whose board is the board example, played in the rotation.
 TEST(AssetDocs, ExamplesPassTheAssetCheck) {
-  fs::path dir = fs::temp_directory_path() / ("pourfall-asset-docs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = fs::temp_directory_path() /
+                 ("pourfall-asset-docs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy(POURFALL_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
@@ -59,7 +60,8 @@ TEST(AssetDocs, ExamplesPassTheAssetCheck) {
     if (e.heading.rfind("## levels/", 0) == 0) level = json::parse(e.text);
     if (e.heading == "### The board") board = json::parse("{" + e.text + "}");  // written as the level's member
   }
-  ASSERT_TRUE(color.is_object() && level.is_object() && board.contains("FormationPrefab")) << examples.size() << " examples";
+  ASSERT_TRUE(color.is_object() && level.is_object() && board.contains("FormationPrefab"))
+      << examples.size() << " examples";
   std::ofstream(dir / "assets" / "colors" / "example.json") << color.dump(1);
   std::ofstream(dir / "assets" / "levels" / "example.json") << level.dump(1);
   level["FormationPrefab"] = board["FormationPrefab"];
@@ -112,7 +114,8 @@ TEST(ReadmeDocs, FoldersExistAndExitCodesAreTheProgramsOwn) {
       ++folders;
       EXPECT_TRUE(fs::is_directory(root / first)) << first;
     }
-    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) exitRows.push_back(first + "  " + cells[1]);
+    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0])))
+      exitRows.push_back(first + "  " + cells[1]);
   }
   EXPECT_GT(folders, 10);
   std::vector<std::string> codes;

@@ -8,8 +8,8 @@
 
 #include "App.h"
 #include "CommandLine.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialCanvas.h"

@@ -54,7 +54,6 @@ class OutOfMovesSweep : public ShippedLevelsSuite<::testing::TestWithParam<int>>
     }
     return a;
   }
-
 };
 
 TEST_P(OutOfMovesSweep, NoAttemptIsBothOfferedExtraMovesAndWon) {
@@ -72,7 +71,9 @@ TEST_P(OutOfMovesSweep, NoAttemptIsBothOfferedExtraMovesAndWon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, OutOfMovesSweep, ::testing::Range(1, 38),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace pourfall

@@ -83,7 +83,6 @@ class PermanentHolesSweep : public ShippedLevelsSuite<::testing::Test> {
     }
     return a;
   }
-
 };
 
 TEST_F(PermanentHolesSweep, NoCellUnderATileThatStaysIsLeftEmpty) {

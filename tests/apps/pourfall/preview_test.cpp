@@ -48,9 +48,7 @@ TEST(PreviewTest, EveryLevelOfThePlayOrderHasItsTileOnTheSheet) {
   fs::remove_all(dir);
 }
 
-TEST(PreviewTest, AnUnwritableSheetIsExitCodeOne) {
-  EXPECT_EQ(Preview("/nonexistent-folder/sheet.png"), kExitOutput);
-}
+TEST(PreviewTest, AnUnwritableSheetIsExitCodeOne) { EXPECT_EQ(Preview("/nonexistent-folder/sheet.png"), kExitOutput); }
 
 }  // namespace
 }  // namespace pourfall

@@ -8,8 +8,8 @@
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -47,40 +47,36 @@ TEST_P(CommandLineTest, AcceptsOrExplains) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
-    ::testing::Values(CommandLineCase{{}, ""},
-                      CommandLineCase{{"--headless", "--frames", "3", "--dt", "0.02", "--seed", "7"}, ""},
-                      CommandLineCase{{"--size", "1080x1920", "--screenshot", "a.png"}, ""},
-                      CommandLineCase{{"--frames"}, "--frames: 1 required N missing"},
-                      CommandLineCase{{"--frames", "-1"}, "--frames: Value -1 not in range"},
-                      CommandLineCase{{"--frames", "3x"}, "--frames"},
-                      CommandLineCase{{"--dt", "0"}, "--dt: Value 0 not in range 0.001"},
-                      CommandLineCase{{"--dt", "1e-300"}, "--dt: Value 1e-300 not in range 0.001"},
-                      CommandLineCase{{"--dt", "1.5"}, "--dt"},
-                      CommandLineCase{{"--seed", "-1"}, "--seed"},
-                      CommandLineCase{{"--seed", "abc"}, "--seed"},
-                      CommandLineCase{{"--size", "720"}, "--size: wants WIDTHxHEIGHT"},
-                      CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"},
-                      CommandLineCase{{"--size", "720x1280x"}, "WIDTHxHEIGHT"},
-                      CommandLineCase{{"--bogus"}, "not expected: --bogus"},
-                      CommandLineCase{{"--autoplay", "greedy", "--attempts", "3", "--dump", "d.json"}, ""},
-                      CommandLineCase{{"--input", "in.json", "--record", "out.json"}, ""},
-                      CommandLineCase{{"--autoplay", "smart"}, "--autoplay: wants random, greedy or lookahead"},
-                      CommandLineCase{{"--autoplay", "lookahead", "--headless", "--attempts", "2"}, ""},
-                      CommandLineCase{{"--autoplay", "lookahead"}, "headless only"},
-                      CommandLineCase{{"--preview", "sheet.png", "--autoplay", "greedy"}, "--preview only draws"},
-                      CommandLineCase{{"--autoplay", "lookahead", "--headless", "--record-audio", "m.wav"}, "cannot --record-audio"},
-                      CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "--attempts"},
-                      CommandLineCase{{"--attempts", "2"}, "--attempts requires --autoplay"},
-                      CommandLineCase{{"--level", "2", "--level-id", "002"}, "--level excludes --level-id"},
-                      CommandLineCase{{"--level-id", "013"}, ""},
-                      CommandLineCase{{"--data-dir", ""}, "--data-dir"},
-                      CommandLineCase{{"--input", "a.json", "--autoplay", "random"}, "choose one"},
-                      CommandLineCase{{"--autoplay", "random", "--attempts", "2", "--record", "r.json"}, "one attempt"},
-                      CommandLineCase{{"--demo", "--dump", "d.json"}, "--demo"},
-                      CommandLineCase{{"--record"}, "--record: 1 required FILE missing"},
-                      CommandLineCase{{"--consent", "allow", "--dev", "--log-haptics"}, ""},
-                      CommandLineCase{{"--consent", "maybe"}, "--consent: wants skip, allow or decline"},
-                      CommandLineCase{{"--analytics-export", "e.jsonl", "--autoplay", "greedy"}, "--analytics-export only"}));
+    ::testing::Values(
+        CommandLineCase{{}, ""}, CommandLineCase{{"--headless", "--frames", "3", "--dt", "0.02", "--seed", "7"}, ""},
+        CommandLineCase{{"--size", "1080x1920", "--screenshot", "a.png"}, ""},
+        CommandLineCase{{"--frames"}, "--frames: 1 required N missing"},
+        CommandLineCase{{"--frames", "-1"}, "--frames: Value -1 not in range"},
+        CommandLineCase{{"--frames", "3x"}, "--frames"},
+        CommandLineCase{{"--dt", "0"}, "--dt: Value 0 not in range 0.001"},
+        CommandLineCase{{"--dt", "1e-300"}, "--dt: Value 1e-300 not in range 0.001"},
+        CommandLineCase{{"--dt", "1.5"}, "--dt"}, CommandLineCase{{"--seed", "-1"}, "--seed"},
+        CommandLineCase{{"--seed", "abc"}, "--seed"}, CommandLineCase{{"--size", "720"}, "--size: wants WIDTHxHEIGHT"},
+        CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"}, CommandLineCase{{"--size", "720x1280x"}, "WIDTHxHEIGHT"},
+        CommandLineCase{{"--bogus"}, "not expected: --bogus"},
+        CommandLineCase{{"--autoplay", "greedy", "--attempts", "3", "--dump", "d.json"}, ""},
+        CommandLineCase{{"--input", "in.json", "--record", "out.json"}, ""},
+        CommandLineCase{{"--autoplay", "smart"}, "--autoplay: wants random, greedy or lookahead"},
+        CommandLineCase{{"--autoplay", "lookahead", "--headless", "--attempts", "2"}, ""},
+        CommandLineCase{{"--autoplay", "lookahead"}, "headless only"},
+        CommandLineCase{{"--preview", "sheet.png", "--autoplay", "greedy"}, "--preview only draws"},
+        CommandLineCase{{"--autoplay", "lookahead", "--headless", "--record-audio", "m.wav"}, "cannot --record-audio"},
+        CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "--attempts"},
+        CommandLineCase{{"--attempts", "2"}, "--attempts requires --autoplay"},
+        CommandLineCase{{"--level", "2", "--level-id", "002"}, "--level excludes --level-id"},
+        CommandLineCase{{"--level-id", "013"}, ""}, CommandLineCase{{"--data-dir", ""}, "--data-dir"},
+        CommandLineCase{{"--input", "a.json", "--autoplay", "random"}, "choose one"},
+        CommandLineCase{{"--autoplay", "random", "--attempts", "2", "--record", "r.json"}, "one attempt"},
+        CommandLineCase{{"--demo", "--dump", "d.json"}, "--demo"},
+        CommandLineCase{{"--record"}, "--record: 1 required FILE missing"},
+        CommandLineCase{{"--consent", "allow", "--dev", "--log-haptics"}, ""},
+        CommandLineCase{{"--consent", "maybe"}, "--consent: wants skip, allow or decline"},
+        CommandLineCase{{"--analytics-export", "e.jsonl", "--autoplay", "greedy"}, "--analytics-export only"}));
 
 TEST(CommandLineValues, AreRead) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "12", "--seed", "42", "--size", "360x640"});
@@ -98,20 +94,23 @@ TEST(CommandLineHelp, DescribesEveryOptionAndExitCode) {
   EXPECT_EQ(r.error, "");
   EXPECT_TRUE(r.options.help);
   std::string help = Help();
-  for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--size", "--data-dir", "--assets", "--check-assets",
-                             "--demo", "--level", "--level-id", "--set", "--autoplay", "--attempts", "--input", "--record",
-                             "--dump", "--screenshot", "--version", "--help", "--consent", "--dev", "--log-haptics",
-                             "--analytics-export"}) {
+  for (const char* option :
+       {"--headless", "--frames",       "--dt",      "--seed",   "--size",        "--data-dir",
+        "--assets",   "--check-assets", "--demo",    "--level",  "--level-id",    "--set",
+        "--autoplay", "--attempts",     "--input",   "--record", "--dump",        "--screenshot",
+        "--version",  "--help",         "--consent", "--dev",    "--log-haptics", "--analytics-export"}) {
     EXPECT_NE(help.find(std::string(option) + " "), std::string::npos) << option;
   }
-  for (const ExitCode& e : kExitCodes) EXPECT_NE(help.find(std::to_string(e.code) + "  " + e.meaning), std::string::npos);
+  for (const ExitCode& e : kExitCodes)
+    EXPECT_NE(help.find(std::to_string(e.code) + "  " + e.meaning), std::string::npos);
 }
 
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("pourfall-program-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("pourfall-program-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     options.headless = true;
@@ -194,7 +193,8 @@ TEST_F(ProgramTest, FailedOutputWritesAreTheOutputExitCode) {
   const std::vector<std::pair<std::string, std::string Options::*>> outputs = {
       {"--screenshot", &Options::screenshot}, {"--record", &Options::recordFile}, {"--dump", &Options::dumpFile}};
   for (const auto& [name, field] : outputs) {
-    for (const std::string& path : {std::string("/dev/full"), (dir / "no-such-folder" / "out").string(), dir.string()}) {
+    for (const std::string& path :
+         {std::string("/dev/full"), (dir / "no-such-folder" / "out").string(), dir.string()}) {
       Options o = options;
       o.*field = path;
       bool refusedUpFront = path != "/dev/full";
@@ -298,7 +298,8 @@ TEST_F(ProgramTest, AnalyticsExportListsTheAttemptsEventsInOrderAndNothingWhenDe
   std::vector<std::string> expected;
   for (const char* level : {"1", "2", "3"}) {
     for (std::string name : {"game_started ", "game_finished "}) expected.push_back(name + level);
-    for (const char* name : {"Useless_Clicks", "Bombs_Created", "Bombs_Exploded", "Moves_Remaining"}) expected.push_back(name);
+    for (const char* name : {"Useless_Clicks", "Bombs_Created", "Bombs_Exploded", "Moves_Remaining"})
+      expected.push_back(name);
   }
   EXPECT_EQ(exported(ConsentAnswer::Allow, "allowed"), expected) << "the greedy bot wins the first three levels";
   EXPECT_EQ(exported(ConsentAnswer::Decline, "declined"), std::vector<std::string>{});

@@ -29,10 +29,13 @@ TEST(DifficultyReport, ShippedLevelsLoadAndTheReportMeasuredTheseFiles) {
   const nlohmann::json report = nlohmann::json::parse(text.str(), nullptr, false);
   ASSERT_TRUE(report.is_object() && report.contains("levels")) << "assets/difficulty/report.json does not parse";
 
-  const std::string redo = "; measure the levels again: pourfall-sim --attempts 200 --strategy random,greedy,lookahead --out assets/difficulty";
+  const std::string redo =
+      "; measure the levels again: pourfall-sim --attempts 200 --strategy random,greedy,lookahead --out "
+      "assets/difficulty";
   std::vector<std::string> shipped, measured;
   for (const LevelEntry& l : order.levels) shipped.push_back(l.id + " at " + std::to_string(l.position));
-  for (const auto& l : report["levels"]) measured.push_back(l.value("id", "?") + " at " + std::to_string(l.value("position", 0)));
+  for (const auto& l : report["levels"])
+    measured.push_back(l.value("id", "?") + " at " + std::to_string(l.value("position", 0)));
   ASSERT_EQ(measured, shipped) << "the report's levels are not the play order of levels.json" << redo;
   for (size_t i = 0; i < order.levels.size(); ++i) {
     EXPECT_EQ(report["levels"][i].value("sha256", ""), order.levels[i].sha256)

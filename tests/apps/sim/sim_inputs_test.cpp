@@ -14,8 +14,8 @@ namespace pourfall::sim {
 namespace {
 
 TEST(SimResultLine, ReadsTheGamesLineAndNothingElse) {
-  std::optional<Attempt> a =
-      ParseResultLine("level=11 result=lost moves_left=9 currency_earned=85 frames=213 goals_open=4 moves_used=6 stuck=1 holes=3");
+  std::optional<Attempt> a = ParseResultLine(
+      "level=11 result=lost moves_left=9 currency_earned=85 frames=213 goals_open=4 moves_used=6 stuck=1 holes=3");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->position, 11);
   EXPECT_FALSE(a->won);
@@ -26,17 +26,19 @@ TEST(SimResultLine, ReadsTheGamesLineAndNothingElse) {
   EXPECT_EQ(a->movesUsed, 6);
   EXPECT_TRUE(a->stuck);
   EXPECT_EQ(a->holes, 3);
-  for (const char* bad : {"level=11 result=won moves_left=9 currency_earned=85 frames=213",  // a game without the newer fields
-                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6",
-                          "level=11 result=tie moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
-                          "level=11 result=won moves_left=-1 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
-                          "level=11 result=won moves_left=9x currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
-                          "level=11 result=won moves_left=99999999999 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
-                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=2 holes=0",
-                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=-1",
-                          "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 holes=0 stuck=0",
-                          "frames=213 result=won moves_left=9 currency_earned=85 level=11 goals_open=0 moves_used=6 stuck=0 holes=0",
-                          "won=3 lost=1", ""}) {
+  for (const char* bad :
+       {"level=11 result=won moves_left=9 currency_earned=85 frames=213",  // a game without the newer fields
+        "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6",
+        "level=11 result=tie moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+        "level=11 result=won moves_left=-1 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+        "level=11 result=won moves_left=9x currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=0",
+        "level=11 result=won moves_left=99999999999 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 "
+        "holes=0",
+        "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=2 holes=0",
+        "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 stuck=0 holes=-1",
+        "level=11 result=won moves_left=9 currency_earned=85 frames=213 goals_open=0 moves_used=6 holes=0 stuck=0",
+        "frames=213 result=won moves_left=9 currency_earned=85 level=11 goals_open=0 moves_used=6 stuck=0 holes=0",
+        "won=3 lost=1", ""}) {
     EXPECT_FALSE(ParseResultLine(bad)) << bad;
   }
   EXPECT_TRUE(IsSummaryLine("won=3 lost=1"));
@@ -80,7 +82,8 @@ TEST(SimAttemptsCsv, ReadsBackWhatItWritesAndNamesTheLineAndFieldOfABadOne) {
 
 std::vector<LevelEntry> Order() {
   std::vector<LevelEntry> order;
-  for (const char* id : {"001", "002", "003", "007", "013", "010"}) order.push_back({id, static_cast<int>(order.size()) + 1, ""});
+  for (const char* id : {"001", "002", "003", "007", "013", "010"})
+    order.push_back({id, static_cast<int>(order.size()) + 1, ""});
   return order;
 }
 
@@ -99,7 +102,7 @@ TEST(SimPickLevels, TakesIdsPositionsRangesAndAllInPlayOrder) {
       {"all", {"001", "002", "003", "007", "013", "010"}},
       {"007", {"007"}},
       {"5", {"013"}},
-      {"010,1", {"001", "010"}},     // an id before a position, and play order kept
+      {"010,1", {"001", "010"}},  // an id before a position, and play order kept
       {"2-4", {"002", "003", "007"}},
       {"007-010", {"007", "013", "010"}},
       {"3,3,2-3", {"002", "003"}},
@@ -138,9 +141,11 @@ TEST(SimShards, EveryShardCountCoversEachAttemptOnceInOrder) {
 }
 
 TEST(SimCommandLine, ReadsTheOptionsAndRefusesWhatCannotBeRun) {
-  SimParseResult r = ParseSimCommandLine({"--strategy", "greedy,random", "--strategy", "lookahead", "--attempts", "5", "--shard", "2/4"});
+  SimParseResult r = ParseSimCommandLine(
+      {"--strategy", "greedy,random", "--strategy", "lookahead", "--attempts", "5", "--shard", "2/4"});
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.options.strategies, (std::vector<std::string>{"random", "greedy", "lookahead"})) << "report order, each once";
+  EXPECT_EQ(r.options.strategies, (std::vector<std::string>{"random", "greedy", "lookahead"}))
+      << "report order, each once";
   EXPECT_EQ(r.options.attempts, 5);
   ASSERT_TRUE(r.options.shard);
   EXPECT_EQ(r.options.shard->index, 2);
@@ -154,8 +159,9 @@ TEST(SimCommandLine, ReadsTheOptionsAndRefusesWhatCannotBeRun) {
   EXPECT_EQ(m.options.out, "r");
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--strategy", "clever"}, {"--shard", "5/4"}, {"--shard", "0/4"}, {"--shard", "1"}, {"--attempts", "0"}, {"--jobs", "0"}, {"merge"},
-      {"--attempts", "5", "merge", "a"}, {"--levels", ""}};
+      {"--strategy", "clever"}, {"--shard", "5/4"}, {"--shard", "0/4"}, {"--shard", "1"},
+      {"--attempts", "0"},      {"--jobs", "0"},    {"merge"},          {"--attempts", "5", "merge", "a"},
+      {"--levels", ""}};
   for (const auto& args : bad) {
     EXPECT_NE(ParseSimCommandLine(args).error, "") << args.front() << " " << args.back();
   }

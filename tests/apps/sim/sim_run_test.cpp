@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "SimExitCodes.h"
 #include "../WholeFile.h"
+#include "SimExitCodes.h"
 
 extern char** environ;
 
@@ -56,7 +56,8 @@ class SimRunTest : public ::testing::Test {
 
   // A small plan: two levels, two bots, a few attempts.
   std::vector<std::string> Plan(const fs::path& out) {
-    return {"--levels", "2,007", "--strategy", "random,greedy", "--attempts", "5", "--seed", "11", "--out", out.string()};
+    return {"--levels", "2,007",  "--strategy", "random,greedy", "--attempts",
+            "5",        "--seed", "11",         "--out",         out.string()};
   }
 
   fs::path dir;
@@ -85,7 +86,9 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
   EXPECT_EQ(j["results"][3]["strategy"], "greedy");
   for (const auto& r : j["results"]) {
     EXPECT_EQ(r["attempts"], 5);
-    EXPECT_TRUE(r["stuck"].is_number_integer() && r["attempts_with_holes"].is_number_integer() && r["holes"].is_number_integer()) << r;
+    EXPECT_TRUE(r["stuck"].is_number_integer() && r["attempts_with_holes"].is_number_integer() &&
+                r["holes"].is_number_integer())
+        << r;
   }
 
   std::vector<std::string> merge = {"merge", "--out", (dir / "merged").string()};
@@ -119,8 +122,8 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
 // an attempt must play the same alone or after others in one process.
 TEST_F(SimRunTest, AnAttemptPlaysTheSameWhateverRunsBesideIt) {
   auto plan = [&](const char* name, const char* jobs) {
-    return std::vector<std::string>{"--levels", "037", "--strategy", "greedy", "--attempts", "8", "--seed", "3",
-                                    "--jobs", jobs, "--out", (dir / name).string()};
+    return std::vector<std::string>{"--levels", "037", "--strategy", "greedy", "--attempts", "8",
+                                    "--seed",   "3",   "--jobs",     jobs,     "--out",      (dir / name).string()};
   };
   ASSERT_EQ(Sim(plan("one", "1")), kExitOk) << err;
   ASSERT_EQ(Sim(plan("eight", "8")), kExitOk) << err;
@@ -132,7 +135,8 @@ TEST_F(SimRunTest, AGameThatFailsOrSaysSomethingElseStopsTheRun) {
     const char* game;
     const char* says;
   };
-  const Case cases[] = {{"/bin/false", "exited 1"}, {"/bin/echo", "not a result line"}, {"/no/such/game", "no game program"}};
+  const Case cases[] = {
+      {"/bin/false", "exited 1"}, {"/bin/echo", "not a result line"}, {"/no/such/game", "no game program"}};
   for (const Case& c : cases) {
     std::vector<std::string> args = Plan(dir / "out");
     args.insert(args.end(), {"--game", c.game});

@@ -12,7 +12,11 @@ TEST(SimStatistics, WilsonIntervalStaysInsideZeroToOneAndMatchesKnownValues) {
     int64_t won, tries;
     double low, high;
   };
-  const Case cases[] = {{0, 10, 0.0, 0.2775}, {10, 10, 0.7225, 1.0}, {50, 100, 0.4038, 0.5962}, {1, 200, 0.0009, 0.0277}, {0, 0, 0.0, 1.0}};
+  const Case cases[] = {{0, 10, 0.0, 0.2775},
+                        {10, 10, 0.7225, 1.0},
+                        {50, 100, 0.4038, 0.5962},
+                        {1, 200, 0.0009, 0.0277},
+                        {0, 0, 0.0, 1.0}};
   for (const Case& c : cases) {
     Interval i = WilsonInterval(c.won, c.tries);
     EXPECT_NEAR(i.low, c.low, 5e-4) << c.won << "/" << c.tries;

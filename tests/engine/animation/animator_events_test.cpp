@@ -176,42 +176,41 @@ TEST_P(HandlerReactionTest, IsSafe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animator, HandlerReactionTest,
-    ::testing::Values(
-        Reaction{"DisablesTheAnimator", [](Listener&, Animator& a) { a.SetEnabled(false); },
-                 [](const std::vector<std::string>& j, Animator& a) {
-                   EXPECT_EQ(j, (std::vector<std::string>{"hit"})) << "a disabled animator sends no more";
-                   EXPECT_TRUE(a.IsInState("Hit"));
-                 }},
-        Reaction{"PlaysAnotherState", [](Listener&, Animator& a) { a.Play("Other"); },
-                 [](const std::vector<std::string>& j, Animator& a) {
-                   EXPECT_EQ(j, (std::vector<std::string>{"hit"})) << "the old state's events stop";
-                   EXPECT_TRUE(a.IsInState("Other"));
-                 }},
-        Reaction{"SetsATrigger", [](Listener&, Animator& a) { a.SetTrigger("Hit"); },
-                 [](const std::vector<std::string>& j, Animator&) {
-                   EXPECT_EQ(j, (std::vector<std::string>{"hit", "after", "hit", "after", "hit", "after", "hit",
-                                                          "after"}))
-                       << "each later frame restarts Hit and passes its first events again";
-                 }},
-        Reaction{"AddsComponents",
-                 [](Listener& self, Animator&) {
-                   for (int i = 0; i < 8; ++i) self.object().AddComponent<Listener>(self.journal, "new:");
-                 },
-                 [](const std::vector<std::string>& j, Animator&) {
-                   ASSERT_EQ(j.size(), 19u) << "hit; after and later, each heard by nine";
-                   EXPECT_EQ(j[1], "after");
-                   EXPECT_EQ(j[2], "new:after") << "components added meanwhile hear the next event";
-                 }},
-        Reaction{"ReplacesTheController",
-                 [](Listener&, Animator& a) {
-                   auto next = std::make_shared<AnimatorController>();
-                   next->AddState("Fresh", 1.0f);
-                   a.controller = next;
-                 },
-                 [](const std::vector<std::string>& j, Animator& a) {
-                   EXPECT_EQ(j, (std::vector<std::string>{"hit"}));
-                   EXPECT_TRUE(a.IsInState("Fresh"));
-                 }}),
+    ::testing::Values(Reaction{"DisablesTheAnimator", [](Listener&, Animator& a) { a.SetEnabled(false); },
+                               [](const std::vector<std::string>& j, Animator& a) {
+                                 EXPECT_EQ(j, (std::vector<std::string>{"hit"})) << "a disabled animator sends no more";
+                                 EXPECT_TRUE(a.IsInState("Hit"));
+                               }},
+                      Reaction{"PlaysAnotherState", [](Listener&, Animator& a) { a.Play("Other"); },
+                               [](const std::vector<std::string>& j, Animator& a) {
+                                 EXPECT_EQ(j, (std::vector<std::string>{"hit"})) << "the old state's events stop";
+                                 EXPECT_TRUE(a.IsInState("Other"));
+                               }},
+                      Reaction{"SetsATrigger", [](Listener&, Animator& a) { a.SetTrigger("Hit"); },
+                               [](const std::vector<std::string>& j, Animator&) {
+                                 EXPECT_EQ(j, (std::vector<std::string>{"hit", "after", "hit", "after", "hit", "after",
+                                                                        "hit", "after"}))
+                                     << "each later frame restarts Hit and passes its first events again";
+                               }},
+                      Reaction{"AddsComponents",
+                               [](Listener& self, Animator&) {
+                                 for (int i = 0; i < 8; ++i) self.object().AddComponent<Listener>(self.journal, "new:");
+                               },
+                               [](const std::vector<std::string>& j, Animator&) {
+                                 ASSERT_EQ(j.size(), 19u) << "hit; after and later, each heard by nine";
+                                 EXPECT_EQ(j[1], "after");
+                                 EXPECT_EQ(j[2], "new:after") << "components added meanwhile hear the next event";
+                               }},
+                      Reaction{"ReplacesTheController",
+                               [](Listener&, Animator& a) {
+                                 auto next = std::make_shared<AnimatorController>();
+                                 next->AddState("Fresh", 1.0f);
+                                 a.controller = next;
+                               },
+                               [](const std::vector<std::string>& j, Animator& a) {
+                                 EXPECT_EQ(j, (std::vector<std::string>{"hit"}));
+                                 EXPECT_TRUE(a.IsInState("Fresh"));
+                               }}),
     [](const ::testing::TestParamInfo<Reaction>& info) { return info.param.name; });
 
 TEST_F(AnimatorEventsTest, AnimatorDisabledByItsHandlerLeavesTheOthersTheirTurn) {

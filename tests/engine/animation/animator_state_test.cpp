@@ -168,9 +168,9 @@ TEST_P(FreezeTest, NothingMovesWhileFrozen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animator, FreezeTest,
-    ::testing::Values(
-        Freeze{"TimeScaleZero", [](TestHost& h, Animator&, bool frozen) { h.time().SetTimeScale(frozen ? 0 : 1); }},
-        Freeze{"SpeedZero", [](TestHost&, Animator& a, bool frozen) { a.speed = frozen ? 0 : 1; }}),
+    ::testing::Values(Freeze{"TimeScaleZero",
+                             [](TestHost& h, Animator&, bool frozen) { h.time().SetTimeScale(frozen ? 0 : 1); }},
+                      Freeze{"SpeedZero", [](TestHost&, Animator& a, bool frozen) { a.speed = frozen ? 0 : 1; }}),
     [](const ::testing::TestParamInfo<Freeze>& info) { return info.param.name; });
 
 TEST_F(AnimatorStateTest, SpeedMultipliesTime) {

@@ -30,9 +30,7 @@ class EaseTest : public ::testing::TestWithParam<EaseCase> {};
 TEST_P(EaseTest, ScaleAndAlphaFollowTheCurve) {
   const EaseCase& e = GetParam();
   auto c = std::make_shared<AnimatorController>();
-  c->AddState("Shrink", 1.0f)
-      .Scale("", {{0, {1, 1, 1}}, {1, {0, 0, 0}}}, e.ease)
-      .Alpha("", {{0, 1}, {1, 0}}, e.ease);
+  c->AddState("Shrink", 1.0f).Scale("", {{0, {1, 1, 1}}, {1, {0, 0, 0}}}, e.ease).Alpha("", {{0, 1}, {1, 0}}, e.ease);
   TestHost host;
   Object* o = host.Create("o");
   o->AddComponent<Animator>(c);

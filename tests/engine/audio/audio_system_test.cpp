@@ -73,7 +73,8 @@ TEST(AudioSystemTest, RecordsTheClipsStartedInOrder) {
   audio.Play(pop, {.pitch = 1.5f});
   audio.Play(nullptr);
   audio.Play(Clip("empty", 0));
-  EXPECT_EQ(audio.startedClips(), (std::deque<std::string>{"pop", "chime", "pop"})) << "nothing to play, nothing started";
+  EXPECT_EQ(audio.startedClips(), (std::deque<std::string>{"pop", "chime", "pop"}))
+      << "nothing to play, nothing started";
   EXPECT_EQ(audio.StartedCount("pop"), 2);
   EXPECT_EQ(audio.StartedCount("splash"), 0);
   audio.ClearStartedClips();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <ostream>
 #include <atomic>
+#include <cmath>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 

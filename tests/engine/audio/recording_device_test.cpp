@@ -128,8 +128,8 @@ TEST_P(RecordingLengthTest, FileIsAsLongAsTheFramesPlayedWithTheSoundWhereItStar
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, RecordingLengthTest,
-                         ::testing::Values(FrameCase{"At60Hz", {1.0 / 60}, 600}, FrameCase{"At144Hz", {1.0 / 144}, 1000},
-                                           FrameCase{"OddStep", {0.0131}, 777},
+                         ::testing::Values(FrameCase{"At60Hz", {1.0 / 60}, 600},
+                                           FrameCase{"At144Hz", {1.0 / 144}, 1000}, FrameCase{"OddStep", {0.0131}, 777},
                                            FrameCase{"Uneven", {1.0 / 60, 1.0 / 30, 1.0 / 144, 0.05, 0.0003}, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -186,12 +186,12 @@ TEST_P(RecordingFailureTest, WriteErrorsReachTheCallerThroughTheClose) {
   EXPECT_NE(audio.recordingError().find(c.reason), std::string::npos) << audio.recordingError();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, RecordingFailureTest,
-    ::testing::Values(WriteFailure{"MissingFolder", "no/such/folder/mix.wav", true, "No such file"},
-                      // Buffered writes to a full disk fail only at the flush.
-                      WriteFailure{"FullDisk", "/dev/full", false, "No space left"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, RecordingFailureTest,
+                         ::testing::Values(WriteFailure{"MissingFolder", "no/such/folder/mix.wav", true,
+                                                        "No such file"},
+                                           // Buffered writes to a full disk fail only at the flush.
+                                           WriteFailure{"FullDisk", "/dev/full", false, "No space left"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

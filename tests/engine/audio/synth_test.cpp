@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tones, AudioSynthEdgeTest,
     ::testing::Values(ToneCase{"Plain", {}}, ToneCase{"Glide", {.frequency = 300, .glideTo = 900}},
                       ToneCase{"Triangle", {.frequency = 220, .triangle = 1}},
-                      ToneCase{"Pop", {.frequency = 600, .glideTo = 1400, .seconds = 0.12f, .decay = 25, .noise = 0.6f}},
+                      ToneCase{"Pop",
+                               {.frequency = 600, .glideTo = 1400, .seconds = 0.12f, .decay = 25, .noise = 0.6f}},
                       // Still at full level at its end: only the edge fade keeps it from clicking.
                       ToneCase{"Held", {.seconds = 0.5f, .decay = 0, .gain = 0.9f}},
                       // No attack: only the edge fade keeps the start from clicking.

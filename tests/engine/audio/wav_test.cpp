@@ -70,7 +70,8 @@ TEST_F(AudioWavTest, LoadingConvertsToTheRequestedRate) {
   EXPECT_EQ(loaded->sampleRate(), 48000);
   EXPECT_NEAR(loaded->length(), 1.0, 1e-4);
   float tail = 0;
-  for (size_t i = loaded->sampleCount() - 480; i < loaded->sampleCount(); ++i) tail = std::max(tail, std::fabs(loaded->samples()[i]));
+  for (size_t i = loaded->sampleCount() - 480; i < loaded->sampleCount(); ++i)
+    tail = std::max(tail, std::fabs(loaded->samples()[i]));
   EXPECT_GT(tail, 0.45f) << "the last 10 ms are the sound, not silence";
   EXPECT_NEAR(ZeroCrossings(loaded->samples(), 0, loaded->sampleCount()), 600, 4);
 }

@@ -41,8 +41,8 @@ TEST_F(LifecycleTest, StepsRunInOrderAcrossFrames) {
   EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable"}));
 
   host.Frames(2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late", "a:update",
-                                               "a:late"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late", "a:update", "a:late"}));
 
   journal.clear();
   host.engine().Destroy(o);
@@ -79,13 +79,13 @@ TEST_F(LifecycleTest, TemplateTreeIsCreatedThenEnabledAndStartsNextFrame) {
   spawner->AddComponent<Spawner>(journal, pair);
 
   host.Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"root:create", "child:create", "root:enable", "child:enable",
-                                               "spawned"}))
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"root:create", "child:create", "root:enable", "child:enable", "spawned"}))
       << "no start, update or late update in the frame of creation";
   journal.clear();
   host.Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"root:start", "child:start", "root:update", "child:update",
-                                               "root:late", "child:late"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"root:start", "child:start", "root:update", "child:update", "root:late",
+                                               "child:late"}));
 }
 
 TEST_F(LifecycleTest, InstantiatePlacesTheRootInWorldSpaceUnderItsParent) {

@@ -38,7 +38,7 @@ TEST(NotificationTest, ChangesDuringDeliveryDoNotAffectThatDelivery) {
   Subscription second, late;
   auto first = n.Subscribe([&] {
     calls.push_back('a');
-    second.Unsubscribe();  // removed during delivery: still called this time
+    second.Unsubscribe();                               // removed during delivery: still called this time
     late = n.Subscribe([&] { calls.push_back('c'); });  // added: not called this time
   });
   second = n.Subscribe([&] { calls.push_back('b'); });

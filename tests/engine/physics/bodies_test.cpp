@@ -125,12 +125,9 @@ TEST_F(PhysicsBodyTest, FrozenAxesDoNotMove) {
     bool movesX, movesY, turns;
   };
   const Case cases[] = {
-      {Freeze::None, true, true, true},
-      {Freeze::PositionX, false, true, true},
-      {Freeze::PositionY, true, false, true},
-      {Freeze::Rotation, true, true, false},
-      {Freeze::Position, false, false, true},
-      {Freeze::All, false, false, false},
+      {Freeze::None, true, true, true},       {Freeze::PositionX, false, true, true},
+      {Freeze::PositionY, true, false, true}, {Freeze::Rotation, true, true, false},
+      {Freeze::Position, false, false, true}, {Freeze::All, false, false, false},
   };
   for (const Case& c : cases) {
     TestHost local;

@@ -14,8 +14,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAreArray;
 using testing::TestHost;
+using ::testing::UnorderedElementsAreArray;
 
 class PhysicsQueryTest : public ::testing::Test {
  protected:
@@ -179,7 +179,7 @@ TEST_F(PhysicsQueryTest, CircleCastDistancesAreWhereTheShapesTouch) {
       {{0, 0}, 0, {0, 1}, 2.5f, {0, -1}},  // a ray
       // Off centre: touches when the centres are 0.75 apart.
       {{0.3f, 0}, 0.25f, {0, 1}, 3 - std::sqrt(0.75f * 0.75f - 0.09f), {0.4f, -std::sqrt(1 - 0.16f)}},
-      {{0, 0}, 0.25f, {0, -1}, 3 - half - 0.25f, {0, 1}},  // meets the vertex
+      {{0, 0}, 0.25f, {0, -1}, 3 - half - 0.25f, {0, 1}},        // meets the vertex
       {{0.1f, 0}, 0, {0, -1}, 3 - (half - 0.1f), {half, half}},  // a ray onto a slanted face
       {{0.1f, 0}, 0.005f, {0, -1}, 3 - (half - 0.1f) - 0.005f * std::sqrt(2.0f), {half, half}},
   };

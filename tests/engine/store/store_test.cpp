@@ -11,9 +11,9 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,9 +79,7 @@ testing::AssertionResult HasBytes(const fs::path& file, const std::string& expec
                                      << expected.size() << " expected";
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 // Runs SQL on the file through a connection of its own, as another process would.
 void ExecRaw(const fs::path& file, const std::string& sql) {
@@ -557,8 +555,8 @@ TEST_F(SqliteStoreTest, WritesHeldBackByALockAreWrittenAtClose) {
 std::string RunWithReadOnlyFolder(const fs::path& dir, const std::function<std::string()>& body) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
@@ -645,19 +643,18 @@ TEST_P(SqliteStoreUnusablePathTest, FallsBackToMemoryAndTouchesNothing) {
   EXPECT_TRUE(DamagedCopies(file.parent_path().parent_path()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SqliteStoreUnusablePathTest,
-    testing::Values(UnusablePath{"ParentIsAFile",
-                                 [](const fs::path& dir) {
-                                   WriteBytes(dir / "saves", "not a folder");
-                                   return StorePath(dir / "saves");
-                                 }},
-                    UnusablePath{"PathIsAFolder",
-                                 [](const fs::path& dir) {
-                                   fs::create_directories(StorePath(dir) / "inside");
-                                   return StorePath(dir);
-                                 }}),
-    [](const testing::TestParamInfo<UnusablePath>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, SqliteStoreUnusablePathTest,
+                         testing::Values(UnusablePath{"ParentIsAFile",
+                                                      [](const fs::path& dir) {
+                                                        WriteBytes(dir / "saves", "not a folder");
+                                                        return StorePath(dir / "saves");
+                                                      }},
+                                         UnusablePath{"PathIsAFolder",
+                                                      [](const fs::path& dir) {
+                                                        fs::create_directories(StorePath(dir) / "inside");
+                                                        return StorePath(dir);
+                                                      }}),
+                         [](const testing::TestParamInfo<UnusablePath>& info) { return std::string(info.param.name); });
 
 // ---- Damaged files ----
 
@@ -764,8 +761,7 @@ INSTANTIATE_TEST_SUITE_P(
                              WriteBytes(file, bytes);
                            }},
                     Damage{"ShortTextFile", [](const fs::path& file) { WriteBytes(file, "{\"level\": 9}\n"); }},
-                    Damage{"TruncatedDatabase", WriteManyThenTruncate},
-                    Damage{"ScribbledPages", ScribbleOverPages},
+                    Damage{"TruncatedDatabase", WriteManyThenTruncate}, Damage{"ScribbledPages", ScribbleOverPages},
                     Damage{"WrongFreelistCount", BreakFreelistCount},
                     Damage{"IndexDisagreesWithTable", FlipABitInTheKeyIndex},
                     Damage{"KvIsAView",
@@ -774,8 +770,9 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Damage{"ForeignKvTable",
                            [](const fs::path& file) {
-                             ExecRaw(file, "CREATE TABLE kv(id INTEGER PRIMARY KEY, name TEXT);"
-                                           "INSERT INTO kv(name) VALUES('level');");
+                             ExecRaw(file,
+                                     "CREATE TABLE kv(id INTEGER PRIMARY KEY, name TEXT);"
+                                     "INSERT INTO kv(name) VALUES('level');");
                            }}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 

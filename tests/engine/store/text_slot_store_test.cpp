@@ -62,14 +62,14 @@ TEST(SaveText, DamageIsFoundLineByLine) {
   const Case cases[] = {
       {"", true, {}},
       {"{\"levels\": 3}", true, {}},
-      {"pourfall-save 1", true, {}},                          // cut before its first newline
-      {"pourfall-save 1\n", false, {}},                       // empty and whole
+      {"pourfall-save 1", true, {}},                                        // cut before its first newline
+      {"pourfall-save 1\n", false, {}},                                     // empty and whole
       {"pourfall-save 1\n3 a\nabc b\n4 c\n", false, {{"a", 3}, {"c", 4}}},  // not a number
-      {"pourfall-save 1\n3 a\n99999999999 b\n", false, {{"a", 3}}},     // beyond 32 bits
-      {"pourfall-save 1\n3 a\n4 a\n", false, {{"a", 3}}},                // a key twice
-      {"pourfall-save 1\n3 a\n5 b%4\n", false, {{"a", 3}}},              // broken escape
-      {"pourfall-save 1\n3 a\n5 b c\n", false, {{"a", 3}}},              // raw space in a key
-      {"pourfall-save 1\n3 a\n12", false, {{"a", 3}}},                   // cut while written
+      {"pourfall-save 1\n3 a\n99999999999 b\n", false, {{"a", 3}}},         // beyond 32 bits
+      {"pourfall-save 1\n3 a\n4 a\n", false, {{"a", 3}}},                   // a key twice
+      {"pourfall-save 1\n3 a\n5 b%4\n", false, {{"a", 3}}},                 // broken escape
+      {"pourfall-save 1\n3 a\n5 b c\n", false, {{"a", 3}}},                 // raw space in a key
+      {"pourfall-save 1\n3 a\n12", false, {{"a", 3}}},                      // cut while written
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

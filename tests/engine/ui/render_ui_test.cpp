@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderTarget.h"
@@ -144,7 +144,9 @@ TEST_F(UIRenderTest, RectangleEdgesCoverPixelsInPart) {
   // Canvas units are half pixels: the square spans pixels x = 30.5 to 130.5.
   Element("square", {-199, 300}, {200, 200})->object().AddComponent<Image>()->color = {1, 1, 1, 1};
   Draw();
-  auto red = [&](int x) { return static_cast<int>(pixels[(static_cast<size_t>(170) * 360 + static_cast<size_t>(x)) * 3]); };
+  auto red = [&](int x) {
+    return static_cast<int>(pixels[(static_cast<size_t>(170) * 360 + static_cast<size_t>(x)) * 3]);
+  };
   const int half = (255 + 0x1E) / 2;
   EXPECT_NEAR(red(29), 0x1E, 3) << "outside";
   EXPECT_NEAR(red(30), half, 8) << "half covered";
@@ -284,8 +286,7 @@ TEST(UIRenderLifetime, TargetAndEngineMayGoInEitherOrder) {
     if (targetFirst) target.reset();
     host.reset();
     target.reset();
-    EXPECT_STREQ(SDL_GetError(), "")
-        << (targetFirst ? "target first: " : "engine first: ") << SDL_GetError();
+    EXPECT_STREQ(SDL_GetError(), "") << (targetFirst ? "target first: " : "engine first: ") << SDL_GetError();
   }
 }
 

@@ -43,9 +43,9 @@ TEST_P(UIRichTextTest, SplitsIntoRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UIRichTextTest,
     ::testing::Values(
-        RichCase{"plain", "Level 12", {{"Level 12", {}}}},
-        RichCase{"empty", "", {}},
-        RichCase{"quoted name", "Pour <color=\"orange\">3</color> more", {{"Pour ", {}}, {"3", kOrange}, {" more", {}}}},
+        RichCase{"plain", "Level 12", {{"Level 12", {}}}}, RichCase{"empty", "", {}},
+        RichCase{
+            "quoted name", "Pour <color=\"orange\">3</color> more", {{"Pour ", {}}, {"3", kOrange}, {" more", {}}}},
         RichCase{"bare name, any case", "<COLOR=Red>x</Color>", {{"x", kRed}}},
         RichCase{"hex", "<color=#CC79A7>pink</color>", {{"pink", kPink}}},
         RichCase{"hex with alpha", "<color=#FF000080>half</color>", {{"half", Color{1, 0, 0, 128 / 255.0f}}}},
@@ -64,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"a less-than sign before a tag", "1 < 2 <color=red>!</color>", {{"1 < 2 ", {}}, {"!", kRed}}},
         RichCase{"empty runs vanish and neighbours merge", "a<color=red></color>b", {{"ab", {}}}},
         RichCase{"same colour twice merges", "<color=red>a</color><color=#FF0000>b</color>", {{"ab", kRed}}},
-        RichCase{"extra closing tag after nesting",
-                 "<color=red>a</color></color>b",
-                 {{"a", kRed}, {"</color>b", {}}}},
+        RichCase{"extra closing tag after nesting", "<color=red>a</color></color>b", {{"a", kRed}, {"</color>b", {}}}},
         RichCase{"multibyte text passes through", "<color=red>é✓</color>", {{"é✓", kRed}}}),
     [](const ::testing::TestParamInfo<RichCase>& info) {
       std::string n;
@@ -75,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(UIRichText, NamedColoursAndGreySpellings) {
-  for (const char* name : {"white", "black", "red", "green", "blue", "yellow", "orange", "grey", "gray", "cyan",
-                           "magenta", "purple"}) {
+  for (const char* name :
+       {"white", "black", "red", "green", "blue", "yellow", "orange", "grey", "gray", "cyan", "magenta", "purple"}) {
     EXPECT_TRUE(ParseColor(name).has_value()) << name;
   }
   EXPECT_EQ(ParseColor("grey"), ParseColor("GRAY"));

@@ -83,8 +83,9 @@ TEST_F(GameEventsTest, ALossScoresTheFractionOfGoalUnitsStillOpen) {
   for (int i = 0; i < 4; ++i) canvas().uiGoals()[1]->LowerRemainingCount();
   m.SetRemainingMoves(1);
   PlayMove();  // no currency for extra moves: lost
-  EXPECT_EQ(Sent(), (std::vector<std::string>{R"(game_started level_name="1":text)",
-                                              R"(game_finished level_complete=false:bool score=0.2:float level_name="1":text)"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{
+                        R"(game_started level_name="1":text)",
+                        R"(game_finished level_complete=false:bool score=0.2:float level_name="1":text)"}));
 }
 
 TEST_F(GameEventsTest, ARestartAfterEarningSevenSendsItsScoreBeforeTheReload) {
@@ -110,8 +111,9 @@ TEST_F(GameEventsTest, BuyExtraEventsFollowOnlyTheBuyExtraPanel) {
   BuyExtraCards::OnSpawned.Raise();
   BuyExtraCards::OnBuySucceeded.Raise();
   BuyExtraCards::OnRetryPressed.Raise();
-  EXPECT_EQ(Sent(), (std::vector<std::string>{R"(game_started level_name="1":text)", "Buy_Extra_Appeared Level_No=1:int32",
-                                              "Buy_Extra_Purchased Level_No=1:int32", "Buy_Extra_Retried Level_No=1:int32"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{R"(game_started level_name="1":text)", "Buy_Extra_Appeared Level_No=1:int32",
+                                      "Buy_Extra_Purchased Level_No=1:int32", "Buy_Extra_Retried Level_No=1:int32"}));
 }
 
 TEST_F(GameEventsTest, NothingIsRecordedWithoutTheAnalyticsConsent) {
@@ -129,14 +131,16 @@ TEST_F(GameEventsTest, NothingIsRecordedWithoutTheAnalyticsConsent) {
 
 TEST(AnalyticsExportTest, OneJsonObjectPerLineWithTimeSessionAndTheEvent) {
   std::vector<engine::OutboxEvent> events = {
-      {1, kClock, 3, "game_started", R"({"kind":"game_started","properties":{"level_name":"1"},"types":{"level_name":"text"}})"},
+      {1, kClock, 3, "game_started",
+       R"({"kind":"game_started","properties":{"level_name":"1"},"types":{"level_name":"text"}})"},
       {2, kClock + 1500, 3, "odd", "not json"},
   };
-  EXPECT_EQ(AnalyticsJsonLines(events),
-            R"({"seq":1,"time":"2025-12-24T00:00:00.123Z","session":3,"kind":"game_started","properties":{"level_name":"1"},"types":{"level_name":"text"}})"
-            "\n"
-            R"({"seq":2,"time":"2025-12-24T00:00:01.623Z","session":3,"kind":"unreadable","name":"odd"})"
-            "\n");
+  EXPECT_EQ(
+      AnalyticsJsonLines(events),
+      R"({"seq":1,"time":"2025-12-24T00:00:00.123Z","session":3,"kind":"game_started","properties":{"level_name":"1"},"types":{"level_name":"text"}})"
+      "\n"
+      R"({"seq":2,"time":"2025-12-24T00:00:01.623Z","session":3,"kind":"unreadable","name":"odd"})"
+      "\n");
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ TEST_P(InputScriptErrorTest, IsNamedNeverThrown) {
   }
 }
 
-std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string Nested(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, InputScriptErrorTest,
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"NeitherTapNorDrag", R"([{"t": 1}])", "taps.json: /0/tap: missing (or a \"drag\")"},
         ScriptCase{"EmptyDrag", R"([{"t": 1, "drag": []}])",
                    "taps.json: /0/drag: wants 1 to 100000 world points [[x, y], ...]"},
-        ScriptCase{"DragOfNumbers", R"([{"t": 1, "drag": [0, 0]}])", "taps.json: /0/drag/0: wants a world point [x, y]"},
+        ScriptCase{"DragOfNumbers", R"([{"t": 1, "drag": [0, 0]}])",
+                   "taps.json: /0/drag/0: wants a world point [x, y]"},
         ScriptCase{"DragPointBeyondAFloat", R"([{"t": 1, "drag": [[0, 0], [0, -1e40]]}])",
                    "taps.json: /0/drag/1/1: wants a number from -1e+06 to 1e+06"},
         ScriptCase{"LongKeyIsShortened", "[{\"t\": 1, \"tap\": [0, 0], \"" + std::string(5000, 'k') + "\": 1}]",
@@ -84,7 +87,8 @@ TEST(InputScriptTest, FilesLargerThanTheLimitAreNotRead) {
 }
 
 TEST(InputScriptTest, DragsAreReadAndWrittenBack) {
-  InputScriptResult r = ParseInputScript(R"([{"t": 0.5, "drag": [[0, 0], [1, 0.5]]}, {"t": 2, "tap": [1, 1]}])", "d.json");
+  InputScriptResult r =
+      ParseInputScript(R"([{"t": 0.5, "drag": [[0, 0], [1, 0.5]]}, {"t": 2, "tap": [1, 1]}])", "d.json");
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.taps.size(), 2u);
   EXPECT_EQ(r.taps[0], (TimedTap{0.5, {0, 0}, {{0, 0}, {1, 0.5f}}}));

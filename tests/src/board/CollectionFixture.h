@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
@@ -15,7 +16,6 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "ui/GameCanvas.h"
-#include "TestAssets.h"
 
 namespace pourfall::testing {
 
@@ -73,7 +73,8 @@ class CollectionFixture : public ::testing::Test {
     level->id = "test";
     level->Moves = moves;
     for (const Bottle& b : bottles) {
-      level->FormationPrefab.tiles.push_back(fixtures::Bottle(b.x, b.y, assets.colors[static_cast<size_t>(b.color)].get()));
+      level->FormationPrefab.tiles.push_back(
+          fixtures::Bottle(b.x, b.y, assets.colors[static_cast<size_t>(b.color)].get()));
     }
     level->FormationPrefab.columns = 9;
     level->FormationPrefab.rows = 9;

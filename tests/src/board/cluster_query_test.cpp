@@ -44,19 +44,18 @@ TEST_P(IsNeighbourTest, ExactlyOneKindOfContact) {
   EXPECT_EQ(TileHelper::IsNeighbour(bottle, tile), c.neighbour);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IsNeighbourTest,
-    ::testing::Values(NeighbourCase{"RightOfOneCellAtOne", {1, 1}, {1, 0}, true},
-                      NeighbourCase{"BelowOneCell", {1, 1}, {0, -1}, true},
-                      NeighbourCase{"DiagonalAboveRight", {1, 1}, {1, 1}, false},
-                      NeighbourCase{"AtTheCentre", {1, 1}, {0, 0}, false},
-                      NeighbourCase{"SmallGapWithinTheMargin", {1, 1}, {1.15f, 0}, true},
-                      NeighbourCase{"GapBeyondTheMargin", {1, 1}, {1.25f, 0}, false},
-                      NeighbourCase{"TwoCellsAway", {1, 1}, {2, 0}, false},
-                      NeighbourCase{"BesideTheUpperCellOfTwoByTwo", {2, 2}, {1.5f, 0.5f}, true},
-                      NeighbourCase{"OnTopOfTheRightCellOfTwoByTwo", {2, 2}, {0.5f, 1.5f}, true},
-                      NeighbourCase{"DiagonalToTwoByTwo", {2, 2}, {1.5f, 1.5f}, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, IsNeighbourTest,
+                         ::testing::Values(NeighbourCase{"RightOfOneCellAtOne", {1, 1}, {1, 0}, true},
+                                           NeighbourCase{"BelowOneCell", {1, 1}, {0, -1}, true},
+                                           NeighbourCase{"DiagonalAboveRight", {1, 1}, {1, 1}, false},
+                                           NeighbourCase{"AtTheCentre", {1, 1}, {0, 0}, false},
+                                           NeighbourCase{"SmallGapWithinTheMargin", {1, 1}, {1.15f, 0}, true},
+                                           NeighbourCase{"GapBeyondTheMargin", {1, 1}, {1.25f, 0}, false},
+                                           NeighbourCase{"TwoCellsAway", {1, 1}, {2, 0}, false},
+                                           NeighbourCase{"BesideTheUpperCellOfTwoByTwo", {2, 2}, {1.5f, 0.5f}, true},
+                                           NeighbourCase{"OnTopOfTheRightCellOfTwoByTwo", {2, 2}, {0.5f, 1.5f}, true},
+                                           NeighbourCase{"DiagonalToTwoByTwo", {2, 2}, {1.5f, 1.5f}, false}),
+                         [](const auto& info) { return info.param.name; });
 
 // Bottles as (x, y, colour) and the expected cluster of the first one, by index, in order.
 struct ClusterCase {

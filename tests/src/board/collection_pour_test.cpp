@@ -20,8 +20,12 @@ class CollectionPourTest : public CollectionFixture {
 
 TEST_F(CollectionPourTest, ClusterPoursIntoTheTappedBottleWhichSpreadsAfterGravity) {
   // Tapped 0.1 with three touching reds at 0.3, 0.2, 0.4; two more reds far away.
-  Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.3f}, {-1, 0, kRed, 0.2f}, {0, 1, kRed, 0.4f},
-                        {4, 0, kRed, 0.2f}, {-4, 0, kRed, 0.3f}});
+  Tiles t = StartBoard({{0, 0, kRed, 0.1f},
+                        {1, 0, kRed, 0.3f},
+                        {-1, 0, kRed, 0.2f},
+                        {0, 1, kRed, 0.4f},
+                        {4, 0, kRed, 0.2f},
+                        {-4, 0, kRed, 0.3f}});
   double tap = Now();
   handler->HandleTileClicked(t[0].get());
   EXPECT_EQ(started, 1);
@@ -115,8 +119,11 @@ TEST_F(CollectionPourTest, SecondMoveMayStartOnceTheFirstHasLanded) {
 }
 
 TEST_F(CollectionPourTest, BottlesDestroyedDuringAMoveAreLeftAlone) {
-  Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.2f}, {1, 1, kRed, 0.3f},  //
-                        {5, 0, kBlue, 0.1f}, {6, 0, kBlue, 0.2f}});
+  Tiles t = StartBoard({{0, 0, kRed, 0.1f},
+                        {1, 0, kRed, 0.2f},
+                        {1, 1, kRed, 0.3f},  //
+                        {5, 0, kBlue, 0.1f},
+                        {6, 0, kBlue, 0.2f}});
   // The diagonal bottle would pour in the second ring; it is gone by then.
   handler->HandleTileClicked(t[0].get());
   host.engine().Destroy(&t[2]->object());

@@ -54,8 +54,8 @@ TEST_F(CollectionSpreadTest, OverfullBottleStillHandsOutEightTenthsInAll) {
 TEST_F(CollectionSpreadTest, ChainedPassesRunGravityFourTimesAndFinishOnce) {
   // The pour fills red; red fills the far red; that one, with no red left, fills
   // its blue neighbour; blue, alone of its colour, gives to green, which stays below full.
-  Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {5, 0, kRed, 0.5f}, {6, 0, kBlue, 0.5f},
-                        {7, 0, kGreen, 0.1f}});
+  Tiles t = StartBoard(
+      {{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {5, 0, kRed, 0.5f}, {6, 0, kBlue, 0.5f}, {7, 0, kGreen, 0.1f}});
   int finishedAtGravity = -1;
   auto sub = CollectionHandler::OnCollectionFinished.Subscribe([&] { finishedAtGravity = gravityPasses; });
   handler->HandleTileClicked(t[0].get());
@@ -84,7 +84,8 @@ TEST_F(CollectionSpreadTest, LaterFullBottlesOfAPassNoLongerSeeTheCollectedOnes)
 TEST_F(CollectionSpreadTest, DisabledSpreadLeavesFullBottlesAndTheMoveEndsWithItsGravityPass) {
   assets.config.DisableLiquidSpread = true;
   // The green pair far off keeps a move on the board, so the level goes on.
-  Tiles t = StartBoard({{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {3, 0, kRed, 0.1f}, {6, 0, kGreen, 0.1f}, {7, 0, kGreen, 0.1f}});
+  Tiles t = StartBoard(
+      {{0, 0, kRed, 0.1f}, {1, 0, kRed, 0.9f}, {3, 0, kRed, 0.1f}, {6, 0, kGreen, 0.1f}, {7, 0, kGreen, 0.1f}});
   handler->HandleTileClicked(t[0].get());
   ASSERT_TRUE(RunUntil([&] { return gravityPasses == 1; }));
   EXPECT_EQ(finished, 1) << "the move is over as its gravity pass ends";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/Scenes.h"
 #include "board/ColumnKey.h"
 #include "board/FormationSlot.h"
@@ -18,7 +19,6 @@
 #include "level/assets/Assets.h"
 #include "level/assets/TileKind.h"
 #include "tiles/GlassTile.h"
-#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -161,14 +161,23 @@ TEST(FormationColumnKeyTest, WritesTwoDecimalsFromSevenSignificantDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {1.001f, "1.00"}, {1.004f, "1.00"}, {1.05f, "1.05"},
+      {1.001f, "1.00"},
+      {1.004f, "1.00"},
+      {1.05f, "1.05"},
       // Stored just below the half, but seven digits show the half, which rounds away from zero.
-      {1.005f, "1.01"}, {2.675f, "2.68"}, {-1.005f, "-1.01"}, {0.125f, "0.13"},
-      {9.995f, "10.00"}, {-3.5f, "-3.50"}, {0.0f, "0.00"},
+      {1.005f, "1.01"},
+      {2.675f, "2.68"},
+      {-1.005f, "-1.01"},
+      {0.125f, "0.13"},
+      {9.995f, "10.00"},
+      {-3.5f, "-3.50"},
+      {0.0f, "0.00"},
       // Nothing left to show: no sign, so these share the column at 0.
-      {-0.001f, "0.00"}, {-0.0f, "0.00"},
+      {-0.001f, "0.00"},
+      {-0.0f, "0.00"},
       // Seven significant digits at most: the rest of a large value is gone, a tiny one reads 0.
-      {1234567.8f, "1234568.00"}, {0.0000049f, "0.00"},
+      {1234567.8f, "1234568.00"},
+      {0.0000049f, "0.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatTwoDecimals(c.x), c.text) << c.x;
 }
@@ -291,9 +300,9 @@ TEST_F(FormationTest, OnlyTilesThatNeverGoRefillTheCellsUnderThem) {
     bool refills;
   };
   const Case cases[] = {
-      {"Camera", false, true},  {"Birdhouse", false, true}, {"HeliumTank", false, true},
-      {"Camera", true, false},  {"Glass", false, false},    {"BigGlass", false, false},
-      {"Box", false, false},    {"Wardrobe", false, false}, {"MultiColor", false, false},
+      {"Camera", false, true},        {"Birdhouse", false, true}, {"HeliumTank", false, true},
+      {"Camera", true, false},        {"Glass", false, false},    {"BigGlass", false, false},
+      {"Box", false, false},          {"Wardrobe", false, false}, {"MultiColor", false, false},
       {"StraightBomb", false, false},
   };
   for (const Case& c : cases) {
@@ -303,7 +312,8 @@ TEST_F(FormationTest, OnlyTilesThatNeverGoRefillTheCellsUnderThem) {
     // Its lowest cell sits over x = 0, y = 1, whatever its size.
     const TileKind* kind = FindTileKind(c.templateName);
     ASSERT_NE(kind, nullptr);
-    PlaceStatic(c.templateName, 0.5f * static_cast<float>(kind->width - 1), 1 + 0.5f * static_cast<float>(kind->height - 1));
+    PlaceStatic(c.templateName, 0.5f * static_cast<float>(kind->width - 1),
+                1 + 0.5f * static_cast<float>(kind->height - 1));
     TileFormation& f = Start({{0, 0}});
     EXPECT_EQ(CountPermanentHoles(f), c.refills || c.refillDisabled ? 1u : 0u);
     f.BringDownTiles();

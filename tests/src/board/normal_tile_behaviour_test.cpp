@@ -4,25 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/Scenes.h"
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
 #include "board/TileFormation.h"
 #include "effects/DropletBurst.h"
+#include "effects/Liquid.h"
 #include "effects/LiquidBubble.h"
 #include "effects/LiquidTrail.h"
-#include "effects/Liquid.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/testing/TestHost.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
-#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -176,7 +176,8 @@ TEST_F(BottleTest, StackTextShowsTheRoundedFillFromTwoBottlesOn) {
     float fill;
     const char* text;
   };
-  for (Case c : {Case{1.9f, ""}, Case{2.4f, "2"}, Case{2.5f, "3"}, Case{2.6f, "3"}, Case{12.49f, "12"}, Case{0.5f, ""}}) {
+  for (Case c :
+       {Case{1.9f, ""}, Case{2.4f, "2"}, Case{2.5f, "3"}, Case{2.6f, "3"}, Case{12.49f, "12"}, Case{0.5f, ""}}) {
     t->SetFillPercentage(c.fill);
     host.Frames(1);
     EXPECT_EQ(t->StackText(), c.text) << "fill " << c.fill;

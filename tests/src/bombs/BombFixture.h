@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/CurrencyRewardsManager.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
@@ -24,7 +25,6 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "ui/GameCanvasBuilder.h"
-#include "TestAssets.h"
 
 namespace pourfall::testing {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BombFixture.h"
-#include "level/PossibleMoves.h"
 #include "bombs/HelicopterBomb.h"
 #include "level/GameData.h"
+#include "level/PossibleMoves.h"
 
 namespace pourfall::testing {
 namespace {
@@ -76,17 +76,27 @@ INSTANTIATE_TEST_SUITE_P(
     Chains, BombChain,
     ::testing::Values(
         // Row and column 0, then row 2, column 2 and column -2.
-        ChainCase{"Crosses", {{"CrossBomb", 0, 0}, {"CrossBomb", 0, 2}, {"CrossBomb", 2, 2}, {"CrossBomb", -2, 0}},
-                  {0, 0}, 15, Enums::GameState::Won},
+        ChainCase{"Crosses",
+                  {{"CrossBomb", 0, 0}, {"CrossBomb", 0, 2}, {"CrossBomb", 2, 2}, {"CrossBomb", -2, 0}},
+                  {0, 0},
+                  15,
+                  Enums::GameState::Won},
         // A cross through the middle, two blasts off its rockets, and row 2.
         ChainCase{"CrossesAndBlasts",
                   {{"CrossBomb", 0, 0}, {"TNTBomb", 2, 0}, {"TNTBomb", 0, -2}, {"CrossBomb", 0, 2}},
-                  {0, 0}, 100, Enums::GameState::Playing},
+                  {0, 0},
+                  100,
+                  Enums::GameState::Playing},
         // Two straights merge into a cross, which sets the rest off.
         ChainCase{"MergedStraights",
-                  {{"StraightBomb", 0, 0}, {"StraightBomb", 1, 0}, {"CrossBomb", 0, 2}, {"CrossBomb", 2, 2},
+                  {{"StraightBomb", 0, 0},
+                   {"StraightBomb", 1, 0},
+                   {"CrossBomb", 0, 2},
+                   {"CrossBomb", 2, 2},
                    {"CrossBomb", -2, 0}},
-                  {0, 0}, 100, Enums::GameState::Playing}),
+                  {0, 0},
+                  100,
+                  Enums::GameState::Playing}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 // Nothing locks while bombs play out: a bottle tapped meanwhile pours at once,
@@ -145,13 +155,17 @@ TEST_P(BombMoves, CountAsAPossibleMoveOnlyIfATapStillDoesSomething) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BombMoves,
-    ::testing::Values(BombMoveCase{"AStraightBomb", {{"StraightBomb", 0, 0}}, false, false, true},
-                      BombMoveCase{"ADisabledBomb", {{"StraightBomb", 0, 0}}, false, true, false},
-                      BombMoveCase{"ASpentHelicopter", {{"HelicopterBomb", 0, 0}}, true, false, false},
-                      BombMoveCase{"ASpentHelicopterBesideAnotherBomb",
-                                   {{"HelicopterBomb", 0, 0}, {"StraightBomb", 1, 1}}, true, true, true},
-                      BombMoveCase{"ASpentHelicopterTwoCellsFromAnother",
-                                   {{"HelicopterBomb", 0, 0}, {"StraightBomb", 2, 0}}, true, true, false}),
+    ::testing::Values(
+        BombMoveCase{"AStraightBomb", {{"StraightBomb", 0, 0}}, false, false, true},
+        BombMoveCase{"ADisabledBomb", {{"StraightBomb", 0, 0}}, false, true, false},
+        BombMoveCase{"ASpentHelicopter", {{"HelicopterBomb", 0, 0}}, true, false, false},
+        BombMoveCase{
+            "ASpentHelicopterBesideAnotherBomb", {{"HelicopterBomb", 0, 0}, {"StraightBomb", 1, 1}}, true, true, true},
+        BombMoveCase{"ASpentHelicopterTwoCellsFromAnother",
+                     {{"HelicopterBomb", 0, 0}, {"StraightBomb", 2, 0}},
+                     true,
+                     true,
+                     false}),
     [](const ::testing::TestParamInfo<BombMoveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "BombFixture.h"
 #include "app/InteractionsCounter.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/StoreService.h"
 #include "bombs/CrossBombTile.h"
-#include "effects/LiquidTrail.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "bombs/StraightBombTile.h"
 #include "bombs/TNTBombTile.h"
-#include "BombFixture.h"
+#include "effects/LiquidTrail.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "level/GameData.h"
 #include "ui/GameCanvas.h"
 
@@ -176,13 +176,13 @@ TEST_P(BombTap, FollowsItsOwnRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BombTap,
-    ::testing::Values(TapCase{"Playing", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 5, false, true},
-                      TapCase{"Won", Enums::GameState::Won, Enums::InteractionState::Unlocked, 5, false, false},
-                      TapCase{"Failed", Enums::GameState::Failed, Enums::InteractionState::Unlocked, 5, false, false},
-                      TapCase{"DuringAPour", Enums::GameState::Playing, Enums::InteractionState::Locked, 5, false, true},
-                      TapCase{"NoMovesLeft", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 0, false, true},
-                      TapCase{"ForcedDisabled", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 5, true,
-                              false}),
+    ::testing::Values(
+        TapCase{"Playing", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 5, false, true},
+        TapCase{"Won", Enums::GameState::Won, Enums::InteractionState::Unlocked, 5, false, false},
+        TapCase{"Failed", Enums::GameState::Failed, Enums::InteractionState::Unlocked, 5, false, false},
+        TapCase{"DuringAPour", Enums::GameState::Playing, Enums::InteractionState::Locked, 5, false, true},
+        TapCase{"NoMovesLeft", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 0, false, true},
+        TapCase{"ForcedDisabled", Enums::GameState::Playing, Enums::InteractionState::Unlocked, 5, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BombTiles, TapDuringARealPourSetsItOff) {
@@ -202,8 +202,8 @@ TEST_F(BombTiles, TapDuringARealPourSetsItOff) {
 class BombGoal : public BombFixture, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(BombGoal, AnExplosionCompletingTheLastGoalWinsOnceItHasPlayedOut) {
-  GameManager& m = StartBoard({{"NormalTile", -1, 0}, {"StraightBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 3, 3}},
-                              5, 2);
+  GameManager& m =
+      StartBoard({{"NormalTile", -1, 0}, {"StraightBomb", 0, 0}, {"NormalTile", 1, 0}, {"NormalTile", 3, 3}}, 5, 2);
   m.SetRemainingMoves(GetParam());
   host.PressAt({0, 0});  // the first straight bomb of a fresh install is horizontal
   host.Frames(1);

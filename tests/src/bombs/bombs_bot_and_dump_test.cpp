@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "BombFixture.h"
 #include "app/AutoPlayer.h"
 #include "app/StateDump.h"
 #include "bombs/HelicopterBomb.h"
-#include "BombFixture.h"
 
 namespace pourfall::testing {
 namespace {
@@ -14,7 +14,10 @@ using BombsBotAndDump = BombFixture;
 // hits on take-off and the one it lands on, more than any pour here, and
 // passes it by once it is spent.
 TEST_F(BombsBotAndDump, GreedyTapsAHelicopterByItsReachButNotASpentOne) {
-  StartBoard({{"HelicopterBomb", 0, 0}, {"NormalTile", 0, 1}, {"NormalTile", 0, -1}, {"NormalTile", -1, 0},
+  StartBoard({{"HelicopterBomb", 0, 0},
+              {"NormalTile", 0, 1},
+              {"NormalTile", 0, -1},
+              {"NormalTile", -1, 0},
               {"NormalTile", 1, 0}});
   auto* heli = At<HelicopterBomb>(0, 0);
   AutoPlayer bot(AutoPlayStrategy::Greedy, 1);

@@ -4,11 +4,11 @@
 #include <map>
 #include <set>
 
+#include "BombFixture.h"
 #include "bombs/MergeTable.h"
 #include "bombs/StraightBombTile.h"
 #include "tiles/MultiLevelTile.h"
 #include "tiles/ObstacleTemplates.h"
-#include "BombFixture.h"
 
 namespace pourfall::testing {
 namespace {
@@ -129,7 +129,8 @@ TEST_F(Merging, AResultHitsAnObstacleInItsSlotAndTakesTheNearestBottleInstead) {
   StartBoard(Bottles({{"StraightBomb", 0, 0}, {"TNTBomb", -1, 0}, {"Box", 1, -1}}));
   auto* box = At<StandInTile>(1, -1);
   std::vector<Vec2> collected;
-  auto s = NormalTile::OnCollected.Subscribe([&](NormalTile* t) { collected.push_back(t->transform().position().xy()); });
+  auto s =
+      NormalTile::OnCollected.Subscribe([&](NormalTile* t) { collected.push_back(t->transform().position().xy()); });
   host.PressAt({0, 0});
   // Until the three results have gone off; their rockets have not flown yet.
   for (int frame = 0; frame < 60 && ExplodedOf(BombClass::Cross) < 3; ++frame) host.Frames(1);
@@ -266,7 +267,9 @@ TEST(MergeTable, EveryRowInEitherOrder) {
   using R = BombRole;
   const std::vector<MergeStep> crossAndTNT = {{R::Cross, P::Centre}, {R::TNT, P::RandomNearby}};
   const std::vector<Row> rows = {
-      {C::Helicopter, C::Helicopter, {{R::Helicopter, P::Centre}, {R::Helicopter, P::Centre}, {R::Helicopter, P::Centre}}},
+      {C::Helicopter,
+       C::Helicopter,
+       {{R::Helicopter, P::Centre}, {R::Helicopter, P::Centre}, {R::Helicopter, P::Centre}}},
       {C::Helicopter, C::Straight, {{R::HelicopterStraight, P::Centre}}},
       {C::Helicopter, C::TNT, {{R::HelicopterTNT, P::Centre}}},
       {C::Straight, C::Straight, {{R::Cross, P::Centre}}},

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "BombFixture.h"
 #include "bombs/DiscoSpecialBomb.h"
 #include "bombs/SpecialBombBackground.h"
 #include "bombs/StraightBombTile.h"
-#include "BombFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/GameData.h"
 
@@ -118,11 +118,8 @@ TEST_F(Disco, NeverChoosesAMarkedBottle) {
 
 // Four bottles in one column, two cells apart, so no two made bombs touch.
 std::vector<Cell> ColumnOfFour() {
-  return {{"DiscoBomb", 3, 3},
-          {"NormalTile", 0, 3},
-          {"NormalTile", 0, 1},
-          {"NormalTile", 0, -1},
-          {"NormalTile", 0, -3}};
+  return {
+      {"DiscoBomb", 3, 3}, {"NormalTile", 0, 3}, {"NormalTile", 0, 1}, {"NormalTile", 0, -1}, {"NormalTile", 0, -3}};
 }
 
 TEST_F(Disco, ItsBombsTakeTurnsAndOneSetOffPassesThroughTheOthers) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "BombFixture.h"
 #include "bombs/HelicopterBomb.h"
 #include "bombs/StraightBombTile.h"
 #include "effects/LiquidTrail.h"
 #include "engine/animation/Animator.h"
-#include "BombFixture.h"
 
 namespace pourfall::testing {
 namespace {
@@ -166,8 +166,8 @@ TEST_P(CarriedBomb, IsDroppedAndSetOffWhereItLands) {
   host.PressAt({-3, 0});
   host.Seconds(1);
   ASSERT_EQ(ExplodedOf(GetParam().dropped), 1);
-  auto drop = std::find_if(exploded.begin(), exploded.end(),
-                           [](const Explosion& x) { return x.kind == GetParam().dropped; });
+  auto drop =
+      std::find_if(exploded.begin(), exploded.end(), [](const Explosion& x) { return x.kind == GetParam().dropped; });
   EXPECT_LT(engine::Distance(drop->at, {3, 0}), 0.01f) << "at the box it flew to";
   host.Seconds(2);
   EXPECT_EQ(Count("Box hit"), GetParam().boxHits);

@@ -167,8 +167,8 @@ TEST_F(DragTest, APressOnABombSetsItOffAndDrawsNoChain) {
   auto b = Start({{3, 0, 0, 0.2f}, {4, 0, 0, 0.2f}});
   int exploded = 0;
   auto sub = BombTile::OnExploded.Subscribe([&](BombTile*) { ++exploded; });
-  engine::Object* bomb = host.engine().Instantiate(*engine::Templates::Find("TNTBomb"), {0, 0, 0}, 0,
-                                                   &Manager().Formation->object());
+  engine::Object* bomb =
+      host.engine().Instantiate(*engine::Templates::Find("TNTBomb"), {0, 0, 0}, 0, &Manager().Formation->object());
   host.Frames(1);
   ASSERT_TRUE(bomb->GetComponent<BombTile>()->AcceptsTap());
   Drag({{0, 0}, {3, 0}, {4, 0}});

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/Scenes.h"
+#include "board/BackgroundSpawner.h"
 #include "board/PlayerTile.h"
 #include "board/TileFormation.h"
 #include "effects/BackdropPanel.h"
-#include "board/BackgroundSpawner.h"
 #include "effects/BackgroundTemplates.h"
 #include "effects/CameraAutoSize.h"
 #include "engine/core/Engine.h"
@@ -19,7 +20,6 @@
 #include "level/GameData.h"
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
-#include "TestAssets.h"
 
 namespace pourfall {
 namespace {
@@ -33,10 +33,10 @@ TEST(BackgroundIndexTest, LevelsShareABackgroundInRunsOfE) {
     int level, every, index;
   };
   const Case cases[] = {
-      {1, 3, 0}, {3, 3, 0}, {4, 3, 1}, {6, 3, 1}, {7, 3, 2},  // runs of three
-      {1, 1, 0}, {2, 1, 1},                                   // every level its own
-      {1, 0, 0}, {4, 0, 0}, {7, 0, 0},                        // E = 0: always the first, no division
-      {0, 3, 0}, {-2, 3, 0},                                  // no level yet: never negative
+      {1, 3, 0}, {3, 3, 0},  {4, 3, 1}, {6, 3, 1}, {7, 3, 2},  // runs of three
+      {1, 1, 0}, {2, 1, 1},                                    // every level its own
+      {1, 0, 0}, {4, 0, 0},  {7, 0, 0},                        // E = 0: always the first, no division
+      {0, 3, 0}, {-2, 3, 0},                                   // no level yet: never negative
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BackgroundSpawner::BackgroundIndex(c.level, c.every), c.index) << "level " << c.level << " E " << c.every;

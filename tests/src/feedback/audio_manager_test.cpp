@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "board/CollectionHandler.h"
+#include "effects/GameSounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
 #include "engine/testing/TestHost.h"
 #include "feedback/AudioManager.h"
-#include "effects/GameSounds.h"
 #include "feedback/MusicManager.h"
-#include "board/CollectionHandler.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
 #include "ui/FailScreen.h"
@@ -143,9 +143,9 @@ TEST_F(AudioManagerTest, NewestMusicManagerWinsAndFollowsTheSetting) {
 
 TEST(GameSoundsTest, ClipsStayBelowClippingAndStartAndEndQuietly) {
   const GameSounds& s = GameSounds::Get();
-  for (const auto& clip : {s.tilePop, s.tileAbsorb, s.levelStart, s.win, s.lose, s.extraMovesBought,
-                           s.bombsMergeStarted, s.bombsMergeFinished, s.helicopterTakeOff, s.helicopterLand,
-                           s.discoSpawn, s.discoShot, s.music}) {
+  for (const auto& clip :
+       {s.tilePop, s.tileAbsorb, s.levelStart, s.win, s.lose, s.extraMovesBought, s.bombsMergeStarted,
+        s.bombsMergeFinished, s.helicopterTakeOff, s.helicopterLand, s.discoSpawn, s.discoShot, s.music}) {
     ASSERT_TRUE(clip);
     const auto& x = clip->samples();
     ASSERT_FALSE(x.empty()) << clip->name();

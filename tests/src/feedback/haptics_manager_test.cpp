@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "../ui/LevelSceneFixture.h"
+#include "bombs/BombTile.h"
 #include "engine/platform/Haptics.h"
 #include "feedback/HapticsManager.h"
-#include "bombs/BombTile.h"
 #include "tiles/GlassTile.h"
 #include "tiles/MultiLevelTile.h"
 #include "ui/FailScreen.h"

@@ -4,13 +4,13 @@
 
 #include "../board/CollectionFixture.h"
 #include "bombs/TNTBombTile.h"
-#include "feedback/JellyEffects.h"
 #include "effects/JellySpring.h"
 #include "effects/SquashAndStretch.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SpringJoint2D.h"
+#include "feedback/JellyEffects.h"
 
 namespace pourfall {
 namespace {
@@ -29,9 +29,7 @@ class JellyBoardTest : public testing::CollectionFixture {
   }
   static engine::Object* Container(NormalTile& t) { return t.GetComponent<JellySpring>()->Container(); }
   static engine::Rigidbody2D* Body(NormalTile& t) { return t.GetComponent<JellySpring>()->Body(); }
-  int SquashCount(NormalTile& t) {
-    return static_cast<int>(Container(t)->GetComponents<SquashAndStretch>().size());
-  }
+  int SquashCount(NormalTile& t) { return static_cast<int>(Container(t)->GetComponents<SquashAndStretch>().size()); }
 
   JellyEffects* jelly = nullptr;
 };

@@ -64,19 +64,33 @@ inline void FillWithSoundAssets(AssetFolder& f) {
   using nlohmann::json;
   f.json["config.json"] = {{"TilesFallSpeed", 0.2}};
   json prefabs = json::object();
-  for (const char* key :
-       {"NormalTilePrefab", "LiquidBubblePrefab", "FormationSlotPrefab", "StraightBombPrefab", "CrossBombPrefab",
-        "TNTBombPrefab", "HelicopterBombPrefab", "HelicopterStraightBombPrefab", "HelicopterTNTBombPrefab",
-        "UIGoalPrefab", "WinScreenPrefab", "FloatingTextPrefab", "FailScreenPrefab", "BuyExtraPrefab",
-        "SettingsPanelPrefab", "TutorialCanvasPrefab", "RewardTextPrefab", "FadeCanvasPrefab",
-        "GiveNeighboursParticlePrefab", "LinePrefab"}) {
+  for (const char* key : {"NormalTilePrefab",
+                          "LiquidBubblePrefab",
+                          "FormationSlotPrefab",
+                          "StraightBombPrefab",
+                          "CrossBombPrefab",
+                          "TNTBombPrefab",
+                          "HelicopterBombPrefab",
+                          "HelicopterStraightBombPrefab",
+                          "HelicopterTNTBombPrefab",
+                          "UIGoalPrefab",
+                          "WinScreenPrefab",
+                          "FloatingTextPrefab",
+                          "FailScreenPrefab",
+                          "BuyExtraPrefab",
+                          "SettingsPanelPrefab",
+                          "TutorialCanvasPrefab",
+                          "RewardTextPrefab",
+                          "FadeCanvasPrefab",
+                          "GiveNeighboursParticlePrefab",
+                          "LinePrefab"}) {
     std::string name = key;
     prefabs[key] = "Test" + name.substr(0, name.size() - 6);
   }
   f.json["prefabs.json"] = prefabs;
   auto color = [](const char* hex, const char* symbol) {
-    return json{{"LiquidColor", hex},       {"BottomColor", "#101010"},        {"GlassTint", "#FFFFFF80"},
-                {"Symbol", symbol},         {"TrailPrefab", "TestTrail"},      {"MarkParticlesPrefab", "TestMark"}};
+    return json{{"LiquidColor", hex}, {"BottomColor", "#101010"},   {"GlassTint", "#FFFFFF80"},
+                {"Symbol", symbol},   {"TrailPrefab", "TestTrail"}, {"MarkParticlesPrefab", "TestMark"}};
   };
   f.json["colors/orange.json"] = color("#E69F00", "circle");
   f.json["colors/blue.json"] = color("#0072B2", "star");

@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
-#include <ostream>
 #include <iterator>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -26,14 +26,14 @@ namespace {
 using nlohmann::json;
 const std::string kLevelFile = "assets/levels/001.json";
 using ::testing::AllOf;
+using testing::AssetFolder;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::IsEmpty;
-using ::testing::StartsWith;
-using testing::AssetFolder;
 using testing::RegisterSoundTemplates;
 using testing::RegisterTestKinds;
+using ::testing::StartsWith;
 
 std::filesystem::path ShippedAssets() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets";
@@ -114,9 +114,7 @@ TEST_F(AssetLoaderTest, MapsEveryConfigKeyToItsField) {
   ASSERT_THAT(result.errors, IsEmpty());
   for (size_t i = 0; i < fields.size(); ++i) {
     std::visit(
-        [&](auto member) {
-          EXPECT_EQ(json(result.assets.config.*member), SampleValue(fields[i], i)) << fields[i].key;
-        },
+        [&](auto member) { EXPECT_EQ(json(result.assets.config.*member), SampleValue(fields[i], i)) << fields[i].key; },
         fields[i].member);
   }
 }
@@ -177,7 +175,8 @@ TEST_F(AssetLoaderTest, UnwrittenConfigKeysKeepTheirDefaults) {
 }
 
 TEST_F(AssetLoaderTest, ResolvesIdsToTheSameAssets) {
-  Level(folder_)["ForcedFromTop"] = {{{"ForcedColors", {{{"random", false}, {"forcedData", "green"}}, json::object()}}}};
+  Level(folder_)["ForcedFromTop"] = {
+      {{"ForcedColors", {{{"random", false}, {"forcedData", "green"}}, json::object()}}}};
   LoadResult result = LoadAssets(folder_.Write());
   ASSERT_THAT(result.errors, IsEmpty());
   const Assets& a = result.assets;
@@ -441,10 +440,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownColourOnBottle", [](AssetFolder& f) { Board(f)["legend"]["o"]["forcedColor"] = "teal"; },
                   kLevel + "/FormationPrefab/legend/o/forcedColor: unknown colour \"teal\""},
         ErrorCase{"UnknownColourInTileSet",
-                  [](AssetFolder& f) { f.json["tileset.json"]["Tiles"] = {"orange", "teal", "blue"}; },
+                  [](AssetFolder& f) {
+                    f.json["tileset.json"]["Tiles"] = {"orange", "teal", "blue"};
+                  },
                   "assets/tileset.json: /Tiles/1: unknown colour \"teal\""},
         ErrorCase{"ForcedColourNotNamed",
-                  [](AssetFolder& f) { Level(f)["RequiredColors"][0]["Color"] = {{"random", false}}; },
+                  [](AssetFolder& f) {
+                    Level(f)["RequiredColors"][0]["Color"] = {{"random", false}};
+                  },
                   kLevel + "/RequiredColors/0/Color/forcedData: required when random is false"},
         ErrorCase{"UnknownLevel", [](AssetFolder& f) { f.json["levels.json"]["mainRotation"] = {"042"}; },
                   "assets/levels.json: /mainRotation/0: unknown level \"042\""},
@@ -473,7 +476,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HexWithoutHash", [](AssetFolder& f) { f.json["colors/orange.json"]["LiquidColor"] = "E69F00"; },
                   "assets/colors/orange.json: /LiquidColor: expected a colour \"#RRGGBB\", got \"E69F00\""},
         ErrorCase{"ColourListedTwice",
-                  [](AssetFolder& f) { f.json["tileset.json"]["Tiles"] = {"orange", "blue", "green", "orange"}; },
+                  [](AssetFolder& f) {
+                    f.json["tileset.json"]["Tiles"] = {"orange", "blue", "green", "orange"};
+                  },
                   "assets/tileset.json: /Tiles/3: colour \"orange\" is listed twice"},
         ErrorCase{"SymbolUsedTwice", [](AssetFolder& f) { f.json["colors/blue.json"]["Symbol"] = "circle"; },
                   "assets/tileset.json: /Tiles/1: colour \"blue\" has the same symbol \"circle\" as \"orange\""},
@@ -490,20 +495,33 @@ INSTANTIATE_TEST_SUITE_P(
                   kLevel + "/FormationPrefab/grid/1: row has 6 cells, expected 7"},
         ErrorCase{"CharacterNotInLegend", [](AssetFolder& f) { Board(f)["grid"][0] = "ooxoxoo"; },
                   kLevel + "/FormationPrefab/grid/0: unknown character \"x\" at column 2"},
-        ErrorCase{"DotInLegend", [](AssetFolder& f) { Board(f)["legend"]["."] = {{"template", "NormalTile"}}; },
+        ErrorCase{"DotInLegend",
+                  [](AssetFolder& f) {
+                    Board(f)["legend"]["."] = {{"template", "NormalTile"}};
+                  },
                   kLevel + "/FormationPrefab/legend/.: \".\" is kept for empty cells"},
         ErrorCase{"LegendKeyOfTwoCharacters",
-                  [](AssetFolder& f) { Board(f)["legend"]["oo"] = {{"template", "NormalTile"}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["legend"]["oo"] = {{"template", "NormalTile"}};
+                  },
                   kLevel + "/FormationPrefab/legend/oo: a legend key is one printable character"},
         ErrorCase{"EmptyGrid", [](AssetFolder& f) { Board(f)["grid"] = json::array(); },
                   kLevel + "/FormationPrefab/grid: must hold at least one row"},
-        ErrorCase{"NoTiles", [](AssetFolder& f) { Board(f)["grid"] = {"...", "..."}; },
+        ErrorCase{"NoTiles",
+                  [](AssetFolder& f) {
+                    Board(f)["grid"] = {"...", "..."};
+                  },
                   kLevel + "/FormationPrefab: the board has no tiles"},
-        ErrorCase{"LargeTileInLegend", [](AssetFolder& f) { Board(f)["legend"]["C"] = {{"template", "TestCrate"}}; },
+        ErrorCase{"LargeTileInLegend",
+                  [](AssetFolder& f) {
+                    Board(f)["legend"]["C"] = {{"template", "TestCrate"}};
+                  },
                   kLevel + "/FormationPrefab/legend/C/template: tile template \"TestCrate\" is 2x2; list it under "
                            "\"tiles\""},
         ErrorCase{"ForcedColourOnATileThatIsNoBottle",
-                  [](AssetFolder& f) { Board(f)["legend"]["e"] = {{"template", "TestEgg"}, {"forcedColor", "blue"}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["legend"]["e"] = {{"template", "TestEgg"}, {"forcedColor", "blue"}};
+                  },
                   kLevel + "/FormationPrefab/legend/e/forcedColor: only bottles (NormalTile) take a forced colour"},
         ErrorCase{"SizeUnlikeTheTemplate",
                   [](AssetFolder& f) {
@@ -512,53 +530,67 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kLevel + "/FormationPrefab/tiles/0/width: tile template \"TestCrate\" is 2 cells wide"},
         ErrorCase{"TileOutsideTheGrid",
-                  [](AssetFolder& f) { Board(f)["tiles"] = {{{"template", "TestCrate"}, {"x", 6}, {"y", 0}}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["tiles"] = {{{"template", "TestCrate"}, {"x", 6}, {"y", 0}}};
+                  },
                   kLevel + "/FormationPrefab/tiles/0: 2x2 tile at cell (6, 0) reaches outside the 7x3 grid"},
         ErrorCase{"TileOnAGridCell",
-                  [](AssetFolder& f) { Board(f)["tiles"] = {{{"template", "TestCrate"}, {"x", 0}, {"y", 0}}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["tiles"] = {{{"template", "TestCrate"}, {"x", 0}, {"y", 0}}};
+                  },
                   kLevel + "/FormationPrefab/tiles/0: cell (0, 0) is already taken by /FormationPrefab/grid/2"},
         // Bad input the loader must name, never crash on
         ErrorCase{"UnregisteredCatalogueTemplate",
                   [](AssetFolder& f) { f.json["prefabs.json"]["WinScreenPrefab"] = "WinScren"; },
                   "assets/prefabs.json: /WinScreenPrefab: unknown template \"WinScren\""},
-        ErrorCase{"UnregisteredColourEffect", [](AssetFolder& f) { f.json["colors/orange.json"]["TrailPrefab"] = "Tral"; },
+        ErrorCase{"UnregisteredColourEffect",
+                  [](AssetFolder& f) { f.json["colors/orange.json"]["TrailPrefab"] = "Tral"; },
                   "assets/colors/orange.json: /TrailPrefab: unknown template \"Tral\""},
         ErrorCase{"UnregisteredBoardTemplate",
-                  [](AssetFolder& f) { Board(f)["legend"]["u"] = {{"template", "TestUnbuilt"}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["legend"]["u"] = {{"template", "TestUnbuilt"}};
+                  },
                   kLevel + "/FormationPrefab/legend/u/template: unknown template \"TestUnbuilt\""},
-        ErrorCase{"NumberBeyondADouble",
-                  [](AssetFolder& f) { Rewrite(f, "config.json", "0.2", "1e309"); },
+        ErrorCase{"NumberBeyondADouble", [](AssetFolder& f) { Rewrite(f, "config.json", "0.2", "1e309"); },
                   "assets/config.json: malformed JSON: number overflow parsing '1e309'", true},
-        ErrorCase{"AmountBeyondTheCounters", [](AssetFolder& f) { Level(f)["RequiredColors"][0]["Amount"] = 2147483648u; },
+        ErrorCase{"AmountBeyondTheCounters",
+                  [](AssetFolder& f) { Level(f)["RequiredColors"][0]["Amount"] = 2147483648u; },
                   kLevel + "/RequiredColors/0/Amount: must be at most 2147483647, got 2147483648"},
         ErrorCase{"MovesBeyondTheCounters", [](AssetFolder& f) { Level(f)["Moves"] = 4294967295u; },
                   kLevel + "/Moves: must be at most 2147483647, got 4294967295"},
         ErrorCase{"PaymentBeyondTheCounters",
                   [](AssetFolder& f) { f.json["config.json"]["CurrencyForNormalTile"] = 3000000000u; },
                   "assets/config.json: /CurrencyForNormalTile: must be at most 2147483647, got 3000000000"},
-        ErrorCase{"RepeatedKey", [](AssetFolder& f) { Rewrite(f, "levels/001.json", "\"Moves\": 20", "\"Moves\": 0, \"Moves\": 20"); },
+        ErrorCase{"RepeatedKey",
+                  [](AssetFolder& f) { Rewrite(f, "levels/001.json", "\"Moves\": 20", "\"Moves\": 0, \"Moves\": 20"); },
                   kLevel + "/Moves: repeated key"},
         ErrorCase{"RepeatedNestedKey",
-                  [](AssetFolder& f) { Rewrite(f, "levels/001.json", "\"template\": \"NormalTile\"",
-                                               "\"template\": \"NormalTile\", \"template\": \"NormalTile\""); },
+                  [](AssetFolder& f) {
+                    Rewrite(f, "levels/001.json", "\"template\": \"NormalTile\"",
+                            "\"template\": \"NormalTile\", \"template\": \"NormalTile\"");
+                  },
                   kLevel + "/FormationPrefab/legend/o/template: repeated key"},
         ErrorCase{"UnknownParam",
-                  [](AssetFolder& f) { Board(f)["legend"]["e"] = {{"template", "TestEgg"}, {"params", {{"startingHealt", 2}}}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["legend"]["e"] = {{"template", "TestEgg"}, {"params", {{"startingHealt", 2}}}};
+                  },
                   kLevel + "/FormationPrefab/legend/e/params/startingHealt: unknown field"},
         ErrorCase{"ParamOnATileThatTakesNone",
-                  [](AssetFolder& f) { Board(f)["tiles"] = {{{"template", "NormalTile"}, {"x", 0}, {"y", 0}, {"params", {{"layers", 2}}}}}; },
+                  [](AssetFolder& f) {
+                    Board(f)["tiles"] = {{{"template", "NormalTile"}, {"x", 0}, {"y", 0}, {"params", {{"layers", 2}}}}};
+                  },
                   kLevel + "/FormationPrefab/tiles/0/params/layers: unknown field", false, false},
-        ErrorCase{"LongValueIsShortened",
-                  [](AssetFolder& f) { f.json["colors/orange.json"]["Symbol"] = std::string(1000000, 'x'); },
-                  "assets/colors/orange.json: /Symbol: unknown symbol \"" + std::string(60, 'x') + "\u2026\"" + kSymbols},
+        ErrorCase{
+            "LongValueIsShortened",
+            [](AssetFolder& f) { f.json["colors/orange.json"]["Symbol"] = std::string(1000000, 'x'); },
+            "assets/colors/orange.json: /Symbol: unknown symbol \"" + std::string(60, 'x') + "\u2026\"" + kSymbols},
         ErrorCase{"ControlCharacterInAKey",
                   [](AssetFolder& f) { f.json["config.json"][std::string("Tiles\0Fall\x1b\x7f", 12)] = 1; },
                   "assets/config.json: /Tiles\\u0000Fall\\u001b\\u007f: unknown field"},
         ErrorCase{"ControlCharacterWhereTheTextBreaks", [](AssetFolder& f) { f.text["config.json"] = "\x7f"; },
                   "assets/config.json: malformed JSON: parse error at line 1, column 1: syntax error while parsing "
                   "value - invalid literal; last read: '\\u007f'"},
-        ErrorCase{"LongKeyIsShortened",
-                  [](AssetFolder& f) { f.json["config.json"][std::string(5000, 'k')] = 1; },
+        ErrorCase{"LongKeyIsShortened", [](AssetFolder& f) { f.json["config.json"][std::string(5000, 'k')] = 1; },
                   "assets/config.json: /" + std::string(119, 'k') + "\u2026: unknown field"},
         ErrorCase{"TilesOnOneCell",
                   [](AssetFolder& f) {

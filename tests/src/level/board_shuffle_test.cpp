@@ -7,10 +7,10 @@
 
 #include "../bombs/BombFixture.h"
 #include "app/AutoPlayer.h"
-#include "level/PossibleMoves.h"
 #include "engine/ui/TextLabel.h"
 #include "level/BoardShuffle.h"
 #include "level/GameData.h"
+#include "level/PossibleMoves.h"
 #include "ui/LoseScreen.h"
 #include "ui/NoticeText.h"
 
@@ -57,8 +57,8 @@ class StuckBoardTest : public BombFixture {
 };
 
 // A row where no two neighbours share a colour once the red pair has poured.
-const std::vector<Painted> kRow = {{-2, 0, kGreen}, {-1, 0, kBlue}, {0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlue},
-                                   {0, 1, kRed}};
+const std::vector<Painted> kRow = {{-2, 0, kGreen}, {-1, 0, kBlue}, {0, 0, kRed},
+                                   {1, 0, kGreen},  {2, 0, kBlue},  {0, 1, kRed}};
 
 TEST_F(StuckBoardTest, IsShuffledIntoAPourWithItsFillsAndColoursTheSameWayForASeed) {
   std::vector<std::vector<std::string>> shuffles;
@@ -149,16 +149,17 @@ using GS = Enums::GameState;
 using LR = Enums::LossReason;
 INSTANTIATE_TEST_SUITE_P(
     Cases, StuckBoards,
-    ::testing::Values(StuckCase{"EachColourOnce", kEachColourOnce, 3, 0, false, GS::Failed, LR::NoMovePossible, false, false},
-                      StuckCase{"NoTwoBottlesClose", kApart, 3, 0, false, GS::Failed, LR::NoMovePossible, false, false},
-                      StuckCase{"Shufflable", kShufflable, 3, 0, false, GS::Playing, LR::None, false, true},
-                      // More moves could not help: no offer, however rich the player.
-                      StuckCase{"LastMoveAndNothingCanHelp", kEachColourOnce, 1, 500, false, GS::Failed,
-                                LR::NoMovePossible, false, false},
-                      StuckCase{"LastMoveShufflable", kShufflable, 1, 500, false, GS::Playing, LR::None, true, false},
-                      StuckCase{"LastMoveShufflableAndPoor", kShufflable, 1, 0, false, GS::Failed, LR::OutOfMoves, false, false},
-                      // A chain of one is always a move.
-                      StuckCase{"DrawingLevel", kEachColourOnce, 3, 0, true, GS::Playing, LR::None, false, false}),
+    ::testing::Values(
+        StuckCase{"EachColourOnce", kEachColourOnce, 3, 0, false, GS::Failed, LR::NoMovePossible, false, false},
+        StuckCase{"NoTwoBottlesClose", kApart, 3, 0, false, GS::Failed, LR::NoMovePossible, false, false},
+        StuckCase{"Shufflable", kShufflable, 3, 0, false, GS::Playing, LR::None, false, true},
+        // More moves could not help: no offer, however rich the player.
+        StuckCase{"LastMoveAndNothingCanHelp", kEachColourOnce, 1, 500, false, GS::Failed, LR::NoMovePossible, false,
+                  false},
+        StuckCase{"LastMoveShufflable", kShufflable, 1, 500, false, GS::Playing, LR::None, true, false},
+        StuckCase{"LastMoveShufflableAndPoor", kShufflable, 1, 0, false, GS::Failed, LR::OutOfMoves, false, false},
+        // A chain of one is always a move.
+        StuckCase{"DrawingLevel", kEachColourOnce, 3, 0, true, GS::Playing, LR::None, false, false}),
     [](const ::testing::TestParamInfo<StuckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/Scenes.h"
 #include "board/FormationSlot.h"
 #include "board/NormalTile.h"
@@ -14,7 +15,6 @@
 #include "level/GameManager.h"
 #include "level/assets/Assets.h"
 #include "level/assets/FormationReader.h"
-#include "TestAssets.h"
 
 namespace pourfall {
 namespace {

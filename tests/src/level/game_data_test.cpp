@@ -130,13 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoolProperty{"musicsettingkey", &GameData::MusicSetting, &GameData::SetMusicSetting},
         BoolProperty{"hapticsettingkey", &GameData::HapticsSetting, &GameData::SetHapticsSetting},
         BoolProperty{"bombtutorialkey", &GameData::BombTutorialCompleted, &GameData::SetBombTutorialCompleted},
-        BoolProperty{"taptutorialkey", &GameData::TapOnTileTutorialCompleted,
-                     &GameData::SetTapOnTileTutorialCompleted},
+        BoolProperty{"taptutorialkey", &GameData::TapOnTileTutorialCompleted, &GameData::SetTapOnTileTutorialCompleted},
         BoolProperty{"eggstutorialkey", &GameData::EggsTutorialCompleted, &GameData::SetEggsTutorialCompleted},
         BoolProperty{"safetutorialkey", &GameData::SafeTutorialCompleted, &GameData::SetSafeTutorialCompleted},
         BoolProperty{"gifttutorialkey", &GameData::GiftTutorialCompleted, &GameData::SetGiftTutorialCompleted},
-        BoolProperty{"cameratutorialkey", &GameData::CameraTutorialCompleted,
-                     &GameData::SetCameraTutorialCompleted},
+        BoolProperty{"cameratutorialkey", &GameData::CameraTutorialCompleted, &GameData::SetCameraTutorialCompleted},
         BoolProperty{"jartutorialkey", &GameData::JarTutorialCompleted, &GameData::SetJarTutorialCompleted},
         BoolProperty{"wardrobetutorialkey", &GameData::WardrobeTutorialCompleted,
                      &GameData::SetWardrobeTutorialCompleted},
@@ -183,7 +181,7 @@ TEST(GameDataKeysTest, FindsEveryKeyByKeyOrPropertyWithItsType) {
   }
   EXPECT_EQ(GameData::Keys().size(), std::size(expected));
   EXPECT_FALSE(GameData::FindKey("levelsfinishedkey").has_value());  // keys are case-sensitive
-  EXPECT_FALSE(GameData::FindKey("AnalyticsConsent").has_value());  // the consent service's, not ours
+  EXPECT_FALSE(GameData::FindKey("AnalyticsConsent").has_value());   // the consent service's, not ours
 }
 
 TEST_F(GameDataTest, ResetTutorialsClearsEveryTutorialFlagAndNothingElse) {
@@ -199,9 +197,9 @@ TEST(GameDataKeysTest, ParsesTypedInValues) {
   KeyInfo flag{"k", "K", KeyType::Bool};
   KeyInfo number{"k", "K", KeyType::Int};
   const std::tuple<const KeyInfo*, const char*, std::optional<int>> cases[] = {
-      {&flag, "true", 1},        {&flag, "1", 1},          {&flag, "false", 0},         {&flag, "0", 0},
-      {&flag, "yes", {}},        {&flag, "2", {}},         {&number, "-3", -3},         {&number, "150", 150},
-      {&number, "", {}},         {&number, "12x", {}},     {&number, "99999999999", {}}, {&number, "1.5", {}},
+      {&flag, "true", 1}, {&flag, "1", 1},      {&flag, "false", 0},          {&flag, "0", 0},
+      {&flag, "yes", {}}, {&flag, "2", {}},     {&number, "-3", -3},          {&number, "150", 150},
+      {&number, "", {}},  {&number, "12x", {}}, {&number, "99999999999", {}}, {&number, "1.5", {}},
   };
   for (const auto& [info, text, value] : cases) {
     EXPECT_EQ(info->Parse(text), value) << text;

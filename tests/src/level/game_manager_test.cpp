@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "TestAssets.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
 #include "board/NormalTile.h"
@@ -14,7 +15,6 @@
 #include "level/assets/Assets.h"
 #include "ui/FailScreen.h"
 #include "ui/GameCanvas.h"
-#include "TestAssets.h"
 
 namespace pourfall {
 namespace {

@@ -134,7 +134,8 @@ TEST(LevelValidationTest, EveryGoalKindCountsItsOwnTilesAndOnlyBoardCountsAreRep
   };
   ASSERT_EQ(std::size(named), kGoalKinds.size());
   for (const auto& [count, amount] : named) {
-    auto row = std::find_if(kGoalKinds.begin(), kGoalKinds.end(), [&](const GoalKind& g) { return g.amount == amount; });
+    auto row =
+        std::find_if(kGoalKinds.begin(), kGoalKinds.end(), [&](const GoalKind& g) { return g.amount == amount; });
     ASSERT_NE(row, kGoalKinds.end());
     EXPECT_EQ((level.*count)(), level.CountOf(row->tile)) << row->key;
   }

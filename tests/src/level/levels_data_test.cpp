@@ -17,8 +17,8 @@ namespace {
 struct ChoiceCase {
   const char* name;
   int storedProgress;
-  int rotationLength;   // with 3 initial levels
-  bool fromRotation;    // else from the initial levels
+  int rotationLength;  // with 3 initial levels
+  bool fromRotation;   // else from the initial levels
   size_t index;
   int levelAsInt;
 };
@@ -55,18 +55,17 @@ TEST_P(LevelChoiceTest, ChoosesByProgressAndNumbersItProgressPlusOne) {
 }
 
 // n = 3 initial levels, m = 2 in rotation unless the case says otherwise.
-INSTANTIATE_TEST_SUITE_P(
-    Progress, LevelChoiceTest,
-    ::testing::Values(ChoiceCase{"Zero", 0, 2, false, 0, 1},
-                      ChoiceCase{"LastInitial", 2, 2, false, 2, 3},
-                      ChoiceCase{"FirstRotation", 3, 2, true, 0, 4},
-                      ChoiceCase{"LastRotation", 4, 2, true, 1, 5},
-                      ChoiceCase{"RotationWrapsAround", 5, 2, true, 0, 6},
-                      ChoiceCase{"NegativeProgressIsZero", -3, 2, false, 0, 1},
-                      ChoiceCase{"BeyondInitialWithoutRotation", 7, 0, false, 0, 8},
-                      // (INT_MAX - 3) % 2 = 0; the number saturates instead of overflowing.
-                      ChoiceCase{"LargestProgress", INT_MAX, 2, true, 0, INT_MAX}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Progress, LevelChoiceTest,
+                         ::testing::Values(ChoiceCase{"Zero", 0, 2, false, 0, 1},
+                                           ChoiceCase{"LastInitial", 2, 2, false, 2, 3},
+                                           ChoiceCase{"FirstRotation", 3, 2, true, 0, 4},
+                                           ChoiceCase{"LastRotation", 4, 2, true, 1, 5},
+                                           ChoiceCase{"RotationWrapsAround", 5, 2, true, 0, 6},
+                                           ChoiceCase{"NegativeProgressIsZero", -3, 2, false, 0, 1},
+                                           ChoiceCase{"BeyondInitialWithoutRotation", 7, 0, false, 0, 8},
+                                           // (INT_MAX - 3) % 2 = 0; the number saturates instead of overflowing.
+                                           ChoiceCase{"LargestProgress", INT_MAX, 2, true, 0, INT_MAX}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelsDataTest, CountsBothListsAndHasNothingToChooseWhenEmpty) {
   engine::testing::TestHost host;

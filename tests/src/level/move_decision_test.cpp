@@ -58,12 +58,11 @@ TEST_P(LastMoveTest, RunningOutOfMovesWaitsForTheLastMoveToResolve) {
   EXPECT_EQ(lost, GetParam().lastMoveMeetsGoals ? 0 : 1) << "out of moves once nothing is in flight";
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, LastMoveTest,
-                         ::testing::Values(LastMoveCase{"SpreadGoalsMet", false, true},
-                                           LastMoveCase{"SpreadGoalsOpen", false, false},
-                                           LastMoveCase{"NoSpreadGoalsMet", true, true},
-                                           LastMoveCase{"NoSpreadGoalsOpen", true, false}),
-                         [](const ::testing::TestParamInfo<LastMoveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moves, LastMoveTest,
+    ::testing::Values(LastMoveCase{"SpreadGoalsMet", false, true}, LastMoveCase{"SpreadGoalsOpen", false, false},
+                      LastMoveCase{"NoSpreadGoalsMet", true, true}, LastMoveCase{"NoSpreadGoalsOpen", true, false}),
+    [](const ::testing::TestParamInfo<LastMoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OverlappingMovesTest, GoalsMetWhileAnotherMoveIsInFlightWinAtOnce) {
   Tiles t = StartTwoPairs(3);
@@ -106,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Moves, CountedCollectionsTest,
                          ::testing::Values(CountedCase{"NoSpreadShortTravel", true, 0.05f},
                                            CountedCase{"NoSpreadLongTravel", true, 1},
                                            CountedCase{"SpreadShortTravel", false, 0.05f}),
-                         [](const ::testing::TestParamInfo<CountedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CountedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 class FirstFrameTest : public testing::LevelSceneFixture {};
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "level/ColourShuffle.h"
 #include "level/PossibleMoves.h"
-#include "engine/core/Random.h"
 #include "level/assets/TileData.h"
 
 namespace pourfall {
@@ -20,9 +20,7 @@ TileData Colour(const char* id) {
 }
 const TileData kRed = Colour("red"), kBlue = Colour("blue"), kGreen = Colour("green"), kYellow = Colour("yellow");
 
-MoveBottle At(float x, float y, const TileData& color, bool tappable = true) {
-  return {{x, y, 0}, &color, tappable};
-}
+MoveBottle At(float x, float y, const TileData& color, bool tappable = true) { return {{x, y, 0}, &color, tappable}; }
 
 struct BoardCase {
   const char* name;
@@ -50,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoardCase{"NeitherTakesATap", {At(0, 0, kRed, false), At(1, 0, kRed, false), At(5, 0, kRed)}, false, false},
         // Colours that a shuffle can bring together.
         BoardCase{"LoneColoursSharedFurtherOff", {At(0, 0, kRed), At(1, 0, kBlue), At(2, 0, kRed)}, false, true},
-        BoardCase{"EveryColourOnce", {At(0, 0, kRed), At(1, 0, kBlue), At(0, 1, kGreen), At(1, 1, kYellow)}, false,
-                  false},
+        BoardCase{
+            "EveryColourOnce", {At(0, 0, kRed), At(1, 0, kBlue), At(0, 1, kGreen), At(1, 1, kYellow)}, false, false},
         // Holes between every two bottles: no colour can meet another.
         BoardCase{"NoTwoClose", {At(0, 0, kRed), At(2, 0, kBlue), At(4, 0, kRed), At(6, 0, kBlue)}, false, false}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.name); });
@@ -77,7 +75,8 @@ TEST(ColourShuffle, GivesAPourWithTheSameColoursTheSameWayForASeed) {
     palette.push_back(&distinct[i]);
   }
   std::vector<MoveBottle> bottles;
-  for (size_t i = 0; i < palette.size(); ++i) bottles.push_back({{3.0f * static_cast<float>(i), 0, 0}, palette[i], true});
+  for (size_t i = 0; i < palette.size(); ++i)
+    bottles.push_back({{3.0f * static_cast<float>(i), 0, 0}, palette[i], true});
   bottles.push_back({{1, 0, 0}, palette[5], true});  // the one close pair is (0, 0) and (1, 0)
   ASSERT_FALSE(AnyPour(bottles));
   std::vector<const TileData*> original;

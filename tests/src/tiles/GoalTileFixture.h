@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/CurrencyRewardsManager.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
@@ -15,9 +16,9 @@
 #include "board/TileFormation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestHost.h"
-#include "engine/platform/Haptics.h"
 #include "feedback/HapticsManager.h"
 #include "level/GameData.h"
 #include "level/GameManager.h"
@@ -26,7 +27,6 @@
 #include "ui/GameCanvas.h"
 #include "ui/GameCanvasBuilder.h"
 #include "ui/UIGoal.h"
-#include "TestAssets.h"
 
 namespace pourfall::testing {
 

@@ -6,12 +6,12 @@
 
 #include "../ui/LevelSceneFixture.h"
 #include "board/FormationSlot.h"
+#include "effects/Liquid.h"
 #include "level/assets/FormationSpec.h"
 #include "tiles/GlassTile.h"
 #include "tiles/MultiLevelTile.h"
 #include "tiles/WardrobeTile.h"
 #include "ui/UIGoal.h"
-#include "effects/Liquid.h"
 
 namespace pourfall::testing {
 
@@ -19,8 +19,8 @@ namespace pourfall::testing {
 // (x = -3..3) and whatever goal tiles a test places above them.
 class TileSceneFixture : public LevelSceneFixture {
  protected:
-  void Place(const char* templateName, TileKindId kind, float x, float y, nlohmann::json params = nlohmann::json::object(),
-             int width = 1, int height = 1) {
+  void Place(const char* templateName, TileKindId kind, float x, float y,
+             nlohmann::json params = nlohmann::json::object(), int width = 1, int height = 1) {
     TilePlacement p;
     p.templateName = templateName;
     p.kind = kind;

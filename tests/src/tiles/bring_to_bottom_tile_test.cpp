@@ -12,7 +12,8 @@ namespace {
 class BringToBottomTileTest : public testing::GoalTileFixture {
  protected:
   int eggsCollected = 0;
-  engine::Subscription counting = BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile*) { ++eggsCollected; });
+  engine::Subscription counting =
+      BringToBottomTile::OnCollected.Subscribe([this](BringToBottomTile*) { ++eggsCollected; });
 };
 
 TEST_F(BringToBottomTileTest, AnEggInTheBottomRowIsCollectedOnItsFirstFrame) {

@@ -39,8 +39,8 @@ TEST_F(GoalTilesUnderBombsTest, ATNTBlastGivesACameraOnePhotoAndLeavesAnEggOnIts
 }
 
 TEST_F(GoalTilesUnderBombsTest, ABlastLeavesTheCubesButTheBottlesItPopsBesideTakeTheirs) {
-  Place("MultiColor", 0, 0, nullptr, {{"colors", {{{"random", false}, {"forcedData", "red"}},
-                                                      {{"random", false}, {"forcedData", "green"}}}}});
+  Place("MultiColor", 0, 0, nullptr,
+        {{"colors", {{{"random", false}, {"forcedData", "red"}}, {{"random", false}, {"forcedData", "green"}}}}});
   Place("TNTBomb", 1, 0);
   Bottle(0, 1, red());     // in the blast, beside the tile
   Bottle(-1, 0, green());  // beside the tile, out of the blast

@@ -61,17 +61,20 @@ TEST_P(MultiColorParamsErrorTest, IsNamedOnceWhereItIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Problems, MultiColorParamsErrorTest,
-    ::testing::Values(
-        Case{"NotAList", json::object(), ": expected a list, got object"},
-        Case{"NoCube", json::array(), ": a multi-colour tile holds 1 to 4 cubes, got 0"},
-        Case{"FiveCubes", {Random(), Random(), Random(), Random(), Random()},
-             ": a multi-colour tile holds 1 to 4 cubes, got 5"},
-        Case{"UnknownColour", {Forced("teal")}, "/0/forcedData: unknown colour \"teal\""},
-        Case{"ColourNotInPlay", {Random(), Forced("blue")},
-             "/1/forcedData: colour \"blue\" is not in play: name it in RequiredColors"},
-        Case{"MoreRandomCubesThanColours", {Random(), Random(), Random()},
-             ": 3 random cubes, but the level plays only 2 colours"},
-        Case{"MisspeltKey", {{{"random", true}, {"forcedDta", "orange"}}}, "/0/forcedDta: unknown field"}),
+    ::testing::Values(Case{"NotAList", json::object(), ": expected a list, got object"},
+                      Case{"NoCube", json::array(), ": a multi-colour tile holds 1 to 4 cubes, got 0"},
+                      Case{"FiveCubes",
+                           {Random(), Random(), Random(), Random(), Random()},
+                           ": a multi-colour tile holds 1 to 4 cubes, got 5"},
+                      Case{"UnknownColour", {Forced("teal")}, "/0/forcedData: unknown colour \"teal\""},
+                      Case{"ColourNotInPlay",
+                           {Random(), Forced("blue")},
+                           "/1/forcedData: colour \"blue\" is not in play: name it in RequiredColors"},
+                      Case{"MoreRandomCubesThanColours",
+                           {Random(), Random(), Random()},
+                           ": 3 random cubes, but the level plays only 2 colours"},
+                      Case{
+                          "MisspeltKey", {{{"random", true}, {"forcedDta", "orange"}}}, "/0/forcedDta: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

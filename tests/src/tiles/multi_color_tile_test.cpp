@@ -3,11 +3,11 @@
 #include <set>
 
 #include "GoalTileFixture.h"
-#include "tiles/MultiColorTile.h"
 #include "effects/SymbolMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "tiles/MultiColorTile.h"
 #include "tiles/MultiColorTileCube.h"
 
 namespace pourfall {
@@ -98,15 +98,14 @@ TEST_P(MultiColorCaseTest, EachMatchingNeighbourTakesOneCubeOfItsColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bottles, MultiColorCaseTest,
-    ::testing::Values(Case{"BlueBesideChangesNothing", {{{1, 0}, 2}}, 1, 1},
-                      Case{"RedDiagonalChangesNothing", {{{1, 1}, 0}}, 1, 1},
-                      Case{"RedTwoCellsAwayChangesNothing", {{{0, 2}, 0}}, 1, 1},
-                      Case{"RedBelowTakesTheRedCube", {{{0, -1}, 0}}, 0, 1},
-                      Case{"ASecondRedFindsNoRedLeft", {{{-1, 0}, 0}, {{1, 0}, 0}}, 0, 1},
-                      Case{"RedAndGreenEmptyIt", {{{-1, 0}, 0}, {{0, 1}, 1}}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bottles, MultiColorCaseTest,
+                         ::testing::Values(Case{"BlueBesideChangesNothing", {{{1, 0}, 2}}, 1, 1},
+                                           Case{"RedDiagonalChangesNothing", {{{1, 1}, 0}}, 1, 1},
+                                           Case{"RedTwoCellsAwayChangesNothing", {{{0, 2}, 0}}, 1, 1},
+                                           Case{"RedBelowTakesTheRedCube", {{{0, -1}, 0}}, 0, 1},
+                                           Case{"ASecondRedFindsNoRedLeft", {{{-1, 0}, 0}, {{1, 0}, 0}}, 0, 1},
+                                           Case{"RedAndGreenEmptyIt", {{{-1, 0}, 0}, {{0, 1}, 1}}, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Its effect removes the emptied tile, which leaves its slot at once: the
 // move's gravity pass lets the bottle above fall into its cell.

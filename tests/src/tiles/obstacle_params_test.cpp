@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Template.h"
-#include "level/assets/Assets.h"
-#include "level/assets/FormationReader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/testing/TestHost.h"
+#include "level/assets/Assets.h"
+#include "level/assets/FormationReader.h"
 #include "level/assets/TileKind.h"
 #include "tiles/MultiLevelTile.h"
 #include "tiles/ObstacleParams.h"

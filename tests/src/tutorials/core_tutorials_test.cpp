@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TutorialFixture.h"
 #include "bombs/BombTile.h"
 #include "combo/CPITileMerger.h"
 #include "engine/render/Camera.h"
@@ -11,7 +12,6 @@
 #include "tutorials/TutorialHighlighter.h"
 #include "tutorials/TutorialHint.h"
 #include "tutorials/TutorialsInitializer.h"
-#include "TutorialFixture.h"
 
 namespace pourfall::testing {
 namespace {

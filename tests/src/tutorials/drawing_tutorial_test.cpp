@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TutorialFixture.h"
 #include "board/CollectionHandler.h"
 #include "combo/CPITileMerger.h"
 #include "engine/render/Camera.h"
@@ -8,7 +9,6 @@
 #include "level/GameData.h"
 #include "tutorials/TutorialHandPath.h"
 #include "tutorials/Tutorial_Drawing.h"
-#include "TutorialFixture.h"
 
 namespace pourfall::testing {
 namespace {
@@ -90,7 +90,7 @@ TEST(TutorialHandPathTest, RestsOnTheEndsAndGlidesThroughThePointsInOrder) {
   path.restSeconds = 0.5f;
   path.secondsPerStep = 1;
   const std::pair<float, engine::Vec2> cases[] = {
-      {0.2f, {0, 0}},   {1.0f, {50, 0}},  {2.0f, {100, 25}},
+      {0.2f, {0, 0}},    {1.0f, {50, 0}}, {2.0f, {100, 25}},
       {2.6f, {100, 50}}, {3.2f, {0, 0}},  // the loop is 3 s: back on the first point
   };
   for (const auto& [t, at] : cases) EXPECT_NEAR((path.PositionAt(t) - at).Length(), 0, 0.01f) << t;

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "TutorialFixture.h"
+#include "board/TileFormation.h"
+#include "bombs/DiscoSpecialBomb.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "bombs/DiscoSpecialBomb.h"
-#include "board/TileFormation.h"
 #include "level/GameData.h"
 #include "tutorials/TileIntroTutorial.h"
 #include "tutorials/TutorialHighlighter.h"
-#include "TutorialFixture.h"
 
 namespace pourfall::testing {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TutorialFixture.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialsInitializer.h"
-#include "TutorialFixture.h"
 
 namespace pourfall::testing {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "TutorialFixture.h"
 #include "tutorials/TutorialHint.h"
 #include "ui/UIGoal.h"
-#include "TutorialFixture.h"
 
 namespace pourfall::testing {
 namespace {

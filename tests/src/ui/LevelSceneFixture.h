@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestAssets.h"
 #include "app/CurrencyRewardsManager.h"
 #include "app/Scenes.h"
 #include "board/CollectionHandler.h"
@@ -21,7 +22,6 @@
 #include "level/assets/Assets.h"
 #include "ui/GameCanvas.h"
 #include "ui/GameCanvasBuilder.h"
-#include "TestAssets.h"
 
 namespace pourfall::testing {
 

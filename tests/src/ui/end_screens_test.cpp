@@ -63,7 +63,7 @@ TEST_F(EndScreensTest, CurrencyOneBelowThePriceShowsWhatWasLeftAndTryAgainReload
   GameManager& m = StartLevel();
   engine::Ref<GameManager> old(&m);
   NormalTile::OnCollected.Raise(Bottle(color(1)));  // the second goal is met
-  GameData::SetTotalPlayerCurrency(149);             // whatever the bottle paid
+  GameData::SetTotalPlayerCurrency(149);            // whatever the bottle paid
   RunOutOfMoves(m);
   EXPECT_EQ(Find<FailScreen>(), nullptr) << "no offer the player cannot pay for";
   EXPECT_EQ(m.State, Enums::GameState::Failed);
@@ -170,7 +170,8 @@ TEST(WinScreenText, SaysHowManyMovesWereLeft) {
   const struct {
     uint32_t moves;
     const char* text;
-  } cases[] = {{0, "Won on the last move!"}, {1, "1 move to spare"}, {3, "3 moves to spare"}, {12, "12 moves to spare"}};
+  } cases[] = {
+      {0, "Won on the last move!"}, {1, "1 move to spare"}, {3, "3 moves to spare"}, {12, "12 moves to spare"}};
   for (const auto& c : cases) EXPECT_EQ(WinScreen::MovesToSpareText(c.moves), c.text) << c.moves;
 }
 

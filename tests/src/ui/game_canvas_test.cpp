@@ -182,7 +182,8 @@ TEST_F(GameCanvasTest, SpecialGoalTakesTheFirstActiveTileOfItsClassAndNeedsSuchT
   };
   engine::Templates::Register({"TestHiddenBox", box("TestHiddenIcon", false)});
   engine::Templates::Register({"TestBox", box("TestBoxIcon", true)});
-  for (const char* icon : {"TestHiddenIcon", "TestBoxIcon"}) engine::Templates::Register({icon, [](engine::Object&) {}});
+  for (const char* icon : {"TestHiddenIcon", "TestBoxIcon"})
+    engine::Templates::Register({icon, [](engine::Object&) {}});
   // Replaces two bottles of the row; validation counts both boxes.
   auto& tiles = level().FormationPrefab.tiles;
   for (auto [index, name] : {std::pair{0, "TestHiddenBox"}, std::pair{1, "TestBox"}}) {

@@ -10,9 +10,9 @@
 #include "engine/platform/Haptics.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreService.h"
+#include "engine/ui/RectTransform.h"
 #include "feedback/AudioManager.h"
 #include "feedback/MusicManager.h"
-#include "engine/ui/RectTransform.h"
 #include "tutorials/TutorialCanvas.h"
 #include "ui/SettingsPanel.h"
 
@@ -101,7 +101,8 @@ TEST_F(SettingsPanelTest, RestartReloadsTheSameLevelAndKeepsTheBankedCurrency) {
 // Two launches on one save file: each is an engine of its own.
 TEST(SettingsPersistenceTest, ASettingPersistsIntoTheNextLevelAndTheNextLaunch) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("pourfall-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("pourfall-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(dir);
   RegisterTemplates();
   Assets assets;

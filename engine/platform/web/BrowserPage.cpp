@@ -22,6 +22,8 @@ void RunFrame() {
   if (!Frame()()) emscripten_cancel_main_loop();
 }
 
+// JavaScript, not C++: the formatter would split its operators.
+// clang-format off
 EM_JS(void, pourfall_tell_page, (const char* name), {
   if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name));
 });
@@ -29,6 +31,7 @@ EM_JS(void, pourfall_tell_page, (const char* name), {
 EM_JS(void, pourfall_add_answer, (const char* name, int id), {
   Module[UTF8ToString(name)] = function() { return UTF8ToString(_pourfall_page_answer(id)); };
 });
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 // Local storage throws when switched off (some private modes) or full.
+// JavaScript, not C++: the formatter would split its operators.
+// clang-format off
 EM_JS(int, pourfall_storage_available, (), {
   try {
     var probe = 'pourfall.probe';
@@ -27,7 +29,7 @@ EM_JS(char*, pourfall_storage_read, (const char* name), {
     text = localStorage.getItem(UTF8ToString(name));
   } catch (e) {
   }
-  if (text == = null) return 0;
+  if (text === null) return 0;
   var size = lengthBytesUTF8(text) + 1;
   var copy = _malloc(size);
   stringToUTF8(text, copy, size);
@@ -42,6 +44,7 @@ EM_JS(int, pourfall_storage_write, (const char* name, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 class LocalStorageSlots final : public TextSlots {
  public:

@@ -28,9 +28,9 @@ PlaySession::PlaySession(engine::Engine& engine, PlaySessionOptions options,
   }));
   subscriptions_.push_back(CollectionHandler::OnCollectionStarted.Subscribe([this] { idleFrames_ = 0; }));
   // A move's last pass: with nothing else still coming down, the board is as
-  // the player is left with it.
+  // the player is left with it. Only the bot's line reports it.
   subscriptions_.push_back(CollectionHandler::OnCollectionFinished.Subscribe([this] {
-    if (level_ && !level_->MoveInFlight()) LookForHoles();
+    if (bot_ && level_ && !level_->MoveInFlight()) LookForHoles();
   }));
   subscriptions_.push_back(GameManager::OnRemainingMovesChanged.Subscribe([this] {
     const uint32_t now = GameManager::Instance ? GameManager::Instance->RemainingMoves() : 0;

@@ -107,7 +107,7 @@ void NormalTile::OnUpdate() {
 bool NormalTile::AcceptsTap() const {
   const LevelState* m = _gameManager;
   if (!m || !m->TakesMoves() || !m->TakesTaps()) return false;
-  if (_fillPercentage < kEmpty || _fillPercentage >= m->Config().ConsideredFull) return false;
+  if (!FillTakesTap(_fillPercentage, m->Config().ConsideredFull)) return false;
   return engine().time().timeExact() - _lastTimeClicked + engine::kGameTimeEpsilon >= kTapInterval;
 }
 

@@ -44,6 +44,8 @@ class NormalTile : public PlayerTile {
   static constexpr double kTapInterval = 0.2;
   // Fill below which a bottle counts as empty and ignores taps.
   static constexpr float kEmpty = 0.01f;
+  // Whether a bottle so filled takes a tap: neither empty nor full.
+  static bool FillTakesTap(float fill, float consideredFull) { return fill >= kEmpty && fill < consideredFull; }
   // Authored length of "FallIn"; played stretched to the config's TilesFallSpeed.
   static constexpr float kFallInDuration = 0.25f;
   // Length of "Shuffle": the colour changes halfway, while the bottle is smallest.

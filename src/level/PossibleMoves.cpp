@@ -14,9 +14,8 @@ namespace pourfall {
 std::vector<MoveBottle> MoveBottlesOf(const std::vector<NormalTile*>& bottles, const ConfigData& config) {
   std::vector<MoveBottle> out;
   for (const NormalTile* bottle : bottles) {
-    const float fill = bottle->FillPercentage();
-    out.push_back(
-        {bottle->transform().position(), bottle->Data, fill >= NormalTile::kEmpty && fill < config.ConsideredFull});
+    out.push_back({bottle->transform().position(), bottle->Data,
+                   NormalTile::FillTakesTap(bottle->FillPercentage(), config.ConsideredFull)});
   }
   return out;
 }

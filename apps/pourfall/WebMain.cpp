@@ -49,7 +49,7 @@ class FrameTimes {
   }
 
  private:
-  static constexpr size_t kKept = 300;
+  static constexpr size_t kKept = 600;  // 10 s at 60 frames a second
   std::vector<double> times_;
   size_t next_ = 0;
 };

@@ -6,7 +6,7 @@ import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const webDir = process.env.POURFALL_WEB_DIR || path.join(root, 'build/web/web');
 
@@ -32,7 +32,7 @@ async function waitForServer(url, child) {
   throw new Error(`nothing answered at ${url}`);
 }
 
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.POURFALL_CHROMIUM) return process.env.POURFALL_CHROMIUM;
   for (const name of ['chromium', 'chromium-browser']) {
     try {
@@ -42,32 +42,41 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium, or scripts/bootstrap --web)');
 }
 
-// The page, served, in a fresh browser. close() ends both.
-export async function openGame() {
+// The network is closed: nothing may phone home. WebGL draws in software.
+export const browserFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                             '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
+// The web folder served on a free local port. close() stops the server.
+export async function serve(folder = webDir) {
   const port = await freePort();
-  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), webDir], { stdio: 'ignore' });
+  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), folder], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}/`;
   try {
     await waitForServer(base, server);
-    const browser = await chromium.launch({
-      executablePath: chromiumPath(),
-      headless: true,
-      // The network is closed: nothing may phone home. WebGL draws in software.
-      args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-             '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    });
+  } catch (e) {
+    server.kill();
+    throw e;
+  }
+  return { base, close: () => server.kill() };
+}
+
+// The page, served, in a fresh browser. close() ends both.
+export async function openGame() {
+  const server = await serve();
+  try {
+    const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserFlags });
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     return {
-      base,
+      base: server.base,
       browser,
       context,
       async close() {
         await browser.close();
-        server.kill();
+        server.close();
       },
     };
   } catch (e) {
-    server.kill();
+    server.close();
     throw e;
   }
 }

@@ -42,27 +42,33 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium, or scripts/bootstrap --web)');
 }
 
-// The page, served, in a fresh browser. close() ends both.
-export async function openGame() {
+// The page, served, in a fresh browser. close() ends both. `dir` serves
+// another web folder than the build's; `profile` (a folder) keeps the browser's
+// profile there, as a person's browser does (an ordinary one counts as private,
+// and no app is installed from a private window).
+export async function openGame({ dir = webDir, profile } = {}) {
   const port = await freePort();
-  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), webDir], { stdio: 'ignore' });
+  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), dir], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}/`;
   try {
     await waitForServer(base, server);
-    const browser = await chromium.launch({
+    const launch = {
       executablePath: chromiumPath(),
       headless: true,
       // The network is closed: nothing may phone home. WebGL draws in software.
       args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
              '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    });
-    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    };
+    const viewport = { width: 540, height: 960 };
+    const browser = profile ? null : await chromium.launch(launch);
+    const context = profile ? await chromium.launchPersistentContext(profile, { ...launch, viewport })
+                            : await browser.newContext({ viewport });
     return {
       base,
       browser,
       context,
       async close() {
-        await browser.close();
+        await (browser ?? context).close();
         server.kill();
       },
     };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "Icons.h"
 #include "Preview.h"
 #include "app/AnalyticsService.h"
 #include "app/InputScript.h"
@@ -390,6 +391,10 @@ Early StartRun(GameRun::State& s) {
     }
     if (Early e = LoadGameAssets(o, s.in.loaded)) return e;
     return WritePreviews(o, s.in.loaded.assets);
+  }
+  if (!o.iconsDir.empty()) {
+    if (Early e = LoadGameAssets(o, s.in.loaded)) return e;
+    return WriteIcons(o.iconsDir, s.in.loaded.assets);
   }
   if (Early e = PrepareRun(o, s.in)) return e;
 

@@ -187,6 +187,12 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
       ->check(kNotEmpty)
       ->type_name("FILE|DIR")
       ->group(levels);
+  app->add_option("--icons", o.iconsDir,
+                  "write the web app's icons, three bottles drawn by the game, into DIR as PNGs, and exit "
+                  "(default: none)")
+      ->check(kNotEmpty)
+      ->type_name("DIR")
+      ->group(levels);
   app->add_option("--record-audio", o.recordAudioFile,
                   "write the run's mixed sound to FILE as WAV, paced by the frames (default: none)")
       ->check(kNotEmpty)
@@ -213,6 +219,10 @@ std::string Contradiction(const Options& o) {
   }
   if (!o.previewPath.empty() && (o.demo || o.autoplay || scripted || o.checkAssets || !o.analyticsExportFile.empty())) {
     return "--preview only draws the levels; run the game without it";
+  }
+  if (!o.iconsDir.empty() &&
+      (o.demo || o.autoplay || scripted || o.checkAssets || !o.analyticsExportFile.empty() || !o.previewPath.empty())) {
+    return "--icons only draws the icons; run the game without it";
   }
   if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
     return "--demo has no level to play, record or dump";

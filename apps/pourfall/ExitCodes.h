@@ -17,8 +17,8 @@ constexpr int kExitReplayCut = 5;
 inline constexpr std::array kExitCodes = {
     ExitCode{kExitOk, "the run ended as asked (window closed, frames played, bot or replay done)"},
     ExitCode{kExitOutput,
-             "a --screenshot, --record, --dump, --record-audio, --analytics-export or --preview file cannot be "
-             "written, or a level of the preview drawn"},
+             "a --screenshot, --record, --dump, --record-audio, --analytics-export, --preview or --icons file "
+             "cannot be written, or a level of the preview or an icon drawn"},
     ExitCode{kExitUsage, "the command line, the --input file or the --level-id is wrong"},
     ExitCode{kExitAssets, "the assets folder is missing or has problems"},
     ExitCode{kExitNoDisplay, "no display to open a window on (use --headless)"},

@@ -29,3 +29,23 @@ file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_assets})
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${POURFALL_WEB_OUT}/index.html COPYONLY)
+
+# The installable app: its manifest and icons (drawn by `pourfall --icons
+# apps/web/icons`), then sw.js, which precaches the final files above for
+# offline play (apps/web/sw, installed by scripts/bootstrap --web). A change to
+# any of them relinks, so sw.js always lists what the folder holds.
+set(_app ${CMAKE_CURRENT_SOURCE_DIR}/web)
+find_program(POURFALL_NODE node REQUIRED)
+if(NOT EXISTS ${_app}/sw/node_modules/workbox-build)
+  message(FATAL_ERROR "the service worker's generator is not installed: run scripts/bootstrap --web "
+                      "(or: cd apps/web/sw && npm ci)")
+endif()
+file(GLOB _icons CONFIGURE_DEPENDS ${_app}/icons/*.png)
+set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_app}/manifest.webmanifest ${_icons}
+                                                          ${_app}/sw/generate-sw.mjs ${_app}/index.html)
+add_custom_command(TARGET pourfall POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${_app}/manifest.webmanifest ${POURFALL_WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${POURFALL_WEB_OUT}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${_icons} ${POURFALL_WEB_OUT}/icons/
+  COMMAND ${POURFALL_NODE} ${_app}/sw/generate-sw.mjs ${POURFALL_WEB_OUT}
+  VERBATIM)

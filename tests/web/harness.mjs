@@ -60,18 +60,24 @@ export async function serve(folder = webDir) {
   return { base, close: () => server.kill() };
 }
 
-// The page, served, in a fresh browser. close() ends both.
-export async function openGame() {
-  const server = await serve();
+// The page, served, in a fresh browser. close() ends both. `dir` serves
+// another web folder than the build's; `profile` (a folder) keeps the browser's
+// profile there, as a person's browser does (an ordinary one counts as private,
+// and no app is installed from a private window).
+export async function openGame({ dir = webDir, profile } = {}) {
+  const server = await serve(dir);
   try {
-    const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserFlags });
-    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const launch = { executablePath: chromiumPath(), headless: true, args: browserFlags };
+    const viewport = { width: 540, height: 960 };
+    const browser = profile ? null : await chromium.launch(launch);
+    const context = profile ? await chromium.launchPersistentContext(profile, { ...launch, viewport })
+                            : await browser.newContext({ viewport });
     return {
       base: server.base,
       browser,
       context,
       async close() {
-        await browser.close();
+        await (browser ?? context).close();
         server.close();
       },
     };

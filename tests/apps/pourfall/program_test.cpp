@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--autoplay", "lookahead", "--headless", "--attempts", "2"}, ""},
         CommandLineCase{{"--autoplay", "lookahead"}, "headless only"},
         CommandLineCase{{"--preview", "sheet.png", "--autoplay", "greedy"}, "--preview only draws"},
+        CommandLineCase{{"--icons", "icons", "--demo"}, "--icons only draws"},
         CommandLineCase{{"--autoplay", "lookahead", "--headless", "--record-audio", "m.wav"}, "cannot --record-audio"},
         CommandLineCase{{"--autoplay", "random", "--attempts", "0"}, "--attempts"},
         CommandLineCase{{"--attempts", "2"}, "--attempts requires --autoplay"},

@@ -42,10 +42,11 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium, or scripts/bootstrap --web)');
 }
 
-// The page, served, in a fresh browser. close() ends both.
-export async function openGame() {
+// The page, served with the development page beside it, in a fresh browser
+// (`args`: more of Chromium's flags). close() ends both.
+export async function openGame({ args = [] } = {}) {
   const port = await freePort();
-  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), webDir], { stdio: 'ignore' });
+  const server = spawn(path.join(root, 'scripts/serve-web'), ['--dev', '--port', String(port), webDir], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}/`;
   try {
     await waitForServer(base, server);
@@ -54,7 +55,7 @@ export async function openGame() {
       headless: true,
       // The network is closed: nothing may phone home. WebGL draws in software.
       args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-             '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+             '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...args],
     });
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     return {
@@ -72,16 +73,21 @@ export async function openGame() {
   }
 }
 
-// Opens the page at `query` and waits for the game's first frame; the page's
-// console is collected in page.lines. The privacy question is skipped unless
-// the query answers it: a player is asked it before the first level.
+// Collects the page's console in page.lines.
+export function listen(page) {
+  if (page.lines) return;
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
+}
+
+// Opens the development page (every option reaches the game) at `query` and
+// waits for the game's first frame; the page's console is collected in
+// page.lines. The privacy question is skipped unless the query answers it: a
+// player is asked it before the first level.
 export async function load(page, query = '') {
-  if (!page.lines) {
-    page.lines = [];
-    page.on('console', (m) => page.lines.push(m.text()));
-    page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
-  }
-  const url = new URL(query, page.base);
+  listen(page);
+  const url = new URL(`dev.html${query}`, page.base);
   if (!url.searchParams.has('consent')) url.searchParams.set('consent', 'skip');
   await page.goto(url.href);
   await page.waitForSelector('body[data-state=playing]', { timeout: 30000 });

@@ -42,11 +42,11 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium, or scripts/bootstrap --web)');
 }
 
-// The page, served with the development page beside it, in a fresh browser
-// (`args`: more of Chromium's flags). close() ends both.
-export async function openGame({ args = [] } = {}) {
+// The page in `folder`, served with the development page beside it, in a
+// fresh browser (`args`: more of Chromium's flags). close() ends both.
+export async function openGame({ args = [], folder = webDir } = {}) {
   const port = await freePort();
-  const server = spawn(path.join(root, 'scripts/serve-web'), ['--dev', '--port', String(port), webDir], { stdio: 'ignore' });
+  const server = spawn(path.join(root, 'scripts/serve-web'), ['--dev', '--port', String(port), folder], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}/`;
   try {
     await waitForServer(base, server);

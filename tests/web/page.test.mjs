@@ -3,7 +3,12 @@
 // held sideways is asked to turn, and the game's log keeps its levels.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, load, listen, levelReady } from './harness.mjs';
+import { statSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import http from 'node:http';
+import path from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { openGame, load, listen, levelReady, webDir } from './harness.mjs';
 
 let game;
 before(async () => {
@@ -24,29 +29,55 @@ async function newPage(context = game.context) {
 
 const playing = (page) => page.waitForSelector('body[data-state=playing]', { timeout: 30000 });
 
-test('a failed download of the data names the file, and Retry plays without a reload', async () => {
+test('a failed download names its file, and Retry plays without a reload', async () => {
   const failures = [
-    { name: 'missing on the server', fail: (route) => route.fulfill({ status: 404, body: 'no such file' }), says: /error 404/ },
-    { name: 'a reset connection', fail: (route) => route.abort('connectionreset'), says: /connection/ },
+    { file: 'pourfall.data', fail: (route) => route.fulfill({ status: 404, body: 'no such file' }), says: /error 404/ },
+    { file: 'pourfall.data', fail: (route) => route.abort('connectionreset'), says: /connection/ },
+    { file: 'pourfall.wasm', fail: (route) => route.fulfill({ status: 503, body: 'busy' }), says: /server had a problem/ },
+    { file: 'pourfall.wasm', fail: (route) => route.fulfill({ status: 200, body: '<html>a host\'s page</html>' }), says: /damaged/ },
+    { file: 'pourfall.js', fail: (route) => route.abort('connectionreset'), says: /start-up script/ },
   ];
-  for (const { name, fail, says } of failures) {
+  for (const { file, fail, says } of failures) {
     const page = await newPage();
-    let failed = 0;
-    await page.route('**/pourfall.data', (route) => (failed++ === 0 ? fail(route) : route.continue()));
+    let asked = 0;
+    await page.route(`**/${file}`, (route) => (asked++ === 0 ? fail(route) : route.continue()));
     await page.goto(game.base);
     await page.waitForSelector('body[data-state=failed]');
     const text = await page.locator('#message').innerText();
-    assert.match(text, /pourfall\.data/, name);
-    assert.match(text, says, `${name}: ${text}`);
+    assert.ok(text.includes(file), `${file}: ${text}`);
+    assert.match(text, says, `${file}: ${text}`);
     await page.evaluate(() => { window.samePage = true; });
     const retry = page.locator('#retry');
-    assert.ok(await retry.isVisible(), name);
+    assert.ok(await retry.isVisible(), file);
     await retry.click();
     await playing(page);
-    assert.equal(failed, 2, `${name}: downloaded again`);
-    assert.equal(await page.evaluate(() => window.samePage), true, `${name}: the page was reloaded`);
+    assert.equal(asked, 2, `${file}: asked again`);
+    assert.equal(await page.evaluate(() => window.samePage), true, `${file}: the page was reloaded`);
     await page.close();
   }
+});
+
+test('the loading bar counts the program and the data together', async () => {
+  const page = await newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/pourfall.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  const data = page.waitForResponse('**/pourfall.data');
+  await page.goto(game.base);
+  await (await data).finished();
+  // With the data in and the program still to come, the bar shows the data's share.
+  const share = statSync(path.join(webDir, 'pourfall.data')).size /
+                (statSync(path.join(webDir, 'pourfall.data')).size + statSync(path.join(webDir, 'pourfall.wasm')).size);
+  await page.waitForFunction((share) => {
+    const now = Number(document.getElementById('bar').getAttribute('aria-valuenow'));
+    return Math.abs(now - 100 * share) <= 1;
+  }, share, { timeout: 5000 });
+  release();
+  await playing(page);
+  await page.close();
 });
 
 test('the player\'s page leaves out options that could change the save, tells the console, and starts', async () => {
@@ -124,3 +155,64 @@ test('the game\'s log lines reach the console at their own level', async () => {
   assert.ok(!levels.some((l) => l.text.startsWith('[info] ') && l.type !== 'log'), JSON.stringify(levels));
   await page.close();
 });
+
+test('served precompressed, as a host would, the page counts the files\' own bytes and plays', async () => {
+  // The build beside a .br of the program and a .gz of the data and the script.
+  const folder = mkdtempSync(path.join(tmpdir(), 'pourfall-web-'));
+  for (const name of readdirSync(webDir)) symlinkSync(path.join(webDir, name), path.join(folder, name));
+  writeFileSync(path.join(folder, 'pourfall.wasm.br'), brotliCompressSync(readFileSync(path.join(webDir, 'pourfall.wasm')), {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 4 },
+  }));
+  for (const name of ['pourfall.data', 'pourfall.js']) {
+    writeFileSync(path.join(folder, `${name}.gz`), gzipSync(readFileSync(path.join(webDir, name))));
+  }
+  const served = await openGame({ folder });
+  try {
+    const cases = [
+      { name: 'pourfall.wasm', accept: 'gzip, deflate, br', encoding: 'br', type: 'application/wasm' },
+      { name: 'pourfall.wasm', accept: 'gzip', encoding: undefined, type: 'application/wasm' },
+      { name: 'pourfall.data', accept: 'br;q=0, gzip', encoding: 'gzip', type: 'application/octet-stream' },
+      { name: 'pourfall.js', accept: '', encoding: undefined, type: 'text/javascript; charset=utf-8' },
+      { name: 'page.js', accept: 'br, gzip', encoding: undefined, type: 'text/javascript; charset=utf-8' },
+    ];
+    for (const { name, accept, encoding, type } of cases) {
+      const { headers, body } = await rawGet(`${served.base}${name}`, accept);
+      const label = `${name} for "${accept}"`;
+      assert.equal(headers['content-encoding'], encoding, label);
+      assert.equal(headers['content-type'], type, label);
+      assert.equal(headers.vary, 'Accept-Encoding', label);
+      const sent = encoding ? `${name}.${encoding === 'br' ? 'br' : 'gz'}` : name;
+      assert.ok(body.equals(readFileSync(path.join(folder, sent))), `${label}: the bytes of ${sent}`);
+    }
+    const page = await served.context.newPage();
+    const seen = [];
+    page.on('response', (r) => seen.push(`${r.url().split('/').pop()} ${r.headers()['content-encoding']}`));
+    const shown = [];
+    await page.exposeFunction('barShows', (value) => shown.push(Number(value)));
+    await page.addInitScript(() => {
+      new MutationObserver(() => window.barShows(document.getElementById('bar').getAttribute('aria-valuenow')))
+        .observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
+    });
+    await page.goto(served.base);
+    await playing(page);
+    assert.ok(seen.includes('pourfall.wasm br') && seen.includes('pourfall.data gzip'), seen.join('\n'));
+    // Filled by the files' own sizes: the compressed ones the responses announce would fill it early.
+    assert.equal(Math.max(...shown), 100, `the bar showed ${shown}`);
+    assert.ok(shown.some((v) => v > 0 && v < 50), `the bar showed ${shown}`);
+    assert.deepEqual(shown, [...shown].sort((a, b) => a - b), 'the bar only grows');
+  } finally {
+    await served.close();
+    rmSync(folder, { recursive: true });
+  }
+});
+
+// The response as sent: Node's fetch would decode it.
+function rawGet(url, accept) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers: { 'Accept-Encoding': accept } }, (response) => {
+      const chunks = [];
+      response.on('data', (c) => chunks.push(c));
+      response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}

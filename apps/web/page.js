@@ -95,17 +95,20 @@
   // The files' sizes as built (a host may send them compressed, and then the
   // Content-Length is not what the reader counts). Filled in by the build.
   const rawSizes = @POURFALL_RAW_SIZES@;
-  const downloads = [
-    { name: 'pourfall.wasm', what: 'its program' },
-    { name: 'pourfall.data', what: 'its levels and fonts' },
-  ];
-  downloads.forEach(function (file) { file.size = rawSizes[file.name] || 0; });
+  // The program compiles as it arrives; the data is kept for pourfall.js.
+  const program = { name: 'pourfall.wasm', what: 'its program', compile: true };
+  const data = { name: 'pourfall.data', what: 'its levels and fonts' };
+  const downloads = [program, data];
+  downloads.forEach(function (file) {
+    file.size = rawSizes[file.name] || 0;
+    file.loaded = 0;
+  });
 
   function showProgress() {
     let loaded = 0, total = 0;
     downloads.forEach(function (file) {
-      loaded += file.bytes ? file.bytes.length : file.loaded || 0;
-      total += Math.max(file.size, file.loaded || 0);
+      loaded += file.loaded;
+      total += Math.max(file.size, file.loaded);
     });
     const percent = total > 0 ? Math.min(100, Math.round(100 * loaded / total)) : 0;
     fill.style.width = percent + '%';
@@ -122,7 +125,29 @@
     return 'the server refused it (error ' + code + ').';
   }
 
-  // The file's bytes, counted into the loading bar as they arrive.
+  // Reads `body` to its end, counting its bytes into the loading bar; the
+  // bytes themselves when `keep`.
+  async function read(file, body, keep) {
+    const chunks = [];
+    try {
+      const reader = body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (keep) chunks.push(value);
+        file.loaded += value.length;
+        showProgress();
+      }
+    } catch (e) {
+      throw new DownloadError(file, 'the connection broke off. Check it, then try again.');
+    }
+    const bytes = new Uint8Array(keep ? file.loaded : 0);
+    let at = 0;
+    chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+    return bytes;
+  }
+
+  // The file's bytes, or for the program its compiled module.
   async function download(file) {
     file.loaded = 0;
     let response;
@@ -134,28 +159,22 @@
         : 'the connection failed. Check it, then try again.');
     }
     if (!response.ok) throw new DownloadError(file, httpWords(response.status));
-    const chunks = [];
-    try {
-      if (!response.body) {
-        chunks.push(new Uint8Array(await response.arrayBuffer()));
-        file.loaded = chunks[0].length;
-      } else {
-        const reader = response.body.getReader();
-        for (;;) {
-          const { done, value } = await reader.read();
-          if (done) break;
-          chunks.push(value);
-          file.loaded += value.length;
-          showProgress();
-        }
-      }
-    } catch (e) {
-      throw new DownloadError(file, 'the connection broke off. Check it, then try again.');
+    let body = response.body;
+    if (!body) body = new Response(await response.arrayBuffer()).body;  // browsers without streamed bodies
+    if (!file.compile) return read(file, body, true);
+    let compiling = null;
+    if (typeof WebAssembly.compileStreaming === 'function') {
+      const both = body.tee();
+      body = both[0];
+      compiling = WebAssembly.compileStreaming(new Response(both[1], { headers: { 'Content-Type': 'application/wasm' } }));
+      compiling.catch(function () {});  // told below, once the download is known to be whole
     }
-    const bytes = new Uint8Array(file.loaded);
-    let at = 0;
-    chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
-    return bytes;
+    const bytes = await read(file, body, !compiling);
+    try {
+      return await (compiling || WebAssembly.compile(bytes));
+    } catch (e) {
+      throw new DownloadError(file, 'it arrived damaged. Try again.');
+    }
   }
 
   // Downloads whatever is not in yet (both files at once); a file already in
@@ -163,12 +182,13 @@
   function downloadAll() {
     return Promise.all(downloads.map(function (file) {
       if (!file.pending) {
-        file.pending = download(file).then(function (bytes) {
-          file.bytes = bytes;
-          showProgress();
-          return bytes;
+        file.pending = download(file).then(function (result) {
+          file.result = result;
+          return result;
         }).catch(function (e) {
           file.pending = null;
+          file.loaded = 0;
+          showProgress();
           throw e;
         });
       }
@@ -176,37 +196,24 @@
     }));
   }
 
-  let compiled = null;
-  function compile(wasm) {
-    if (!compiled) {
-      compiled = WebAssembly.compile(wasm).catch(function () {
-        compiled = null;
-        downloads[0].pending = null;
-        downloads[0].bytes = null;
-        throw new DownloadError(downloads[0], 'it arrived damaged. Try again.');
-      });
-    }
-    return compiled;
-  }
-
   window.Module = {
     canvas: canvas,
     arguments: args,
     // The page, not pourfall.js, downloads the program and the data.
     instantiateWasm: function (imports, receive) {
-      compiled.then(function (module) {
-        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
-      }).catch(function (e) {
+      WebAssembly.instantiate(program.result, imports).then(function (instance) {
+        receive(instance, program.result);
+      }, function (e) {
         console.error(e);
         Module.onAbort();
       });
       return {};
     },
     getPreloadedPackage: function (name) {
-      const file = downloads.find(function (f) { return f.name === name; });
-      const bytes = file && file.bytes;
-      if (file) file.bytes = null;  // the game's file system holds them from now on
-      return bytes ? bytes.buffer : null;
+      if (name !== data.name || !data.result) return null;
+      const bytes = data.result;
+      data.result = null;  // the game's file system holds them from now on
+      return bytes.buffer;
     },
     onGameEvent: function (name) {
       if (name === 'first-frame') {
@@ -241,21 +248,25 @@
     script.onerror = function () {
       script.remove();
       fail('Pourfall could not download its start-up script (pourfall.js). Check the connection, then try again.',
-           startScript);
+           function () {
+             showLoading();
+             startScript();
+           });
     };
     document.body.appendChild(script);
   }
 
-  function load() {
+  function showLoading() {
     message.textContent = 'Loading Pourfall…';
     bar.style.display = '';
     retry.classList.remove('shown');
     delete document.body.dataset.state;
     showProgress();
-    const program = downloadAll().then(function (files) { return compile(files[0]); });
-    // The program compiles while the data still arrives.
-    downloads[0].pending.then(compile).catch(function () {});
-    program.then(startScript, function (e) {
+  }
+
+  function load() {
+    showLoading();
+    downloadAll().then(startScript, function (e) {
       fail(e instanceof DownloadError ? e.message : 'Pourfall could not be loaded (' + e + ').', load);
     });
   }

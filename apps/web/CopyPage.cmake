@@ -3,7 +3,7 @@
 # loading bar cannot rely on the size a response announces).
 # cmake -DSOURCE=<apps/web> -DOUT=<build/web/web> -P CopyPage.cmake
 cmake_minimum_required(VERSION 3.21)
-foreach(name pourfall.wasm pourfall.data)
+foreach(name pourfall.wasm pourfall.data pourfall.js)
   file(SIZE ${OUT}/${name} size)
   list(APPEND sizes "\"${name}\": ${size}")
 endforeach()

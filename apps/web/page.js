@@ -95,10 +95,12 @@
   // The files' sizes as built (a host may send them compressed, and then the
   // Content-Length is not what the reader counts). Filled in by the build.
   const rawSizes = @POURFALL_RAW_SIZES@;
-  // The program compiles as it arrives; the data is kept for pourfall.js.
+  // All at once: the program compiles as it arrives; the data is kept for
+  // pourfall.js, which runs once both are in.
   const program = { name: 'pourfall.wasm', what: 'its program', compile: true };
   const data = { name: 'pourfall.data', what: 'its levels and fonts' };
-  const downloads = [program, data];
+  const script = { name: 'pourfall.js', what: 'its start-up script' };
+  const downloads = [program, data, script];
   downloads.forEach(function (file) {
     file.size = rawSizes[file.name] || 0;
     file.loaded = 0;
@@ -241,19 +243,17 @@
     printErr: printErr,
   };
 
-  // pourfall.js asks for the data as it runs, so it comes last.
+  // pourfall.js asks for the data as it runs, so it runs last. Named, its
+  // lines in the console and in stack traces say pourfall.js.
   function startScript() {
-    const script = document.createElement('script');
-    script.src = 'pourfall.js';
-    script.onerror = function () {
-      script.remove();
-      fail('Pourfall could not download its start-up script (pourfall.js). Check the connection, then try again.',
-           function () {
-             showLoading();
-             startScript();
-           });
+    const element = document.createElement('script');
+    element.src = URL.createObjectURL(new Blob([script.result, '\n//# sourceURL=pourfall.js\n'],
+                                               { type: 'text/javascript' }));
+    element.onerror = function () {
+      fail('Pourfall could not start its start-up script (pourfall.js). Reloading the page starts it again.',
+           function () { location.reload(); });
     };
-    document.body.appendChild(script);
+    document.body.appendChild(element);
   }
 
   function showLoading() {

@@ -57,7 +57,7 @@ test('a failed download names its file, and Retry plays without a reload', async
   }
 });
 
-test('the loading bar counts the program and the data together', async () => {
+test('the loading bar counts the bytes of every file the page downloads', async () => {
   const page = await newPage();
   let release;
   const held = new Promise((resolve) => { release = resolve; });
@@ -65,12 +65,13 @@ test('the loading bar counts the program and the data together', async () => {
     await held;
     await route.continue();
   });
-  const data = page.waitForResponse('**/pourfall.data');
+  const others = ['pourfall.data', 'pourfall.js'].map((name) => page.waitForResponse(`**/${name}`));
   await page.goto(game.base);
-  await (await data).finished();
-  // With the data in and the program still to come, the bar shows the data's share.
-  const share = statSync(path.join(webDir, 'pourfall.data')).size /
-                (statSync(path.join(webDir, 'pourfall.data')).size + statSync(path.join(webDir, 'pourfall.wasm')).size);
+  for (const response of others) await (await response).finished();
+  // With the program still to come, the bar shows the others' share.
+  const size = (name) => statSync(path.join(webDir, name)).size;
+  const share = (size('pourfall.data') + size('pourfall.js')) /
+                (size('pourfall.data') + size('pourfall.js') + size('pourfall.wasm'));
   await page.waitForFunction((share) => {
     const now = Number(document.getElementById('bar').getAttribute('aria-valuenow'));
     return Math.abs(now - 100 * share) <= 1;

@@ -1,6 +1,7 @@
 # The game as a web page: pourfall.js, .wasm and .data (the assets and the
 # interface's fonts, preloaded into the page's file system where the native
-# program finds them) beside our index.html, all in build/<preset>/web/.
+# program finds them) beside our index.html, page.css and page.js, all in
+# build/<preset>/web/. dev.html stays in the source tree (scripts/serve-web --dev).
 set(POURFALL_WEB_OUT ${CMAKE_BINARY_DIR}/web)
 target_compile_definitions(pourfall_app PRIVATE POURFALL_ASSETS_DIR="/assets")
 
@@ -28,7 +29,16 @@ target_link_options(pourfall PRIVATE
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_assets})
 
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${POURFALL_WEB_OUT}/index.html COPYONLY)
+# Steps after the link, in order: the page's files copied, with the sizes of
+# the files it downloads. A change to the page links again, so every step
+# sees the final files.
+set(_page index.html page.css page.js)
+list(TRANSFORM _page PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/web/)
+set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_page} ${CMAKE_CURRENT_SOURCE_DIR}/web/CopyPage.cmake)
+add_custom_command(TARGET pourfall POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/web -DOUT=${POURFALL_WEB_OUT}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/web/CopyPage.cmake
+  VERBATIM)
 
 # The installable app: its manifest and icons (drawn by `pourfall --icons
 # apps/web/icons`), then sw.js, which precaches the final files above for
@@ -42,7 +52,7 @@ if(NOT EXISTS ${_app}/sw/node_modules/workbox-build)
 endif()
 file(GLOB _icons CONFIGURE_DEPENDS ${_app}/icons/*.png)
 set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_app}/manifest.webmanifest ${_icons}
-                                                          ${_app}/sw/generate-sw.mjs ${_app}/index.html)
+                                                          ${_app}/sw/generate-sw.mjs)
 add_custom_command(TARGET pourfall POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${_app}/manifest.webmanifest ${POURFALL_WEB_OUT}/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${POURFALL_WEB_OUT}/icons

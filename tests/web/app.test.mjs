@@ -129,7 +129,7 @@ test('once opened, the game plays level 1 with the network gone, and a shared le
 test('a new build replaces the stored one at the launch after the one that finds it', async () => {
   const dir = temporaryFolder('web');
   cpSync(webDir, dir, { recursive: true });
-  const game = await openGame({ dir });
+  const game = await openGame({ folder: dir });
   try {
     const build = (page) => page.evaluate(() => document.querySelector('meta[name=build]')?.content ?? 'first');
     const first = await newPage(game);

@@ -121,16 +121,18 @@ test('a click on a bottle spends a move, the moves label shows it, and the sound
   await page.close();
 });
 
-test('on touch screens the canvas stays portrait and sharp, and a touch spends a move', async () => {
+test('the canvas stays portrait and sharp on a phone and in a wide window, and a touch or click spends a move', async () => {
   const screens = [
-    { name: 'held sideways', viewport: { width: 960, height: 540 }, deviceScaleFactor: 1 },
-    { name: 'a phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true },
+    { name: 'a wide window', viewport: { width: 960, height: 540 }, deviceScaleFactor: 1, hasTouch: false },
+    { name: 'a phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   ];
   for (const { name, ...device } of screens) {
-    const context = await game.browser.newContext({ ...device, hasTouch: true });
+    const context = await game.browser.newContext(device);
     const page = await context.newPage();
     page.base = game.base;
-    await tapSpendsAMove(page, ({ x, y }) => page.touchscreen.tap(x, y));
+    await tapSpendsAMove(page, ({ x, y }) => (device.hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y)));
+    // Only a phone held sideways is asked to turn (tests/web/page.test.mjs).
+    assert.equal(await page.locator('#turn').isVisible(), false, `${name}: asked to turn`);
     const box = await page.locator('#canvas').boundingBox();
     const { width, height } = device.viewport;
     assert.ok(Math.abs(box.height - Math.min(height, (width * 16) / 9)) <= 1, `${name}: ${box.height} high`);

@@ -46,10 +46,12 @@ export function chromiumPath() {
 export const browserFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
                              '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
-// The web folder served on a free local port. close() stops the server.
+// The web folder served on a free local port, with the development page
+// beside it. close() stops the server.
 export async function serve(folder = webDir) {
   const port = await freePort();
-  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), folder], { stdio: 'ignore' });
+  const server = spawn(path.join(root, 'scripts/serve-web'), ['--dev', '--port', String(port), folder],
+                       { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}/`;
   try {
     await waitForServer(base, server);
@@ -60,14 +62,14 @@ export async function serve(folder = webDir) {
   return { base, close: () => server.kill() };
 }
 
-// The page, served, in a fresh browser. close() ends both. `dir` serves
-// another web folder than the build's; `profile` (a folder) keeps the browser's
-// profile there, as a person's browser does (an ordinary one counts as private,
-// and no app is installed from a private window).
-export async function openGame({ dir = webDir, profile } = {}) {
-  const server = await serve(dir);
+// The page in `folder`, served, in a fresh browser (`args`: more of
+// Chromium's flags). close() ends both. `profile` (a folder) keeps the
+// browser's profile there, as a person's browser does (an ordinary one counts
+// as private, and no app is installed from a private window).
+export async function openGame({ args = [], folder = webDir, profile } = {}) {
+  const server = await serve(folder);
   try {
-    const launch = { executablePath: chromiumPath(), headless: true, args: browserFlags };
+    const launch = { executablePath: chromiumPath(), headless: true, args: [...browserFlags, ...args] };
     const viewport = { width: 540, height: 960 };
     const browser = profile ? null : await chromium.launch(launch);
     const context = profile ? await chromium.launchPersistentContext(profile, { ...launch, viewport })
@@ -87,16 +89,21 @@ export async function openGame({ dir = webDir, profile } = {}) {
   }
 }
 
-// Opens the page at `query` and waits for the game's first frame; the page's
-// console is collected in page.lines. The privacy question is skipped unless
-// the query answers it: a player is asked it before the first level.
+// Collects the page's console in page.lines.
+export function listen(page) {
+  if (page.lines) return;
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
+}
+
+// Opens the development page (every option reaches the game) at `query` and
+// waits for the game's first frame; the page's console is collected in
+// page.lines. The privacy question is skipped unless the query answers it: a
+// player is asked it before the first level.
 export async function load(page, query = '') {
-  if (!page.lines) {
-    page.lines = [];
-    page.on('console', (m) => page.lines.push(m.text()));
-    page.on('pageerror', (e) => page.lines.push(`pageerror: ${e.message}`));
-  }
-  const url = new URL(query, page.base);
+  listen(page);
+  const url = new URL(`dev.html${query}`, page.base);
   if (!url.searchParams.has('consent')) url.searchParams.set('consent', 'skip');
   await page.goto(url.href);
   await page.waitForSelector('body[data-state=playing]', { timeout: 30000 });

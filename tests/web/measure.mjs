@@ -9,7 +9,7 @@ import { openGame, load, levelReady, gameState, bottleWithNeighbour, webDir } fr
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 let total = { raw: 0, gzip: 0, brotli: 0 };
-for (const file of ['index.html', 'pourfall.js', 'pourfall.wasm', 'pourfall.data']) {
+for (const file of ['index.html', 'page.css', 'page.js', 'pourfall.js', 'pourfall.wasm', 'pourfall.data']) {
   const bytes = readFileSync(path.join(webDir, file));
   const gzip = gzipSync(bytes, { level: 9 }).length;
   const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;

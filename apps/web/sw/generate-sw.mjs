@@ -13,10 +13,11 @@ import path from 'node:path';
 
 // What the page downloads. The compressed .br/.gz copies beside them are the
 // server's business: the worker stores what the browser decoded.
-const patterns = ['*.{html,js,wasm,data,webmanifest}', 'icons/*.png'];
+const patterns = ['*.{html,css,js,wasm,data,webmanifest}', 'icons/*.png'];
 const ignored = ['sw.js', '**/*.br', '**/*.gz'];
 // Without any of these the page cannot start offline.
-const required = ['index.html', 'pourfall.js', 'pourfall.wasm', 'pourfall.data', 'manifest.webmanifest'];
+const required = ['index.html', 'page.css', 'page.js', 'pourfall.js', 'pourfall.wasm', 'pourfall.data',
+                  'manifest.webmanifest'];
 
 const options = (dir, precached) => ({
   globDirectory: dir,
@@ -49,7 +50,7 @@ const options = (dir, precached) => ({
 
 // The files a folder holds that match the patterns, as the worker names them.
 function downloads(dir) {
-  const top = readdirSync(dir).filter((f) => /\.(html|js|wasm|data|webmanifest)$/.test(f) && f !== 'sw.js');
+  const top = readdirSync(dir).filter((f) => /\.(html|css|js|wasm|data|webmanifest)$/.test(f) && f !== 'sw.js');
   let icons = [];
   try {
     icons = readdirSync(path.join(dir, 'icons')).filter((f) => f.endsWith('.png')).map((f) => `icons/${f}`);

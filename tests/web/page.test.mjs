@@ -11,10 +11,14 @@ import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { openGame, load, listen, levelReady, webDir } from './harness.mjs';
 
 let game;
+// The download tests' own context: a service worker (which the player's page
+// registers once it runs) would answer the files before their routes see them.
+let noWorker;
 before(async () => {
   // As on a phone: sound waits for a gesture the browser counts (Chromium's
   // user-gesture-required holds back only cross-origin frames' sound).
   game = await openGame({ args: ['--autoplay-policy=document-user-activation-required'] });
+  noWorker = await game.browser.newContext({ viewport: { width: 540, height: 960 }, serviceWorkers: 'block' });
 });
 after(async () => {
   await game?.close();
@@ -38,7 +42,7 @@ test('a failed download names its file, and Retry plays without a reload', async
     { file: 'pourfall.js', fail: (route) => route.abort('connectionreset'), says: /start-up script/ },
   ];
   for (const { file, fail, says } of failures) {
-    const page = await newPage();
+    const page = await newPage(noWorker);
     let asked = 0;
     await page.route(`**/${file}`, (route) => (asked++ === 0 ? fail(route) : route.continue()));
     await page.goto(game.base);
@@ -58,7 +62,7 @@ test('a failed download names its file, and Retry plays without a reload', async
 });
 
 test('the loading bar counts the bytes of every file the page downloads', async () => {
-  const page = await newPage();
+  const page = await newPage(noWorker);
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   await page.route('**/pourfall.wasm', async (route) => {

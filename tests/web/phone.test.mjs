@@ -132,3 +132,37 @@ test('without IndexedDB the game plays on, keeps the session in memory and says 
   assert.ok(!page.lines.some((l) => l.startsWith('pageerror')), page.lines.join('\n'));
   await page.context().close();
 });
+
+test('the browser keeps the newest 10,000 events, dropping the oldest', async () => {
+  const page = await freshPage();
+  await load(page, '?level-id=002&seed=5&consent=allow');
+  await levelReady(page);
+  const [started] = await exported(page);
+  assert.equal(started.seq, 1);
+  // The outbox filled up to its limit by earlier sessions.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('pourfall.analytics');
+    request.onsuccess = () => {
+      const tx = request.result.transaction('events', 'readwrite');
+      for (let seq = 2; seq <= 10000; ++seq) {
+        const line = `${JSON.stringify({ seq, kind: 'custom', name: 'Filler' })}\n`;
+        tx.objectStore('events').add({ seq, time: 0, session: 1, name: 'Filler', properties: '{}', line });
+      }
+      tx.oncomplete = () => {
+        localStorage.setItem('pourfall.analytics.seq', '10000');
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error);
+    };
+    request.onerror = () => reject(request.error);
+  }));
+  await page.reload();
+  await page.waitForSelector('body[data-state=playing]');
+  await levelReady(page);
+  const events = await exported(page);
+  assert.equal(events.length, 10000);
+  assert.equal(events[0].seq, 2, 'the oldest went');
+  assert.equal(events.at(-1).seq, 10001);
+  assert.equal(events.at(-1).kind, 'game_started');
+  await page.context().close();
+});

@@ -88,6 +88,12 @@ EM_JS(void, pourfall_outbox_install, (const char* file, int limit), {
       return all.some(function(d) { return d.name === name; }) ? open() : { db: null };
     }, open);
   }
+  // A page that kept events before catches its counters up before the first event can need them.
+  if (typeof indexedDB !== 'undefined' && indexedDB.databases) {
+    indexedDB.databases().then(function(all) {
+      if (all.some(function(d) { return d.name === name; })) open();
+    }, function() {});
+  }
   Module.pourfallOutbox = {
     count: function(key) {
       try {

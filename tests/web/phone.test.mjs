@@ -3,6 +3,7 @@
 // the player's consent, exported as the native program's JSON Lines.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { openGame, load, gameState, levelReady, toPage, bottleWithNeighbour } from './harness.mjs';
 
 let game;
@@ -106,6 +107,11 @@ test('with consent the statistics are kept across a reload and exported as the n
   assert.ok(added.every((e) => e.session > started.session), 'a new run takes a new session number');
   const seqs = second.map((e) => e.seq);
   assert.ok(seqs.every((s, i) => i === 0 || s > seqs[i - 1]), `seq only grows: ${seqs}`);
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => Module.downloadAnalytics())]);
+  assert.equal(download.suggestedFilename(), 'pourfall-analytics.jsonl');
+  const saved = await readFile(await download.path(), 'utf8');
+  assert.equal(saved, await page.evaluate(() => Module.exportAnalytics()));
   await page.context().close();
 });
 
@@ -121,16 +127,30 @@ test('declined, nothing is kept: no database, no counters, nothing to export', a
   await page.context().close();
 });
 
-test('without IndexedDB the game plays on, keeps the session in memory and says so once', async () => {
-  const page = await freshPage({ initScript: () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); } });
-  await load(page, '?level-id=002&seed=5&consent=allow');
-  await levelReady(page);
-  const events = await exported(page);
-  assert.equal(events[0]?.kind, 'game_started');
-  const told = page.lines.filter((l) => l.includes('kept in memory for this session'));
-  assert.equal(told.length, 1, page.lines.join('\n'));
-  assert.ok(!page.lines.some((l) => l.startsWith('pageerror')), page.lines.join('\n'));
-  await page.context().close();
+test('without IndexedDB, or with one that refuses events, the game plays on and keeps the session in memory', async () => {
+  const browsers = {
+    'no IndexedDB': () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); },
+    // As a full disk does: the write's transaction is aborted.
+    'a refusing IndexedDB': () => {
+      const add = IDBObjectStore.prototype.add;
+      IDBObjectStore.prototype.add = function (...args) {
+        const request = add.apply(this, args);
+        this.transaction.abort();
+        return request;
+      };
+    },
+  };
+  for (const [name, initScript] of Object.entries(browsers)) {
+    const page = await freshPage({ initScript });
+    await load(page, '?level-id=002&seed=5&consent=allow');
+    await levelReady(page);
+    const events = await exported(page);
+    assert.deepEqual(events.map((e) => e.kind), ['game_started'], name);
+    const told = page.lines.filter((l) => l.includes('kept in memory for this session'));
+    assert.equal(told.length, 1, `${name}: ${page.lines.join('\n')}`);
+    assert.ok(!page.lines.some((l) => l.startsWith('pageerror')), `${name}: ${page.lines.join('\n')}`);
+    await page.context().close();
+  }
 });
 
 test('the browser keeps the newest 10,000 events, dropping the oldest', async () => {

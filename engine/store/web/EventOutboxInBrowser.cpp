@@ -115,14 +115,20 @@ EM_JS(void, pourfall_outbox_install, (const char* file, int limit), {
           keepInMemory(event, opened.why);
           return;
         }
+        var lost = false;
+        function refused(why) {
+          if (lost) return;
+          lost = true;
+          keepInMemory(event, 'IndexedDB refused an event (' + why + ')');
+        }
         try {
           var tx = opened.db.transaction('events', 'readwrite');
+          tx.onabort = function() { refused(tx.error); };
           var store = tx.objectStore('events');
           store.add(event);  // a seq already there is refused, never overwritten
           store.delete(IDBKeyRange.upperBound(event.seq - limit));
-          tx.onabort = function() { keepInMemory(event, 'IndexedDB refused an event (' + tx.error + ')'); };
         } catch (e) {
-          keepInMemory(event, 'IndexedDB refused an event (' + e + ')');
+          refused(e);
         }
       });
     },

@@ -5,11 +5,11 @@
 //   Module.downloadAnalytics()       the same, saved as a file
 // Writes are asynchronous and never hold a frame. The numbers have to be
 // known at once, so the session and seq counters are in local storage
-// ("<file>.session", "<file>.seq"). Nothing is opened or counted before the
-// first event, so a player who declined leaves nothing behind. Without
-// IndexedDB, or when it refuses an event, events stay in the page's memory
-// for the session and the console says so once. An empty path keeps
-// everything in memory, as natively.
+// ("<file>.session", "<file>.seq"). No database is made and nothing is
+// counted before the first event, so a player who declined leaves nothing
+// behind. Without IndexedDB, or when it refuses an event, events stay in the
+// page's memory for the session and the console says so once. An empty path
+// keeps everything in memory, as natively.
 #include <emscripten.h>
 
 #include <utility>
@@ -97,7 +97,7 @@ EM_JS(void, pourfall_outbox_install, (const char* file, int limit), {
   Module.pourfallOutbox = {
     count: function(key) {
       try {
-        var n = (Number(localStorage.getItem(key)) || 0) + 1;
+        var n = Math.max(0, Math.floor(Number(localStorage.getItem(key)) || 0)) + 1;
         localStorage.setItem(key, String(n));
         return n;
       } catch (e) {

@@ -31,6 +31,7 @@
 #include "engine/store/EventOutbox.h"
 #include "engine/store/SqliteStore.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserHaptics.h"
 #include "engine/platform/web/BrowserStorage.h"
 #endif
 #include "engine/store/StoreService.h"
@@ -166,8 +167,12 @@ void OpenStore(const Options& o, bool scripted, engine::Engine& game) {
   }
 #ifdef __EMSCRIPTEN__
   // A page has no folders to keep files in: the browser keeps the save, and
-  // play statistics are not kept.
+  // the statistics in a database of their own, each event with its exported
+  // line so the page can export them.
   game.SetStore(engine::OpenBrowserStore());
+  auto outbox = std::make_unique<engine::EventOutbox>("pourfall.analytics");
+  outbox->SetExportLine([](const engine::OutboxEvent& e) { return AnalyticsJsonLines({e}); });
+  game.Service<AnalyticsService>().UseOutbox(std::move(outbox));
 #else
   game.SetStore(std::make_unique<engine::SqliteStore>(*file));
   game.Service<AnalyticsService>().UseOutbox(std::make_unique<engine::EventOutbox>(*file));
@@ -180,12 +185,17 @@ ConsentAnswer Consent(const Options& o, bool scripted) {
   return o.headless || o.autoplay || scripted ? ConsentAnswer::Skip : ConsentAnswer::Ask;
 }
 
-// A rumble device in a window when there is one; headless, the silent record.
+// A rumble device in a window (the phone's vibration in a page) when there is
+// one; headless, the silent record.
 void SetUpHaptics(const Options& o, engine::Engine& game) {
   engine::Haptics& haptics = game.Service<engine::Haptics>();
   if (!o.headless) {
-    if (std::unique_ptr<engine::HapticsBackend> device = engine::OpenSdlHaptics())
-      haptics.UseBackend(std::move(device));
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<engine::HapticsBackend> device = engine::OpenBrowserHaptics();
+#else
+    std::unique_ptr<engine::HapticsBackend> device = engine::OpenSdlHaptics();
+#endif
+    if (device) haptics.UseBackend(std::move(device));
   }
   if (o.logHaptics) {
     haptics.SetListener([&game](engine::HapticPattern pattern) {
@@ -200,7 +210,7 @@ void SetUpHaptics(const Options& o, engine::Engine& game) {
 int ExportAnalytics(const Options& o) {
 #ifdef __EMSCRIPTEN__
   (void)o;
-  std::fprintf(stderr, "pourfall: --analytics-export: a page keeps no data folder to export from\n");
+  std::fprintf(stderr, "pourfall: --analytics-export: a page exports with Module.exportAnalytics()\n");
   return kExitUsage;
 #else
   if (Early e = CheckOutputsWritable(o)) return *e;

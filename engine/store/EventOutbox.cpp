@@ -79,6 +79,8 @@ bool EventOutbox::Open(std::string& problem) {
   return true;
 }
 
+bool EventOutbox::persistent() const { return db_ != nullptr; }
+
 bool EventOutbox::TakeSession() {
   if (session_) return true;
   if (!db_) {

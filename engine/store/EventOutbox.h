@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -32,6 +34,9 @@ struct OutboxEvent {
 // the events in memory for the session (persistent() is false); a write held
 // back by another program's lock is tried again with the next event and at
 // close. An empty path keeps everything in memory.
+//
+// In a browser `file` names the page's database instead (IndexedDB, with the
+// counters for sessions and seq in local storage); see EventOutboxInBrowser.cpp.
 class EventOutbox {
  public:
   static constexpr size_t kDefaultLimit = 10000;
@@ -45,7 +50,11 @@ class EventOutbox {
   // Oldest first: what the file holds, then what it has not taken yet.
   std::vector<OutboxEvent> Events() const;
   size_t limit() const { return limit_; }
-  bool persistent() const { return db_ != nullptr; }
+  bool persistent() const;
+  // One event as the outbox's export writes it. A browser keeps each event's
+  // line beside it, so the page can export them without the game's help
+  // (Module.exportAnalytics()); natively the export reads Events().
+  void SetExportLine(std::function<std::string(const OutboxEvent&)> line) { exportLine_ = std::move(line); }
 
  private:
   bool Open(std::string& problem);
@@ -59,6 +68,8 @@ class EventOutbox {
   std::optional<int64_t> session_;
   int64_t nextMemorySeq_ = 1;
   std::deque<OutboxEvent> pending_;  // not in the file yet; all of them without one
+  std::function<std::string(const OutboxEvent&)> exportLine_;
+  bool browserKeeps_ = false;  // in a browser: the page has the counters and keeps the events
 };
 
 }  // namespace engine

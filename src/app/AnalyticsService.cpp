@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +58,17 @@ std::string IsoTime(int64_t ms) {
   return withMs;
 }
 
+// A stored event's members as they were written, without the object's braces
+// (empty for an empty object); nullopt when the text is no JSON object.
+// Checked, not parsed again: the members keep their order, and the web build
+// needs no second kind of JSON parser for it.
+std::optional<std::string_view> Members(std::string_view body) {
+  if (body.size() < 2 || body.front() != '{' || body.back() != '}' || !nlohmann::json::accept(body))
+    return std::nullopt;
+  std::string_view members = body.substr(1, body.size() - 2);
+  return members.find_first_not_of(" \t\r\n") == std::string_view::npos ? std::string_view() : members;
+}
+
 }  // namespace
 
 AnalyticsService::AnalyticsService(engine::Engine& engine)
@@ -94,14 +107,15 @@ std::string AnalyticsJsonLines(const std::vector<engine::OutboxEvent>& events) {
   std::string lines;
   for (const engine::OutboxEvent& e : events) {
     Json line = {{"seq", e.seq}, {"time", IsoTime(e.timeMs)}, {"session", e.session}};
-    Json body = Json::parse(e.properties, nullptr, false);
-    if (body.is_object()) {
-      for (auto& [key, value] : body.items()) line[key] = value;
+    std::string text = line.dump();
+    if (std::optional<std::string_view> members = Members(e.properties)) {
+      if (!members->empty()) text.insert(text.size() - 1, "," + std::string(*members));
     } else {
       line["kind"] = "unreadable";  // written by something else; kept, not guessed at
       line["name"] = e.name;
+      text = line.dump();
     }
-    lines += line.dump() + "\n";
+    lines += text + "\n";
   }
   return lines;
 }

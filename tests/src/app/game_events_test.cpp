@@ -134,12 +134,15 @@ TEST(AnalyticsExportTest, OneJsonObjectPerLineWithTimeSessionAndTheEvent) {
       {1, kClock, 3, "game_started",
        R"({"kind":"game_started","properties":{"level_name":"1"},"types":{"level_name":"text"}})"},
       {2, kClock + 1500, 3, "odd", "not json"},
+      {3, kClock + 2000, 3, "bare", "{}"},
   };
   EXPECT_EQ(
       AnalyticsJsonLines(events),
       R"({"seq":1,"time":"2025-12-24T00:00:00.123Z","session":3,"kind":"game_started","properties":{"level_name":"1"},"types":{"level_name":"text"}})"
       "\n"
       R"({"seq":2,"time":"2025-12-24T00:00:01.623Z","session":3,"kind":"unreadable","name":"odd"})"
+      "\n"
+      R"({"seq":3,"time":"2025-12-24T00:00:02.123Z","session":3})"
       "\n");
 }
 

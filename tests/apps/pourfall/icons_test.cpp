@@ -52,8 +52,8 @@ TEST(IconsTest, TheBottlesFillTheIconsAndStayInsideTheMaskableSafeCircle) {
     int size;
     bool maskable;
   };
-  for (const Case& c : {Case{"icon-192.png", 192, false}, Case{"icon-512.png", 512, false},
-                        Case{"icon-maskable-512.png", 512, true}}) {
+  for (const Case& c :
+       {Case{"icon-192.png", 192, false}, Case{"icon-512.png", 512, false}, Case{"icon-maskable-512.png", 512, true}}) {
     const Picture icon(dir / c.file);
     ASSERT_NE(icon.pixels, nullptr) << c.file;
     EXPECT_EQ(icon.w, c.size) << c.file;

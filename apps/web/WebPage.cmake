@@ -63,3 +63,14 @@ file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET pourfall APPEND PROPERTY LINK_DEPENDS ${_assets} ${_subset_fonts})
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${POURFALL_WEB_OUT}/index.html COPYONLY)
+
+# Last of the steps after the link: brotli and gzip copies beside every file
+# the page downloads, for a server to send as they are (scripts/serve-web
+# does). A step that writes another downloaded file runs before this one
+# (add_dependencies(pourfall_web_compressed <its target>)).
+find_program(POURFALL_NODE NAMES node nodejs REQUIRED)
+add_custom_target(pourfall_web_compressed ALL
+  COMMAND ${POURFALL_NODE} ${PROJECT_SOURCE_DIR}/scripts/precompress.mjs ${POURFALL_WEB_OUT}
+  COMMENT "Compressing the page's files"
+  VERBATIM)
+add_dependencies(pourfall_web_compressed pourfall)

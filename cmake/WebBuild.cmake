@@ -24,10 +24,11 @@ include_directories(SYSTEM ${POURFALL_WEB_DEPS}/prefix/include)
 
 # The page downloads the program before the game starts. The code a frame
 # runs keeps -O2 (at -Oz, which inlines little, a frame's work takes twice as
-# long); code run once or never on the web (loading, building templates, the
-# session and command line, the bot and dumps) is compiled for size, and the
-# link optimises the whole, libraries included (scripts/web-deps builds them as
-# bitcode), for size.
+# long); code run once, seldom or never on the web (loading, building
+# templates, the session and command line, the bot and dumps, the interface's
+# cards, tutorials and feedback, whose share of a frame is as fast either way)
+# is compiled for size, and the link optimises the whole, libraries included
+# (scripts/web-deps builds them as bitcode), for size.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
@@ -35,7 +36,8 @@ add_compile_options(-flto)
 add_link_options(-flto)
 function(pourfall_web_cold_code)
   file(GLOB _cold ${PROJECT_SOURCE_DIR}/src/level/assets/*.cpp ${PROJECT_SOURCE_DIR}/src/app/*.cpp
-       ${PROJECT_SOURCE_DIR}/src/*/*Templates.cpp ${PROJECT_SOURCE_DIR}/src/util/*.cpp)
+       ${PROJECT_SOURCE_DIR}/src/*/*Templates.cpp ${PROJECT_SOURCE_DIR}/src/util/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/tutorials/*.cpp ${PROJECT_SOURCE_DIR}/src/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/feedback/*.cpp)
   set_source_files_properties(${_cold} DIRECTORY ${PROJECT_SOURCE_DIR}/src PROPERTIES COMPILE_OPTIONS -Oz)
   target_compile_options(pourfall_app PRIVATE -Oz)
 endfunction()

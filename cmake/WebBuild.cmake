@@ -22,8 +22,32 @@ foreach(target nlohmann_json::nlohmann_json CLI11::CLI11)
 endforeach()
 include_directories(SYSTEM ${POURFALL_WEB_DEPS}/prefix/include)
 
-# The game and its JSON reading catch exceptions; Emscripten leaves catching out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The page downloads the program before the game starts. The code a frame
+# runs keeps -O2 (at -Oz, which inlines little, a frame's work takes twice as
+# long); code run once, seldom or never on the web (loading, building
+# templates, the session and command line, the bot and dumps, the interface's
+# cards, tutorials and feedback, whose share of a frame is as fast either way)
+# is compiled for size, and the link optimises the whole, libraries included
+# (scripts/web-deps builds them as bitcode), for size.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
+add_compile_options(-flto)
+add_link_options(-flto)
+function(pourfall_web_cold_code)
+  file(GLOB _cold ${PROJECT_SOURCE_DIR}/src/level/assets/*.cpp ${PROJECT_SOURCE_DIR}/src/app/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/*/*Templates.cpp ${PROJECT_SOURCE_DIR}/src/util/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/tutorials/*.cpp ${PROJECT_SOURCE_DIR}/src/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/feedback/*.cpp)
+  set_source_files_properties(${_cold} DIRECTORY ${PROJECT_SOURCE_DIR}/src PROPERTIES COMPILE_OPTIONS -Oz)
+  target_compile_options(pourfall_app PRIVATE -Oz)
+endfunction()
+# Once the targets exist.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL pourfall_web_cold_code)
+
+# The game and its JSON reading catch exceptions. WebAssembly's own exceptions
+# (every current browser has them) cost far less code than Emscripten's
+# JavaScript ones, which route every call that may throw through the page.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Its clang 14 still finds coroutines in <experimental/coroutine> (engine/core/Routine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

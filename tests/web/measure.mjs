@@ -2,21 +2,33 @@
 // download sizes raw, gzip and brotli; the time from navigation to the first
 // frame in headless Chromium; and the game's work per frame on a 9 x 9 level.
 // Usage: node tests/web/measure.mjs (after cmake --build --preset web)
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { openGame, load, levelReady, gameState, bottleWithNeighbour, webDir } from './harness.mjs';
 
+// The first download: the page, its style and script, the program and its data, and
+// the app's manifest and service worker where the build has them. Compressed
+// sizes are those of the .br and .gz files the build wrote beside them
+// (scripts/precompress.mjs), computed alike where it wrote none.
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+const firstDownload = ['index.html', 'page.css', 'page.js', 'pourfall.js', 'pourfall.wasm', 'pourfall.data', 'sw.js',
+                       ...readdirSync(webDir).filter((f) => f.endsWith('.webmanifest'))]
+  .filter((f) => existsSync(path.join(webDir, f)));
+const compressed = (file, suffix, compress) => {
+  const written = path.join(webDir, `${file}.${suffix}`);
+  return existsSync(written) ? readFileSync(written).length : compress(readFileSync(path.join(webDir, file))).length;
+};
 let total = { raw: 0, gzip: 0, brotli: 0 };
-for (const file of ['index.html', 'page.css', 'page.js', 'pourfall.js', 'pourfall.wasm', 'pourfall.data']) {
-  const bytes = readFileSync(path.join(webDir, file));
-  const gzip = gzipSync(bytes, { level: 9 }).length;
-  const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-  total = { raw: total.raw + bytes.length, gzip: total.gzip + gzip, brotli: total.brotli + brotli };
-  console.log(`${file.padEnd(14)} ${kb(bytes.length).padStart(8)}  gzip ${kb(gzip).padStart(8)}  brotli ${kb(brotli).padStart(8)}`);
+for (const file of firstDownload) {
+  const raw = readFileSync(path.join(webDir, file)).length;
+  const gzip = compressed(file, 'gz', (bytes) => gzipSync(bytes, { level: 9 }));
+  const brotli = compressed(file, 'br', (bytes) =>
+    brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
+  total = { raw: total.raw + raw, gzip: total.gzip + gzip, brotli: total.brotli + brotli };
+  console.log(`${file.padEnd(20)} ${kb(raw).padStart(8)}  gzip ${kb(gzip).padStart(8)}  brotli ${kb(brotli).padStart(8)}`);
 }
-console.log(`${'total'.padEnd(14)} ${kb(total.raw).padStart(8)}  gzip ${kb(total.gzip).padStart(8)}  brotli ${kb(total.brotli).padStart(8)}`);
+console.log(`${'first download'.padEnd(20)} ${kb(total.raw).padStart(8)}  gzip ${kb(total.gzip).padStart(8)}  brotli ${kb(total.brotli).padStart(8)}`);
 
 const game = await openGame();
 try {

@@ -3,11 +3,12 @@
 // replaces the stored one on a later launch.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openGame, gameState, levelReady, toPage, webDir } from './harness.mjs';
+import { openGame, gameState, levelReady, toPage, webDir, root } from './harness.mjs';
 import { writeServiceWorker } from '../../apps/web/sw/generate-sw.mjs';
 
 // The files sw.js stores, as its list names them.
@@ -137,10 +138,12 @@ test('a new build replaces the stored one at the launch after the one that finds
     await workerStoredEverything(first, dir);
     await first.close();
 
-    // The next build, as the build makes it: a changed page, then its sw.js.
+    // The next build, as the build makes it: a changed page, then its sw.js,
+    // then the compressed copies a host sends.
     const index = path.join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="build" content="second">'));
     await writeServiceWorker(dir);
+    execFileSync(process.execPath, [path.join(root, 'scripts/precompress.mjs'), dir]);
 
     // This launch still runs the stored build and finds the new one, which takes over quietly.
     const finding = await newPage(game);

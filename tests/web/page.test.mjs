@@ -162,9 +162,12 @@ test('the game\'s log lines reach the console at their own level', async () => {
 });
 
 test('served precompressed, as a host would, the page counts the files\' own bytes and plays', async () => {
-  // The build beside a .br of the program and a .gz of the data and the script.
+  // The build's files (not its own compressed copies) beside a .br of the
+  // program and a .gz of the data and the script.
   const folder = mkdtempSync(path.join(tmpdir(), 'pourfall-web-'));
-  for (const name of readdirSync(webDir)) symlinkSync(path.join(webDir, name), path.join(folder, name));
+  for (const name of readdirSync(webDir).filter((n) => !/\.(br|gz)$/.test(n))) {
+    symlinkSync(path.join(webDir, name), path.join(folder, name));
+  }
   writeFileSync(path.join(folder, 'pourfall.wasm.br'), brotliCompressSync(readFileSync(path.join(webDir, 'pourfall.wasm')), {
     params: { [constants.BROTLI_PARAM_QUALITY]: 4 },
   }));

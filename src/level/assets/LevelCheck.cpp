@@ -6,8 +6,7 @@
 
 namespace pourfall {
 
-LevelTextResult ReadLevelText(std::string_view text, std::string id, const Assets& assets,
-                              const LoadOptions& options) {
+LevelTextResult ReadLevelText(std::string_view text, std::string id, const Assets& assets, const LoadOptions& options) {
   LevelTextResult result;
   FileProblems problems(result.problems);
   std::optional<Json> json;

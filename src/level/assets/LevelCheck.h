@@ -15,8 +15,8 @@ namespace pourfall {
 // level edited in a page), checked exactly as LoadAssets checks a shipped one
 // against the loaded colours, tile set and templates.
 struct LevelTextResult {
-  std::unique_ptr<LevelData> level;   // complete only when there are no problems
-  std::vector<LevelProblem> problems; // every one, in the order the loader finds them
+  std::unique_ptr<LevelData> level;    // complete only when there are no problems
+  std::vector<LevelProblem> problems;  // every one, in the order the loader finds them
 };
 
 // `assets` must be a sound, loaded folder. The level is named `id`.
@@ -34,7 +34,6 @@ struct LevelFileResult {
 };
 
 // Reads and checks one level file, which may lie anywhere.
-LevelFileResult LoadLevelFile(const std::filesystem::path& file, const Assets& assets,
-                              const LoadOptions& options = {});
+LevelFileResult LoadLevelFile(const std::filesystem::path& file, const Assets& assets, const LoadOptions& options = {});
 
 }  // namespace pourfall

@@ -64,15 +64,20 @@ const std::vector<BrokenLevel> kBrokenLevels = {
     {"MissingField", [](json& l) { l.erase("Moves"); }, {"/Moves", "required field is missing"}},
     {"WrongType", [](json& l) { l["Moves"] = "ten"; }, {"/Moves", "expected a whole number, got string"}},
     {"TooFewMoves", [](json& l) { l["Moves"] = 0; }, {"/Moves", "must be at least 1, got 0"}},
-    {"BeyondAnInt", [](json& l) { l["RequiredAnyColor"] = 3000000000LL; },
+    {"BeyondAnInt",
+     [](json& l) { l["RequiredAnyColor"] = 3000000000LL; },
      {"/RequiredAnyColor", "must be at most 2147483647, got 3000000000"}},
     {"UnknownColour",
-     [](json& l) { l["RequiredColors"][1]["Color"] = {{"random", false}, {"forcedData", "teal"}}; },
+     [](json& l) {
+       l["RequiredColors"][1]["Color"] = {{"random", false}, {"forcedData", "teal"}};
+     },
      {"/RequiredColors/1/Color/forcedData", "unknown colour \"teal\""}},
-    {"UnknownTileTemplate", [](json& l) { l["FormationPrefab"]["legend"]["o"]["template"] = "Teapot"; },
+    {"UnknownTileTemplate",
+     [](json& l) { l["FormationPrefab"]["legend"]["o"]["template"] = "Teapot"; },
      {"/FormationPrefab/legend/o/template", "unknown tile template \"Teapot\""}},
     {"MisspeltKey", [](json& l) { l["DragToConect"] = true; }, {"/DragToConect", "unknown field"}},
-    {"ShortRow", [](json& l) { l["FormationPrefab"]["grid"][2] = "ooo"; },
+    {"ShortRow",
+     [](json& l) { l["FormationPrefab"]["grid"][2] = "ooo"; },
      {"/FormationPrefab/grid/2", "row has 3 cells, expected 9"}},
 };
 

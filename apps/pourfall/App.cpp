@@ -37,6 +37,7 @@
 #include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "level/assets/AssetLoader.h"
+#include "level/assets/LevelCheck.h"
 
 namespace pourfall {
 namespace {
@@ -88,8 +89,16 @@ Early LoadGameAssets(const Options& o, LoadResult& loaded) {
   loaded = LoadAssets(assets);
   for (const std::string& error : loaded.errors) std::fprintf(stderr, "pourfall: %s\n", error.c_str());
   if (!loaded.ok()) return kExitAssets;
+  if (!o.levelFile.empty()) {
+    // Checked against the assets it will play with, by the loader's own rules.
+    LevelFileResult file = LoadLevelFile(o.levelFile, loaded.assets);
+    for (const std::string& error : file.errors) std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    if (!file.ok()) return kExitUsage;
+    loaded.assets.allLevels.push_back(std::move(file.level));
+  }
   if (o.checkAssets) {
     std::printf("assets in %s: no problems\n", assets.string().c_str());
+    if (!o.levelFile.empty()) std::printf("%s: ok\n", o.levelFile.c_str());
     return kExitOk;
   }
   return std::nullopt;
@@ -105,8 +114,18 @@ Early CheckDisplay(const Options& o) {
   return std::nullopt;
 }
 
-Early ResolveLevel(const Options& o, const LevelsData& levels, std::optional<int>& level) {
+Early ResolveLevel(const Options& o, Assets& assets, std::optional<int>& level) {
   level = o.level;
+  LevelsData& levels = assets.levels;
+  if (!o.levelFile.empty()) {
+    // The file's level is the only one of the run, so a win or a loss plays
+    // it again. It plays at the place after the whole play order, as a level
+    // of the main rotation: no first level's teaching or early tutorial.
+    level = levels.TotalLevelsCount() + 1;
+    levels.initialLevels.clear();
+    levels.mainRotation = {assets.allLevels.back().get()};
+    return std::nullopt;
+  }
   if (o.levelId.empty()) return std::nullopt;
   std::optional<int> position = PlayOrderPosition(levels, o.levelId);
   if (!position) {
@@ -144,7 +163,7 @@ Early ReadScript(const Options& o, std::optional<std::vector<TimedTap>>& script)
 Early PrepareRun(const Options& o, RunInputs& in) {
   if (Early e = LoadGameAssets(o, in.loaded)) return e;
   if (Early e = CheckDisplay(o)) return e;
-  if (Early e = ResolveLevel(o, in.loaded.assets.levels, in.level)) return e;
+  if (Early e = ResolveLevel(o, in.loaded.assets, in.level)) return e;
   if (Early e = CheckOutputsWritable(o)) return e;
   return ReadScript(o, in.script);
 }
@@ -156,9 +175,34 @@ std::optional<std::filesystem::path> StoreFile(const Options& o, bool scripted) 
   return engine::StorePath(engine::DefaultDataDir());
 }
 
+// The player's saved values, or none: a level from outside the level set
+// plays on this copy, so a shared or edited level never changes a save
+// (progress, currency, tutorials seen, settings) nor adds to its statistics.
+std::unique_ptr<engine::KeyValueStore> CopyOfPlayerData(const std::optional<std::filesystem::path>& file) {
+  auto copy = std::make_unique<engine::MemoryStore>();
+  std::unique_ptr<engine::KeyValueStore> player;
+#ifdef __EMSCRIPTEN__
+  if (file) player = engine::OpenBrowserStore();
+#else
+  std::error_code ec;
+  // A folder never played in stays as it is.
+  if (file && std::filesystem::is_regular_file(*file, ec)) player = std::make_unique<engine::SqliteStore>(*file);
+#endif
+  if (!player) return copy;
+  for (const KeyInfo& key : GameData::Keys()) {
+    if (player->HasKey(key.key)) copy->SetInt(key.key, player->GetInt(key.key));
+  }
+  return copy;
+}
+
 // The store, and beside it in the same file the analytics outbox.
 void OpenStore(const Options& o, bool scripted, engine::Engine& game) {
   std::optional<std::filesystem::path> file = StoreFile(o, scripted);
+  if (!o.levelFile.empty()) {
+    engine::Log::Info("a level file plays on a copy of the player data, never saved");
+    game.SetStore(CopyOfPlayerData(file));
+    return;
+  }
   if (!file) {
     // The bot's and a replay's winnings are not the player's.
     engine::Log::Info("bot and replay runs keep player data in memory; --data-dir keeps it");

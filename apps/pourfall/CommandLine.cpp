@@ -110,7 +110,8 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
       ->check(kNotEmpty)
       ->type_name("DIR")
       ->group(run);
-  app->add_flag("--check-assets", o.checkAssets, "validate the assets, list every problem, and exit (default: off)")
+  app->add_flag("--check-assets", o.checkAssets,
+                "validate the assets (and the --level-file), list every problem, and exit (default: off)")
       ->group(run);
   app->add_flag("--demo", o.demo, "the presentation demo instead of the game (default: off)")->group(run);
   app->add_option("--consent", raw.consent,
@@ -132,10 +133,20 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
           ->check(InRange(1, 1000000))
           ->type_name("N")
           ->group(levels);
-  app->add_option("--level-id", o.levelId,
-                  "play levels/ID.json, listed in levels.json, this run; progress untouched (default: none)")
-      ->type_name("ID")
+  auto* levelId =
+      app->add_option("--level-id", o.levelId,
+                      "play levels/ID.json, listed in levels.json, this run; progress untouched (default: none)")
+          ->type_name("ID")
+          ->excludes(level)
+          ->group(levels);
+  app->add_option("--level-file", o.levelFile,
+                  "play the level in FILE, which need not be in the assets, checked as --check-assets checks a "
+                  "shipped level; it plays after the play order, on a copy of the player data that is never saved "
+                  "(default: none)")
+      ->check(kNotEmpty)
+      ->type_name("FILE")
       ->excludes(level)
+      ->excludes(levelId)
       ->group(levels);
   app->add_option("--set", raw.sets, "write player data before the game starts; repeatable (default: none)")
       ->check(kStoreSetting)
@@ -223,6 +234,10 @@ std::string Contradiction(const Options& o) {
   if (!o.iconsDir.empty() &&
       (o.demo || o.autoplay || scripted || o.checkAssets || !o.analyticsExportFile.empty() || !o.previewPath.empty())) {
     return "--icons only draws the icons; run the game without it";
+  }
+  if (!o.levelFile.empty() &&
+      (o.demo || !o.analyticsExportFile.empty() || !o.previewPath.empty() || !o.iconsDir.empty())) {
+    return "--level-file plays or checks one level; drop --demo, --analytics-export, --preview and --icons";
   }
   if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
     return "--demo has no level to play, record or dump";

@@ -31,6 +31,7 @@ struct Options {
   bool demo = false;         // the presentation demo instead of the game
   std::optional<int> level;  // play this place in the play order (1-based) this run
   std::string levelId;       // or this level file ("013" for levels/013.json)
+  std::string levelFile;     // or this level file from outside the level set, on a copy of the player data
   // Player-data writes made before the game starts: store key and value.
   std::vector<std::pair<std::string, int>> sets;
   std::optional<AutoPlayStrategy> autoplay;  // the bot plays

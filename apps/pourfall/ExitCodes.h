@@ -19,7 +19,7 @@ inline constexpr std::array kExitCodes = {
     ExitCode{kExitOutput,
              "a --screenshot, --record, --dump, --record-audio, --analytics-export, --preview or --icons file "
              "cannot be written, or a level of the preview or an icon drawn"},
-    ExitCode{kExitUsage, "the command line, the --input file or the --level-id is wrong"},
+    ExitCode{kExitUsage, "the command line, the --input file, the --level-id or the --level-file is wrong"},
     ExitCode{kExitAssets, "the assets folder is missing or has problems"},
     ExitCode{kExitNoDisplay, "no display to open a window on (use --headless)"},
     ExitCode{kExitReplayCut, "a replay without --frames was stopped at its frame cap"},

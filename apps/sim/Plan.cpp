@@ -5,7 +5,7 @@
 namespace pourfall::sim {
 
 bool operator==(const LevelEntry& a, const LevelEntry& b) {
-  return a.id == b.id && a.position == b.position && a.sha256 == b.sha256;
+  return a.id == b.id && a.position == b.position && a.sha256 == b.sha256 && a.file == b.file;
 }
 
 int StrategyRank(const std::string& name) {

@@ -11,6 +11,9 @@ struct LevelEntry {
   std::string id;      // "007": levels/007.json
   int position = 0;    // one-based place in the play order
   std::string sha256;  // of the level file's bytes, so a report can tell it is out of date
+  // A --level-file level: the file the game plays (absolute), id its stem,
+  // at the place after the play order. Empty for a level of the set.
+  std::string file;
 };
 
 // What a whole run plays: every level x strategy, attempts with seeds seed,

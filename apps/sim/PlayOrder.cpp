@@ -10,6 +10,7 @@
 
 #include "app/Scenes.h"
 #include "level/assets/AssetLoader.h"
+#include "level/assets/LevelCheck.h"
 
 namespace pourfall::sim {
 
@@ -56,12 +57,35 @@ PlayOrderResult ReadPlayOrder(const std::filesystem::path& assetsDir) {
         r.errors.push_back(LevelFile(assetsDir, level->id).string() + ": cannot be read");
         continue;
       }
-      r.levels.push_back({level->id, position, *hash});
+      r.levels.push_back({level->id, position, *hash, ""});
     }
   }
   if (r.levels.empty() && r.errors.empty())
     r.errors.push_back((assetsDir / "levels.json").string() + ": lists no level");
   return r;
+}
+
+std::optional<LevelEntry> ReadLevelFileEntry(const std::filesystem::path& assetsDir, const std::filesystem::path& file,
+                                             int position, std::vector<std::string>& errors) {
+  RegisterTemplates();
+  LoadResult loaded = LoadAssets(assetsDir);
+  if (!loaded.ok()) {
+    errors = loaded.errors;
+    return std::nullopt;
+  }
+  LevelFileResult level = LoadLevelFile(file, loaded.assets);
+  if (!level.ok()) {
+    errors = level.errors;
+    return std::nullopt;
+  }
+  std::optional<std::string> hash = FileSha256(file);
+  if (!hash) {
+    errors.push_back(file.string() + ": cannot be read");
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  return LevelEntry{level.level->id, position, *hash, (ec ? file : absolute).string()};
 }
 
 namespace {

@@ -19,6 +19,12 @@ struct PlayOrderResult {
 };
 PlayOrderResult ReadPlayOrder(const std::filesystem::path& assetsDir);
 
+// A level file from outside the set, checked by the loader against the
+// folder's assets, as the entry the game plays at the place after the play
+// order; nullopt with every problem in `errors`.
+std::optional<LevelEntry> ReadLevelFileEntry(const std::filesystem::path& assetsDir, const std::filesystem::path& file,
+                                             int position, std::vector<std::string>& errors);
+
 // The SHA-256 of a file's bytes in hex; nullopt when it cannot be read.
 std::optional<std::string> FileSha256(const std::filesystem::path& file);
 // Where a level's file lives in the assets folder.

@@ -45,8 +45,11 @@ std::string Escape(const std::string& text) {
 
 json PlanJson(const Plan& plan) {
   json levels = json::array();
-  for (const LevelEntry& l : plan.levels)
-    levels.push_back({{"id", l.id}, {"position", l.position}, {"sha256", l.sha256}});
+  for (const LevelEntry& l : plan.levels) {
+    json level = {{"id", l.id}, {"position", l.position}, {"sha256", l.sha256}};
+    if (!l.file.empty()) level["file"] = l.file;
+    levels.push_back(std::move(level));
+  }
   return {{"attempts", plan.attempts}, {"seed", plan.seed}, {"strategies", plan.strategies}, {"levels", levels}};
 }
 
@@ -81,7 +84,10 @@ std::optional<Plan> ReadPlanJson(const json& j, const std::string& fileName, std
     if (!l.contains("position") || !l["position"].is_number_integer())
       return fail(at + "/position", "a play-order position");
     if (!l.contains("sha256") || !l["sha256"].is_string()) return fail(at + "/sha256", "the level file's hash");
-    plan.levels.push_back({l["id"].get<std::string>(), l["position"].get<int>(), l["sha256"].get<std::string>()});
+    if (l.contains("file") && (!l["file"].is_string() || l["file"].get<std::string>().empty()))
+      return fail(at + "/file", "the level file's path");
+    plan.levels.push_back({l["id"].get<std::string>(), l["position"].get<int>(), l["sha256"].get<std::string>(),
+                           l.value("file", std::string())});
   }
   return plan;
 }

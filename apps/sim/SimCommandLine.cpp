@@ -47,7 +47,7 @@ CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).d
 
 std::string Footer() {
   return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts "
-         "K --seed X.\n"
+         "K --seed X (--level-file FILE for the --level-file level).\n"
          "A --shard run writes plan.json, attempts.csv and timing.json; merge makes the report from every shard's "
          "folder.\n\n" +
          ExitCodesHelp(kExitCodes);
@@ -63,6 +63,11 @@ std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
          "level ids (007), play-order positions (5), ranges of either (3-7) or all, comma-separated (default: all)")
       ->check(kNotEmpty)
       ->type_name("LIST");
+  app->add_option("--level-file", o.levelFile,
+                  "also measure the level in FILE, which need not be in the assets, as id FILE's stem; alone, "
+                  "only it (default: none)")
+      ->check(kNotEmpty)
+      ->type_name("FILE");
   app->add_option("--attempts", o.attempts, "attempts per level and bot, seeds seed to seed + K - 1 (default: 100)")
       ->check(InRange(1, 1000000))
       ->type_name("K");
@@ -114,14 +119,15 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
   if (!ParseArguments(*app, args, o.help, r.error) || o.help) return r;
   o.merge = app->got_subcommand("merge");
   if (o.merge) {
-    for (const char* name :
-         {"--levels", "--attempts", "--strategy", "--seed", "--jobs", "--assets", "--game", "--shard"}) {
+    for (const char* name : {"--levels", "--level-file", "--attempts", "--strategy", "--seed", "--jobs", "--assets",
+                             "--game", "--shard"}) {
       if (app->count(name) > 0) {
         r.error = std::string("merge takes the plan from the shard folders, not ") + name;
         return r;
       }
     }
   }
+  o.levelsGiven = app->count("--levels") > 0;
   if (!raw.shard.empty()) o.shard = ParseShard(raw.shard);
   // Each bot once, in the report's order.
   std::sort(o.strategies.begin(), o.strategies.end(),

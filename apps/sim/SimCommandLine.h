@@ -12,6 +12,8 @@ namespace pourfall::sim {
 // What pourfall-sim was asked to do.
 struct SimOptions {
   std::string levels = "all";
+  bool levelsGiven = false;
+  std::string levelFile;  // a level from outside the set, measured after the --levels given
   int attempts = 100;
   std::vector<std::string> strategies = {"random", "greedy"};
   uint64_t seed = 1;

@@ -18,7 +18,7 @@ inline constexpr std::array kExitCodes = {
     ExitCode{kExitOk, "every attempt was played and the outputs written"},
     ExitCode{kExitOutput, "an output file, or a plot, cannot be written"},
     ExitCode{kExitUsage, "the command line is wrong (an option, a --levels entry, a --shard)"},
-    ExitCode{kExitAssets, "the assets folder is missing or a level does not load"},
+    ExitCode{kExitAssets, "the assets folder is missing or a level (or the --level-file) does not load"},
     ExitCode{kExitWorker, "a game process could not start, failed, or printed something other than results"},
     ExitCode{kExitShards, "merge: a shard folder is unreadable, from another run, repeated or missing"},
 };

@@ -172,10 +172,29 @@ int RunSimulation(const SimOptions& o) {
   for (const std::string& e : order.errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
   if (!order.errors.empty()) return kExitAssets;
   std::string error;
-  std::optional<std::vector<LevelEntry>> levels = PickLevels(order.levels, o.levels, error);
+  // A level file alone is measured alone; beside --levels, after them.
+  std::optional<std::vector<LevelEntry>> levels =
+      o.levelFile.empty() || o.levelsGiven ? PickLevels(order.levels, o.levels, error) : std::vector<LevelEntry>();
   if (!levels) {
     std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
     return kExitUsage;
+  }
+  if (!o.levelFile.empty()) {
+    // The game plays a level file at the place after the play order.
+    std::vector<std::string> errors;
+    std::optional<LevelEntry> file =
+        ReadLevelFileEntry(assets, o.levelFile, static_cast<int>(order.levels.size()) + 1, errors);
+    for (const std::string& e : errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+    if (!file) return kExitAssets;
+    for (const LevelEntry& picked : *levels) {
+      if (picked.id == file->id) {
+        // Rows and attempts are told apart by level id.
+        std::fprintf(stderr, "pourfall-sim: --level-file %s: level id %s is also one of --levels; rename the file\n",
+                     o.levelFile.c_str(), file->id.c_str());
+        return kExitUsage;
+      }
+    }
+    levels->push_back(*file);
   }
   Plan plan{*levels, o.strategies, o.attempts, o.seed};
   const GameCommand command{GamePath(o), fs::absolute(assets)};

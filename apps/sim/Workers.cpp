@@ -145,12 +145,13 @@ void Stop(Worker& w) {
 }  // namespace
 
 std::vector<std::string> WorkerArguments(const GameCommand& command, const Plan& plan, const WorkUnit& unit) {
+  const LevelEntry& level = plan.levels[unit.level];
   return {command.game.string(),
           "--headless",
           "--autoplay",
           plan.strategies[unit.strategy],
-          "--level-id",
-          plan.levels[unit.level].id,
+          level.file.empty() ? "--level-id" : "--level-file",
+          level.file.empty() ? level.id : level.file,
           "--attempts",
           std::to_string(unit.count),
           "--seed",

@@ -18,6 +18,7 @@ struct GameCommand {
 
 // The game's command line for one unit:
 //   pourfall --headless --autoplay S --level-id ID --attempts K --seed X --assets DIR
+// (--level-file FILE in place of --level-id ID for a level from outside the set).
 std::vector<std::string> WorkerArguments(const GameCommand& command, const Plan& plan, const WorkUnit& unit);
 
 struct PlayResult {

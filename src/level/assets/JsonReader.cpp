@@ -25,12 +25,19 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 }  // namespace
 
+std::string ProblemLine(std::string_view file, const LevelProblem& problem) {
+  std::string line = std::string(file) + ": ";
+  if (!problem.pointer.empty()) line += problem.pointer + ": ";
+  return line + problem.what;
+}
+
 void FileProblems::Add(const JsonPointer& at, std::string_view what) {
-  std::string pointer = PointerText(at);
-  std::string message = file_ + ": ";
-  if (!pointer.empty()) message += pointer + ": ";
-  message += what;
-  sink_->push_back(std::move(message));
+  LevelProblem problem{PointerText(at), std::string(what)};
+  if (problemSink_) {
+    problemSink_->push_back(std::move(problem));
+  } else {
+    sink_->push_back(ProblemLine(file_, problem));
+  }
   ++count_;
 }
 

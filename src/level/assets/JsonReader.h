@@ -19,12 +19,25 @@ namespace pourfall {
 using Json = nlohmann::json;
 using JsonPointer = nlohmann::json::json_pointer;
 
-// Collects the problems of one asset file as "<file>: <pointer>: <what>", so a
-// designer can find each one; the pointer is left out for the whole file.
+// One problem of a file: where (a JSON pointer, empty for the whole file) and what.
+struct LevelProblem {
+  std::string pointer;
+  std::string what;
+
+  bool operator==(const LevelProblem&) const = default;
+};
+
+// "<file>: <pointer>: <what>", the pointer left out for the whole file.
+std::string ProblemLine(std::string_view file, const LevelProblem& problem);
+
+// Collects the problems of one asset file as ProblemLine texts, so a designer
+// can find each one; or, for a page that shows them beside each field, as they
+// are.
 class FileProblems {
  public:
   FileProblems(std::string_view file, std::vector<std::string>& sink)
       : file_(Printable(file, kMaxPointerBytes)), sink_(&sink) {}
+  explicit FileProblems(std::vector<LevelProblem>& sink) : problemSink_(&sink) {}
 
   void Add(const JsonPointer& at, std::string_view what);
   const std::string& file() const { return file_; }
@@ -33,7 +46,8 @@ class FileProblems {
 
  private:
   std::string file_;
-  std::vector<std::string>* sink_;
+  std::vector<std::string>* sink_ = nullptr;
+  std::vector<LevelProblem>* problemSink_ = nullptr;
   int count_ = 0;
 };
 

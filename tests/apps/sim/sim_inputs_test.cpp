@@ -83,7 +83,7 @@ TEST(SimAttemptsCsv, ReadsBackWhatItWritesAndNamesTheLineAndFieldOfABadOne) {
 std::vector<LevelEntry> Order() {
   std::vector<LevelEntry> order;
   for (const char* id : {"001", "002", "003", "007", "013", "010"})
-    order.push_back({id, static_cast<int>(order.size()) + 1, ""});
+    order.push_back({id, static_cast<int>(order.size()) + 1, "", ""});
   return order;
 }
 

@@ -162,5 +162,39 @@ TEST_F(SimRunTest, BadLevelsAndBrokenAssetsAreNamed) {
   EXPECT_NE(err.find("Moves"), std::string::npos) << err;
 }
 
+// Each row of a report.csv from its third field on: the figures without the
+// level's id and position.
+std::vector<std::string> Figures(const std::string& csv) {
+  std::vector<std::string> rows;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) rows.push_back(line.substr(line.find(',', line.find(',') + 1)));
+  return rows;
+}
+
+TEST_F(SimRunTest, ALevelFileMeasuresAsTheShippedLevelItCopies) {
+  const fs::path file = dir / "mine.json";
+  fs::copy_file(fs::path(POURFALL_ASSETS_DIR) / "levels" / "007.json", file);
+  auto plan = [&](std::vector<std::string> levels, const fs::path& out) {
+    levels.insert(levels.end(),
+                  {"--strategy", "random,greedy", "--attempts", "4", "--seed", "11", "--out", out.string()});
+    return levels;
+  };
+  ASSERT_EQ(Sim(plan({"--level-file", file.string()}, dir / "file")), kExitOk) << err;
+  ASSERT_EQ(Sim(plan({"--levels", "007"}, dir / "id")), kExitOk) << err;
+  const std::string byFile = ReadFile(dir / "file" / "report.csv");
+  EXPECT_NE(byFile.find("\nmine,"), std::string::npos) << "the row is named after the file";
+  EXPECT_EQ(Figures(byFile), Figures(ReadFile(dir / "id" / "report.csv")));
+  ASSERT_EQ(Sim(plan({"--level-file", file.string()}, dir / "again")), kExitOk) << err;
+  EXPECT_EQ(ReadFile(dir / "again" / "report.json"), ReadFile(dir / "file" / "report.json"));
+
+  // Beside --levels it is added, so its id must not be one of theirs.
+  fs::copy_file(file, dir / "007.json");
+  EXPECT_EQ(Sim(plan({"--levels", "2,007", "--level-file", (dir / "007.json").string()}, dir / "both")), kExitUsage);
+  EXPECT_NE(err.find("rename the file"), std::string::npos) << err;
+  std::ofstream(file) << R"({"Moves": "many"})";
+  EXPECT_EQ(Sim(plan({"--level-file", file.string()}, dir / "bad")), kExitAssets);
+  EXPECT_NE(err.find(file.string() + ": /Moves: expected a whole number"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace pourfall::sim

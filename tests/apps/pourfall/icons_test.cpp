@@ -68,7 +68,9 @@ TEST(IconsTest, TheBottlesFillTheIconsAndStayInsideTheMaskableSafeCircle) {
       }
     }
     EXPECT_GT(drawn, c.size * c.size / (c.maskable ? 8 : 4)) << c.file;
-    if (c.maskable) EXPECT_EQ(outside, 0) << c.file;
+    if (c.maskable) {
+      EXPECT_EQ(outside, 0) << c.file;
+    }
   }
   fs::remove_all(dir);
 }

@@ -53,6 +53,7 @@ void Clip(const std::vector<Corner>& in, std::vector<Corner>& out, Side side) {
 }
 
 void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
+  if (ctx.FillKept(d)) return;  // a still bottle's liquid
   const auto& m = d.localToWorld;
   Vec2 objectPos{m.tx, m.ty};
   Vec3 center = m.Apply({d.mesh.boundsCenter().x, d.mesh.boundsCenter().y, 0});
@@ -135,7 +136,7 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
       }
     }
   }
-  ctx.target().FillTriangles(ctx.vertices);
+  ctx.FillAndKeep(d, nullptr);
 }
 
 }  // namespace

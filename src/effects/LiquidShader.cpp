@@ -103,8 +103,7 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   static thread_local std::vector<Vec2> outline, inner, outer;
   outline.clear();
   for (Vec2 v : d.mesh.vertices) outline.push_back(m.Apply({v.x, v.y, 0}).xy());
-  engine::OffsetOutline(outline, -soft, inner);
-  engine::OffsetOutline(outline, soft, outer);
+  engine::OffsetOutline(outline, -soft, inner, soft, outer);
   static thread_local std::vector<std::array<Corner, 3>> triangles;
   triangles.clear();
   for (size_t t = 0; t + 2 < d.mesh.triangles.size(); t += 3) {
@@ -126,9 +125,21 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
     float from = layers[layer], to = layers[layer + 1];
     if (to <= from) continue;
     for (const auto& tri : triangles) {
+      // Most triangles lie wholly outside a layer, or wholly in it, and
+      // clipping would give nothing or the triangle itself.
+      bool beyond = true, below = true, within = true;
+      for (const Corner& c : tri) {
+        float h = above(c.p);
+        beyond = beyond && h - to > 0;
+        below = below && from - h > 0;
+        within = within && h - to <= 0 && from - h <= 0;
+      }
+      if (beyond || below) continue;
       polygon.assign(tri.begin(), tri.end());
-      Clip(polygon, cut, [&](Vec2 p) { return above(p) - to; });
-      Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
+      if (!within) {
+        Clip(polygon, cut, [&](Vec2 p) { return above(p) - to; });
+        Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
+      }
       for (size_t k = 1; k + 1 < polygon.size(); ++k) {
         for (const Corner& c : {polygon[0], polygon[k], polygon[k + 1]}) {
           ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});

@@ -162,6 +162,10 @@ void RenderTarget::Prepare(const std::vector<Vertex>& vertices, const std::vecto
 #else
   constexpr bool kSplitOpaque = true;
 #endif
+  if (!kSplitOpaque && !indices) {
+    out.runs.push_back({0, count, false});
+    return;
+  }
   // 0 blended, 1 opaque, 2 a triangle with a bad index: SDL rejects the
   // whole run it is in, so where nothing splits the runs it gets its own.
   auto kind = [&](size_t t) {

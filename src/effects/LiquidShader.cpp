@@ -99,47 +99,69 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   };
 
   // The inside of the outline, and a fringe from it out to where the colour
-  // has gone, both in world space.
+  // has gone, both in world space: corners 0..n-1 the inside's, n..2n-1 the
+  // fringe's outer edge.
   static thread_local std::vector<Vec2> outline, inner, outer;
   outline.clear();
   for (Vec2 v : d.mesh.vertices) outline.push_back(m.Apply({v.x, v.y, 0}).xy());
   engine::OffsetOutline(outline, -soft, inner, soft, outer);
-  static thread_local std::vector<std::array<Corner, 3>> triangles;
+  const size_t n = outline.size();
+  static thread_local std::vector<Corner> corners;
+  static thread_local std::vector<float> heights;  // above(), once per corner
+  corners.clear();
+  for (Vec2 p : inner) corners.push_back({p, 1});
+  for (Vec2 p : outer) corners.push_back({p, 0});
+  heights.clear();
+  for (const Corner& c : corners) heights.push_back(above(c.p));
+  static thread_local std::vector<std::array<size_t, 3>> triangles;
   triangles.clear();
   for (size_t t = 0; t + 2 < d.mesh.triangles.size(); t += 3) {
-    triangles.push_back({Corner{inner[d.mesh.triangles[t]], 1}, Corner{inner[d.mesh.triangles[t + 1]], 1},
-                         Corner{inner[d.mesh.triangles[t + 2]], 1}});
+    triangles.push_back({d.mesh.triangles[t], d.mesh.triangles[t + 1], d.mesh.triangles[t + 2]});
   }
-  for (size_t i = 0, n = outline.size(); i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
-    Corner a{inner[i], 1}, b{inner[j], 1}, c{outer[j], 0}, e{outer[i], 0};
-    triangles.push_back({a, b, c});
-    triangles.push_back({a, c, e});
+    triangles.push_back({i, j, n + j});
+    triangles.push_back({i, n + j, n + i});
   }
 
   // Each layer cut out of every triangle; layers meet exactly, so nothing is drawn twice.
   const float layers[4] = {-1e30f, bandFrom, bandTo, soft};
   static thread_local std::vector<Corner> polygon, cut;
+  // A corner's vertex in the layer being cut, made when first wanted.
+  static thread_local std::vector<engine::Vertex> cornerVertex;
+  static thread_local std::vector<int> cornerLayer;
+  cornerVertex.resize(corners.size());
+  cornerLayer.assign(corners.size(), -1);
+  auto vertexAt = [&](size_t i, int layer) {
+    if (cornerLayer[i] != layer) {
+      const Corner& c = corners[i];
+      cornerVertex[i] = {ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)};
+      cornerLayer[i] = layer;
+    }
+    return cornerVertex[i];
+  };
   ctx.vertices.clear();
   for (int layer = 0; layer < 3; ++layer) {
     float from = layers[layer], to = layers[layer + 1];
     if (to <= from) continue;
     for (const auto& tri : triangles) {
-      // Most triangles lie wholly outside a layer, or wholly in it, and
+      // Most triangles lie wholly outside a layer, or wholly in it, where
       // clipping would give nothing or the triangle itself.
       bool beyond = true, below = true, within = true;
-      for (const Corner& c : tri) {
-        float h = above(c.p);
+      for (size_t i : tri) {
+        float h = heights[i];
         beyond = beyond && h - to > 0;
         below = below && from - h > 0;
         within = within && h - to <= 0 && from - h <= 0;
       }
       if (beyond || below) continue;
-      polygon.assign(tri.begin(), tri.end());
-      if (!within) {
-        Clip(polygon, cut, [&](Vec2 p) { return above(p) - to; });
-        Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
+      if (within) {
+        for (size_t i : tri) ctx.vertices.push_back(vertexAt(i, layer));
+        continue;
       }
+      polygon.assign({corners[tri[0]], corners[tri[1]], corners[tri[2]]});
+      Clip(polygon, cut, [&](Vec2 p) { return above(p) - to; });
+      Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
       for (size_t k = 1; k + 1 < polygon.size(); ++k) {
         for (const Corner& c : {polygon[0], polygon[k], polygon[k + 1]}) {
           ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});

@@ -162,7 +162,8 @@ void RenderTarget::Prepare(const std::vector<Vertex>& vertices, const std::vecto
 #else
   constexpr bool kSplitOpaque = true;
 #endif
-  if (!kSplitOpaque && !indices) {
+  if (!kSplitOpaque && (!indices || std::all_of(indices->begin(), indices->begin() + static_cast<long>(count),
+                                                [n](int i) { return static_cast<size_t>(i) < n; }))) {
     out.runs.push_back({0, count, false});
     return;
   }

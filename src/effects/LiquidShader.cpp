@@ -127,23 +127,24 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   // Each layer cut out of every triangle; layers meet exactly, so nothing is drawn twice.
   const float layers[4] = {-1e30f, bandFrom, bandTo, soft};
   static thread_local std::vector<Corner> polygon, cut;
-  // A corner's vertex in the layer being cut, made when first wanted.
-  static thread_local std::vector<engine::Vertex> cornerVertex;
-  static thread_local std::vector<int> cornerLayer;
-  cornerVertex.resize(corners.size());
-  cornerLayer.assign(corners.size(), -1);
+  // A corner's vertex in the layer being cut, added when first wanted and
+  // shared by the triangles that corner is whole in.
+  static thread_local std::vector<int> cornerVertex;
+  cornerVertex.assign(corners.size(), -1);
   auto vertexAt = [&](size_t i, int layer) {
-    if (cornerLayer[i] != layer) {
+    if (cornerVertex[i] < 0) {
       const Corner& c = corners[i];
-      cornerVertex[i] = {ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)};
-      cornerLayer[i] = layer;
+      cornerVertex[i] = static_cast<int>(ctx.vertices.size());
+      ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});
     }
     return cornerVertex[i];
   };
   ctx.vertices.clear();
+  ctx.indices.clear();
   for (int layer = 0; layer < 3; ++layer) {
     float from = layers[layer], to = layers[layer + 1];
     if (to <= from) continue;
+    std::fill(cornerVertex.begin(), cornerVertex.end(), -1);
     for (const auto& tri : triangles) {
       // Most triangles lie wholly outside a layer, or wholly in it, where
       // clipping would give nothing or the triangle itself.
@@ -156,7 +157,7 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
       }
       if (beyond || below) continue;
       if (within) {
-        for (size_t i : tri) ctx.vertices.push_back(vertexAt(i, layer));
+        for (size_t i : tri) ctx.indices.push_back(vertexAt(i, layer));
         continue;
       }
       polygon.assign({corners[tri[0]], corners[tri[1]], corners[tri[2]]});
@@ -164,12 +165,13 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
       Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
       for (size_t k = 1; k + 1 < polygon.size(); ++k) {
         for (const Corner& c : {polygon[0], polygon[k], polygon[k + 1]}) {
+          ctx.indices.push_back(static_cast<int>(ctx.vertices.size()));
           ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});
         }
       }
     }
   }
-  ctx.FillAndKeep(d, nullptr);
+  ctx.FillAndKeep(d, &ctx.indices);
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   const float layers[4] = {-1e30f, bandFrom, bandTo, soft};
   static thread_local std::vector<Corner> polygon, cut;
   // A corner's vertex in the layer being cut, added when first wanted and
-  // shared by the triangles that corner is whole in.
+  // shared by every triangle of that layer that needs no cutting.
   static thread_local std::vector<int> cornerVertex;
-  cornerVertex.assign(corners.size(), -1);
+  cornerVertex.resize(corners.size());
   auto vertexAt = [&](size_t i, int layer) {
     if (cornerVertex[i] < 0) {
       const Corner& c = corners[i];

@@ -33,8 +33,12 @@ void MeshRenderer::Draw(DrawContext& ctx) {
   if (!filter || !filter->mesh || !m) return;
   float alpha = EffectiveAlpha(object());
   if (alpha <= 0) return;
-  MeshDraw draw{*filter->mesh, *m, object(), transform().LocalToWorld(), alpha};
-  Shaders::Find(m->shader)(ctx, draw);
+  const ShaderFunction& shader = Shaders::Find(m->shader);
+  // Triangles kept by one shader are not another's.
+  if (&shader != keptBy_) kept_.valid = false;
+  keptBy_ = &shader;
+  MeshDraw draw{*filter->mesh, *m, object(), transform().LocalToWorld(), alpha, &kept_};
+  shader(ctx, draw);
 }
 
 }  // namespace engine

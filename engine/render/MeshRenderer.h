@@ -4,6 +4,7 @@
 
 #include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ class MeshRenderer : public Drawable {
 
  private:
   std::shared_ptr<Material> instance_;
+  KeptDraw kept_;  // what the shader drew last frame
+  const ShaderFunction* keptBy_ = nullptr;
 };
 
 }  // namespace engine

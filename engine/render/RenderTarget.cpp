@@ -121,50 +121,86 @@ void RenderTarget::DrawTexture(SDL_Texture* texture, Vec2 topLeft, Vec2 size, Co
 }
 
 void RenderTarget::FillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>* indices) {
-  if (vertices.empty()) return;
-  // SDL wants separate position and colour arrays; reuse buffers across calls.
+  Prepare(vertices, indices, scratch_);  // the buffers are reused across calls
+  Fill(scratch_);
+}
+
+void RenderTarget::Prepare(const std::vector<Vertex>& vertices, const std::vector<int>* indices,
+                           TriangleBatch& out) const {
+  // SDL wants separate position and colour arrays.
   size_t n = vertices.size();
-  scratchXY_.resize(n * 2);
-  scratchRGBA_.resize(n * 4);
+  out.xy.resize(n * 2);
+  out.rgba.resize(n * 4);
+  out.runs.clear();
   for (size_t i = 0; i < n; ++i) {
-    scratchXY_[2 * i] = vertices[i].position.x;
-    scratchXY_[2 * i + 1] = vertices[i].position.y;
+    out.xy[2 * i] = vertices[i].position.x;
+    out.xy[2 * i + 1] = vertices[i].position.y;
     const Color& c = vertices[i].color;
-    scratchRGBA_[4 * i] = ToByte(c.r);
-    scratchRGBA_[4 * i + 1] = ToByte(c.g);
-    scratchRGBA_[4 * i + 2] = ToByte(c.b);
-    scratchRGBA_[4 * i + 3] = ToByte(c.a);
+    out.rgba[4 * i] = ToByte(c.r);
+    out.rgba[4 * i + 1] = ToByte(c.g);
+    out.rgba[4 * i + 2] = ToByte(c.b);
+    out.rgba[4 * i + 3] = ToByte(c.a);
   }
-  // Opaque fills skip blending: much cheaper per pixel when the rasteriser is
-  // software (the offscreen target, and Mesa without a GPU). A shape with soft
-  // edges is an opaque inside in a translucent fringe, so triangles go to SDL
-  // in runs of one kind, in their order.
+  if (indices) {
+    out.indices.assign(indices->begin(), indices->end());
+  } else {
+    out.indices.clear();
+  }
+  if (n == 0) return;
   size_t count = indices ? indices->size() : n;
   count -= count % 3;
   auto corner = [&](size_t k) { return indices ? static_cast<size_t>((*indices)[k]) : k; };
-  auto opaque = [&](size_t t) {
+  // Opaque fills skip blending: much cheaper per pixel when the rasteriser is
+  // software (the offscreen target, and Mesa without a GPU). A shape with soft
+  // edges is an opaque inside in a translucent fringe, so triangles go to SDL
+  // in runs of one kind, in their order. In a browser every draw call crosses
+  // into JavaScript and WebGL's checks, which costs far more than blending,
+  // so there everything blends (an opaque colour blends to itself) and SDL
+  // joins the fills into few draws.
+#ifdef __EMSCRIPTEN__
+  constexpr bool kSplitOpaque = false;
+#else
+  constexpr bool kSplitOpaque = true;
+#endif
+  if (!kSplitOpaque && (!indices || std::all_of(indices->begin(), indices->begin() + static_cast<long>(count),
+                                                [n](int i) { return static_cast<size_t>(i) < n; }))) {
+    out.runs.push_back({0, count, false});
+    return;
+  }
+  // 0 blended, 1 opaque, 2 a triangle with a bad index: SDL rejects the
+  // whole run it is in, so where nothing splits the runs it gets its own.
+  auto kind = [&](size_t t) {
+    bool opaque = true;
     for (size_t k = t; k < t + 3; ++k) {
       size_t c = corner(k);
-      if (c >= n || scratchRGBA_[4 * c + 3] != 255) return false;  // SDL rejects a bad index
+      if (c >= n) return kSplitOpaque ? 0 : 2;
+      opaque = opaque && out.rgba[4 * c + 3] == 255;
     }
-    return true;
+    return kSplitOpaque && opaque ? 1 : 0;
   };
   for (size_t start = 0; start < count;) {
-    bool runOpaque = opaque(start);
+    int runKind = kind(start);
     size_t end = start + 3;
-    while (end < count && opaque(end) == runOpaque) end += 3;
-    SDL_SetRenderDrawBlendMode(renderer_, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    auto runLength = static_cast<int>(end - start);
-    if (indices) {
-      SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data(), 2 * sizeof(float),
-                            reinterpret_cast<const SDL_Color*>(scratchRGBA_.data()), 4, nullptr, 0, static_cast<int>(n),
-                            indices->data() + start, runLength, sizeof(int));
+    while (end < count && kind(end) == runKind) end += 3;
+    out.runs.push_back({start, end - start, runKind == 1});
+    start = end;
+  }
+}
+
+void RenderTarget::Fill(const TriangleBatch& batch) {
+  auto n = static_cast<int>(batch.rgba.size() / 4);
+  for (const TriangleBatch::Run& run : batch.runs) {
+    SDL_SetRenderDrawBlendMode(renderer_, run.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    auto runLength = static_cast<int>(run.count);
+    if (!batch.indices.empty()) {
+      SDL_RenderGeometryRaw(renderer_, nullptr, batch.xy.data(), 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(batch.rgba.data()), 4, nullptr, 0, n,
+                            batch.indices.data() + run.start, runLength, sizeof(int));
     } else {
-      SDL_RenderGeometryRaw(renderer_, nullptr, scratchXY_.data() + 2 * start, 2 * sizeof(float),
-                            reinterpret_cast<const SDL_Color*>(scratchRGBA_.data() + 4 * start), 4, nullptr, 0,
+      SDL_RenderGeometryRaw(renderer_, nullptr, batch.xy.data() + 2 * run.start, 2 * sizeof(float),
+                            reinterpret_cast<const SDL_Color*>(batch.rgba.data() + 4 * run.start), 4, nullptr, 0,
                             runLength, nullptr, 0, sizeof(int));
     }
-    start = end;
   }
 }
 

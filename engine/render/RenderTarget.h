@@ -21,6 +21,19 @@ struct Vertex {
   Color color;
 };
 
+// Triangles in the form the target hands them to SDL: made once, they can be
+// filled again on any later frame without converting them afresh.
+struct TriangleBatch {
+  std::vector<float> xy;      // two per vertex, target pixels
+  std::vector<uint8_t> rgba;  // four per vertex
+  std::vector<int> indices;   // three per triangle; empty when every three vertices are one
+  struct Run {
+    size_t start, count;  // in indices, or in vertices without them
+    bool opaque;          // drawn without blending
+  };
+  std::vector<Run> runs;  // in drawing order
+};
+
 // Where a frame is drawn: an SDL window with its default render driver, or an
 // offscreen software surface that needs no display. Both draw through an
 // SDL_Renderer, so everything above this seam is the same for both.
@@ -51,6 +64,9 @@ class RenderTarget : public Tracked {
   void Clear(Color color);
   // `indices` picks triangles out of `vertices`; without it every three vertices are one.
   void FillTriangles(const std::vector<Vertex>& vertices, const std::vector<int>* indices = nullptr);
+  // The same in two steps, for a caller that fills the same triangles again.
+  void Prepare(const std::vector<Vertex>& vertices, const std::vector<int>* indices, TriangleBatch& out) const;
+  void Fill(const TriangleBatch& batch);
   // Copies a texture of this target's renderer (text) to the pixel rect at
   // `topLeft`, its colours and alpha multiplied by `tint`.
   void DrawTexture(SDL_Texture* texture, Vec2 topLeft, Vec2 size, Color tint);
@@ -69,8 +85,7 @@ class RenderTarget : public Tracked {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::vector<float> scratchXY_;
-  std::vector<uint8_t> scratchRGBA_;
+  TriangleBatch scratch_;
 };
 
 // Writes RGB pixels (3 bytes each, top row first) as a PNG file.

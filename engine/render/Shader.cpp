@@ -1,5 +1,6 @@
 #include "engine/render/Shader.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -14,9 +15,24 @@ namespace {
 
 void DrawUnlit(DrawContext& ctx, const MeshDraw& d) {
   static const PropertyId kColor = Material::IdOf("_Color");
+  if (ctx.FillKept(d)) return;
   Color c = d.material.GetColor(kColor, Color{1, 1, 1, 1});
   c.a *= d.alpha;
-  ctx.FillMesh(d.mesh, d.localToWorld, c);
+  ctx.MeshTriangles(d.mesh, d.localToWorld, c);
+  ctx.FillAndKeep(d, &ctx.indices);
+}
+
+// Bit for bit, so a sign of zero or a NaN payload is never lost.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameInputs(const KeptDraw::Inputs& a, const KeptDraw::Inputs& b) {
+  return a.mesh == b.mesh && a.material == b.material && a.materialStamp == b.materialStamp &&
+         SameBits(a.localToWorld, b.localToWorld) && SameBits(a.alpha, b.alpha) &&
+         SameBits(a.view.cameraPos, b.view.cameraPos) && SameBits(a.view.pixelsPerUnit, b.view.pixelsPerUnit) &&
+         SameBits(a.view.width, b.view.width) && SameBits(a.view.height, b.view.height);
 }
 
 std::map<std::string, ShaderFunction, std::less<>>& Registry() {
@@ -35,17 +51,17 @@ const ShaderFunction& Shaders::Find(std::string_view name) {
 }
 
 DrawContext::DrawContext(RenderTarget& target, const Camera& camera) : target_(target) {
-  cameraPos_ = camera.transform().position();
-  width_ = static_cast<float>(target.width());
-  height_ = static_cast<float>(target.height());
+  view_.cameraPos = camera.transform().position();
+  view_.width = static_cast<float>(target.width());
+  view_.height = static_cast<float>(target.height());
   float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
-  pixelsPerUnit_ = height_ / (2 * size);
-  unitsPerPixel_ = 1 / pixelsPerUnit_;
+  view_.pixelsPerUnit = view_.height / (2 * size);
+  unitsPerPixel_ = 1 / view_.pixelsPerUnit;
 }
 
 Vec2 DrawContext::ToPixel(Vec3 w) const {
-  return {width_ * 0.5f + (w.x - cameraPos_.x) * pixelsPerUnit_,
-          height_ * 0.5f - (w.y - cameraPos_.y) * pixelsPerUnit_};
+  return {view_.width * 0.5f + (w.x - view_.cameraPos.x) * view_.pixelsPerUnit,
+          view_.height * 0.5f - (w.y - view_.cameraPos.y) * view_.pixelsPerUnit};
 }
 
 void DrawContext::FillWorld(const std::vector<Vec3>& corners, const std::vector<Color>& colors) {
@@ -57,12 +73,37 @@ void DrawContext::FillWorld(const std::vector<Vec3>& corners, const std::vector<
 }
 
 void DrawContext::FillMesh(const Mesh& mesh, const Affine& m, Color color) {
+  MeshTriangles(mesh, m, color);
+  target_.FillTriangles(vertices, &indices);
+}
+
+void DrawContext::MeshTriangles(const Mesh& mesh, const Affine& m, Color color) {
   vertices.clear();
   indices.clear();
   outline.clear();
   for (Vec2 v : mesh.vertices) outline.push_back(ToPixel(m.Apply({v.x, v.y, 0})));
   AppendSoftPolygon(vertices, indices, outline, mesh.triangles, color);
-  target_.FillTriangles(vertices, &indices);
+}
+
+KeptDraw::Inputs DrawContext::InputsOf(const MeshDraw& d) const {
+  return {&d.mesh, &d.material, d.material.stamp(), d.localToWorld, d.alpha, view_};
+}
+
+bool DrawContext::FillKept(const MeshDraw& d) {
+  if (!d.kept || !d.kept->valid || !SameInputs(d.kept->inputs, InputsOf(d))) return false;
+  target_.Fill(d.kept->batch);
+  return true;
+}
+
+void DrawContext::FillAndKeep(const MeshDraw& d, const std::vector<int>* triangles) {
+  if (!d.kept) {
+    target_.FillTriangles(vertices, triangles);
+    return;
+  }
+  target_.Prepare(vertices, triangles, d.kept->batch);
+  d.kept->inputs = InputsOf(d);
+  d.kept->valid = true;
+  target_.Fill(d.kept->batch);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,38 @@ class Material;
 class Object;
 struct Mesh;
 
+// Where a camera puts the world on the target.
+struct View {
+  Vec3 cameraPos;
+  float pixelsPerUnit;
+  float width, height;  // target pixels
+};
+
+// The triangles a renderer's shader drew last, with what they were drawn
+// from: a bottle at rest sends the same triangles again instead of building
+// them every frame.
+struct KeptDraw {
+  struct Inputs {
+    const Mesh* mesh = nullptr;  // meshes are not changed once drawn
+    const Material* material = nullptr;
+    uint64_t materialStamp = 0;
+    Affine localToWorld;
+    float alpha = 0;
+    View view{};
+  };
+  bool valid = false;
+  Inputs inputs;
+  TriangleBatch batch;
+};
+
 // What a shader is asked to draw: one mesh with one material at a place.
 struct MeshDraw {
   const Mesh& mesh;
   const Material& material;
   const Object& object;
   Affine localToWorld;
-  float alpha;  // the object's opacity times its ancestors'
+  float alpha;     // the object's opacity times its ancestors'
+  KeptDraw* kept;  // null where nothing is kept between frames
 };
 
 // Where shaders draw: the target, the camera's mapping from world to target
@@ -41,6 +67,15 @@ class DrawContext {
   void FillWorld(const std::vector<Vec3>& corners, const std::vector<Color>& colors);
   // Fills the mesh transformed by `m` with one colour, its edges soft.
   void FillMesh(const Mesh& mesh, const Affine& m, Color color);
+  // The same triangles put in `vertices` and `indices`, not yet filled.
+  void MeshTriangles(const Mesh& mesh, const Affine& m, Color color);
+
+  // For shaders whose triangles follow from the draw's mesh, material,
+  // transform and opacity and this context's view alone. FillKept draws what
+  // `d` kept when those are the same as when it was kept, and says whether it
+  // did; FillAndKeep fills `vertices` (with `indices` when given) and keeps them.
+  bool FillKept(const MeshDraw& d);
+  void FillAndKeep(const MeshDraw& d, const std::vector<int>* indices);
 
   std::vector<Vertex> vertices;  // scratch for shaders
   std::vector<int> indices;
@@ -48,11 +83,11 @@ class DrawContext {
   std::vector<StrokePoint> stroke;
 
  private:
+  KeptDraw::Inputs InputsOf(const MeshDraw& d) const;
+
   RenderTarget& target_;
-  Vec3 cameraPos_;
-  float pixelsPerUnit_;
+  View view_;
   float unitsPerPixel_;
-  float width_, height_;
 };
 
 // A shader is a drawing function registered by name; materials name the one

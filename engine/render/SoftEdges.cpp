@@ -63,6 +63,20 @@ void OffsetOutline(const std::vector<Vec2>& outline, float distance, std::vector
   for (size_t i = 0; i < outline.size(); ++i) out[i] = outline[i] + offsets[i] * outward;
 }
 
+void OffsetOutline(const std::vector<Vec2>& outline, float distanceA, std::vector<Vec2>& outA, float distanceB,
+                   std::vector<Vec2>& outB) {
+  static thread_local std::vector<Vec2> offsets;
+  JoinOffsets(outline, true, offsets);
+  bool leftIsInside = SignedArea(outline) > 0;
+  float outwardA = leftIsInside ? -distanceA : distanceA, outwardB = leftIsInside ? -distanceB : distanceB;
+  outA.resize(outline.size());
+  outB.resize(outline.size());
+  for (size_t i = 0; i < outline.size(); ++i) {
+    outA[i] = outline[i] + offsets[i] * outwardA;
+    outB[i] = outline[i] + offsets[i] * outwardB;
+  }
+}
+
 void AppendSoftPolygon(std::vector<Vertex>& v, std::vector<int>& idx, const std::vector<Vec2>& outline,
                        const std::vector<uint16_t>& triangles, Color color) {
   size_t n = outline.size();
@@ -75,8 +89,7 @@ void AppendSoftPolygon(std::vector<Vertex>& v, std::vector<int>& idx, const std:
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
   float shrink = std::min(kSoftEdge, 0.25f * std::min(hi.x - lo.x, hi.y - lo.y));
-  OffsetOutline(outline, -shrink, inner);
-  OffsetOutline(outline, kSoftEdge, outer);
+  OffsetOutline(outline, -shrink, inner, kSoftEdge, outer);
 
   int in = static_cast<int>(v.size()), out = in + static_cast<int>(n);
   for (Vec2 p : inner) v.push_back({p, color});

@@ -18,6 +18,9 @@ inline constexpr float kSoftEdge = 0.5f;  // target pixels either side of the ed
 // `distance` along its mitred normal: positive grows the shape. Mitres are
 // capped so a sharp tip does not spike.
 void OffsetOutline(const std::vector<Vec2>& outline, float distance, std::vector<Vec2>& out);
+// The same for two distances at once, the joins worked out once.
+void OffsetOutline(const std::vector<Vec2>& outline, float distanceA, std::vector<Vec2>& outA, float distanceB,
+                   std::vector<Vec2>& outB);
 
 // Appends a filled polygon with soft edges as indexed triangles: `outline` in
 // target pixels and its triangulation (as Mesh holds them).

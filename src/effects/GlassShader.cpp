@@ -16,6 +16,7 @@ const engine::PropertyId kColor = engine::Material::IdOf("_Color");
 constexpr float kOutline = 0.035f;  // world units
 
 void DrawGlass(engine::DrawContext& ctx, const engine::MeshDraw& d) {
+  if (ctx.FillKept(d)) return;  // a still bottle's glass
   Color tint = d.material.GetColor(kColor, Color{0.85f, 0.93f, 1.0f, 0.55f});
   tint.a *= d.alpha;
   const auto& verts = d.mesh.vertices;
@@ -37,7 +38,7 @@ void DrawGlass(engine::DrawContext& ctx, const engine::MeshDraw& d) {
   ctx.stroke.push_back({toPixel({x, lo.y + (hi.y - lo.y) * 0.25f}), width * 1.6f, shine});
   ctx.stroke.push_back({toPixel({x, lo.y + (hi.y - lo.y) * 0.6f}), width * 1.6f, shine});
   engine::AppendSoftStroke(ctx.vertices, ctx.indices, ctx.stroke, false);
-  ctx.target().FillTriangles(ctx.vertices, &ctx.indices);
+  ctx.FillAndKeep(d, &ctx.indices);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void Clip(const std::vector<Corner>& in, std::vector<Corner>& out, Side side) {
 }
 
 void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
+  if (ctx.FillKept(d)) return;  // a still bottle's liquid
   const auto& m = d.localToWorld;
   Vec2 objectPos{m.tx, m.ty};
   Vec3 center = m.Apply({d.mesh.boundsCenter().x, d.mesh.boundsCenter().y, 0});
@@ -98,44 +99,79 @@ void DrawLiquid(DrawContext& ctx, const MeshDraw& d) {
   };
 
   // The inside of the outline, and a fringe from it out to where the colour
-  // has gone, both in world space.
+  // has gone, both in world space: corners 0..n-1 the inside's, n..2n-1 the
+  // fringe's outer edge.
   static thread_local std::vector<Vec2> outline, inner, outer;
   outline.clear();
   for (Vec2 v : d.mesh.vertices) outline.push_back(m.Apply({v.x, v.y, 0}).xy());
-  engine::OffsetOutline(outline, -soft, inner);
-  engine::OffsetOutline(outline, soft, outer);
-  static thread_local std::vector<std::array<Corner, 3>> triangles;
+  engine::OffsetOutline(outline, -soft, inner, soft, outer);
+  const size_t n = outline.size();
+  static thread_local std::vector<Corner> corners;
+  static thread_local std::vector<float> heights;  // above(), once per corner
+  corners.clear();
+  for (Vec2 p : inner) corners.push_back({p, 1});
+  for (Vec2 p : outer) corners.push_back({p, 0});
+  heights.clear();
+  for (const Corner& c : corners) heights.push_back(above(c.p));
+  static thread_local std::vector<std::array<size_t, 3>> triangles;
   triangles.clear();
   for (size_t t = 0; t + 2 < d.mesh.triangles.size(); t += 3) {
-    triangles.push_back({Corner{inner[d.mesh.triangles[t]], 1}, Corner{inner[d.mesh.triangles[t + 1]], 1},
-                         Corner{inner[d.mesh.triangles[t + 2]], 1}});
+    triangles.push_back({d.mesh.triangles[t], d.mesh.triangles[t + 1], d.mesh.triangles[t + 2]});
   }
-  for (size_t i = 0, n = outline.size(); i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
-    Corner a{inner[i], 1}, b{inner[j], 1}, c{outer[j], 0}, e{outer[i], 0};
-    triangles.push_back({a, b, c});
-    triangles.push_back({a, c, e});
+    triangles.push_back({i, j, n + j});
+    triangles.push_back({i, n + j, n + i});
   }
 
   // Each layer cut out of every triangle; layers meet exactly, so nothing is drawn twice.
   const float layers[4] = {-1e30f, bandFrom, bandTo, soft};
   static thread_local std::vector<Corner> polygon, cut;
+  // A corner's vertex in the layer being cut, added when first wanted and
+  // shared by every triangle of that layer that needs no cutting.
+  static thread_local std::vector<int> cornerVertex;
+  cornerVertex.resize(corners.size());
+  auto vertexAt = [&](size_t i, int layer) {
+    if (cornerVertex[i] < 0) {
+      const Corner& c = corners[i];
+      cornerVertex[i] = static_cast<int>(ctx.vertices.size());
+      ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});
+    }
+    return cornerVertex[i];
+  };
   ctx.vertices.clear();
+  ctx.indices.clear();
   for (int layer = 0; layer < 3; ++layer) {
     float from = layers[layer], to = layers[layer + 1];
     if (to <= from) continue;
+    std::fill(cornerVertex.begin(), cornerVertex.end(), -1);
     for (const auto& tri : triangles) {
-      polygon.assign(tri.begin(), tri.end());
+      // Most triangles lie wholly outside a layer, or wholly in it, where
+      // clipping would give nothing or the triangle itself.
+      bool beyond = true, below = true, within = true;
+      for (size_t i : tri) {
+        float h = heights[i];
+        beyond = beyond && h - to > 0;
+        below = below && from - h > 0;
+        within = within && h - to <= 0 && from - h <= 0;
+      }
+      if (beyond || below) continue;
+      if (within) {
+        for (size_t i : tri) ctx.indices.push_back(vertexAt(i, layer));
+        continue;
+      }
+      polygon.assign({corners[tri[0]], corners[tri[1]], corners[tri[2]]});
       Clip(polygon, cut, [&](Vec2 p) { return above(p) - to; });
       Clip(cut, polygon, [&](Vec2 p) { return from - above(p); });
       for (size_t k = 1; k + 1 < polygon.size(); ++k) {
         for (const Corner& c : {polygon[0], polygon[k], polygon[k + 1]}) {
+          ctx.indices.push_back(static_cast<int>(ctx.vertices.size()));
           ctx.vertices.push_back({ctx.ToPixel({c.p.x, c.p.y, 0}), colorAt(c, layer)});
         }
       }
     }
   }
-  ctx.target().FillTriangles(ctx.vertices);
+  ctx.FillAndKeep(d, &ctx.indices);
 }
 
 }  // namespace

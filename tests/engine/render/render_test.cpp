@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -97,6 +99,55 @@ TEST(RenderTest, OffscreenFrameShowsMeshesAndLinesInOrder) {
   world.DrawFrame(*target);
   ASSERT_TRUE(target->ReadRgb(rgb, w, h));
   EXPECT_EQ(at(100, 100)[0], 255) << "inactive objects are not drawn";
+}
+
+// A still renderer sends the triangles it kept; any change to what they were
+// made from draws afresh.
+TEST(RenderTest, KeptTrianglesFollowEveryChange) {
+  TestHost host({.seed = 1, .screenWidth = 200, .screenHeight = 200});
+  Object* cam = host.Create("camera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->orthographicSize = 5;  // 20 px per unit
+  Object* parent = host.Create("parent");
+  Object* square = host.Create("square", parent);
+  auto* filter = square->AddComponent<MeshFilter>();
+  filter->mesh = Mesh::Rect({2, 2});
+  auto red = std::make_shared<Material>();
+  red->SetColor(Material::IdOf("_Color"), Color{1, 0, 0, 1});
+  auto* renderer = square->AddComponent<MeshRenderer>();
+  renderer->sharedMaterial = red;
+
+  auto target = RenderTarget::CreateOffscreen(200, 200);
+  ASSERT_TRUE(target);
+  auto& world = host.engine().Service<RenderWorld>();
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  auto at = [&](int x, int y) {
+    world.DrawFrame(*target);
+    EXPECT_TRUE(target->ReadRgb(rgb, w, h));
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const auto background = at(5, 5);
+  EXPECT_EQ(at(100, 100), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(at(100, 100), (std::array<int, 3>{255, 0, 0})) << "the kept triangles";
+
+  parent->transform.SetPosition({3, 0, 0});
+  EXPECT_EQ(at(100, 100), background) << "moved with its parent";
+  EXPECT_EQ(at(160, 100), (std::array<int, 3>{255, 0, 0}));
+  renderer->material().SetColor(Material::IdOf("_Color"), Color{0, 1, 0, 1});
+  EXPECT_EQ(at(160, 100), (std::array<int, 3>{0, 255, 0})) << "its own material";
+  renderer->material().SetColor(Material::IdOf("_Color"), Color{0, 0, 1, 1});
+  EXPECT_EQ(at(160, 100), (std::array<int, 3>{0, 0, 255})) << "a property written";
+  parent->alpha = 0.5f;
+  EXPECT_LT(at(160, 100)[2], 200) << "faded with its parent";
+  parent->alpha = 1;
+  EXPECT_EQ(at(160, 100), (std::array<int, 3>{0, 0, 255}));
+  filter->mesh = Mesh::Rect({4, 4});
+  EXPECT_EQ(at(160, 65), (std::array<int, 3>{0, 0, 255})) << "another mesh";
+  camera->orthographicSize = 10;
+  EXPECT_EQ(at(160, 65), background) << "the camera zoomed out";
+  EXPECT_EQ(at(130, 100), (std::array<int, 3>{0, 0, 255}));
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST(IconsTest, TheBottlesFillTheIconsAndStayInsideTheMaskableSafeCircle) {
     int size;
     bool maskable;
   };
-  for (const Case& c : {Case{"icon-192.png", 192, false}, Case{"icon-512.png", 512, false},
-                        Case{"icon-maskable-512.png", 512, true}}) {
+  for (const Case& c :
+       {Case{"icon-192.png", 192, false}, Case{"icon-512.png", 512, false}, Case{"icon-maskable-512.png", 512, true}}) {
     const Picture icon(dir / c.file);
     ASSERT_NE(icon.pixels, nullptr) << c.file;
     EXPECT_EQ(icon.w, c.size) << c.file;
@@ -68,7 +68,9 @@ TEST(IconsTest, TheBottlesFillTheIconsAndStayInsideTheMaskableSafeCircle) {
       }
     }
     EXPECT_GT(drawn, c.size * c.size / (c.maskable ? 8 : 4)) << c.file;
-    if (c.maskable) EXPECT_EQ(outside, 0) << c.file;
+    if (c.maskable) {
+      EXPECT_EQ(outside, 0) << c.file;
+    }
   }
   fs::remove_all(dir);
 }

@@ -2,19 +2,21 @@
 # that a parallel run on a fresh build starts them first rather than ending
 # on one of them while the other cores idle. (Once a build has run its tests,
 # CTest orders them by the times it measured.)
+# Cost (about its seconds under ASan and UBSan) and pattern.
 set(_long_tests
-  "OutOfMovesSweep\\.|40"
-  "PermanentHolesSweep\\.|50"
-  "SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged|45"
-  "PreviewTest\\.EveryLevelOfThePlayOrder|30"
-  "LookaheadTest\\.|25"
-  "FirstTimePlayer\\.GreedyBot|25")
+  "19 SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged"
+  "11 PreviewTest\\.EveryLevelOfThePlayOrder"
+  "8 PlayedRunTest\\.Lookahead(TapsTheSame|TriesChains)"
+  "7 FirstTimePlayer\\.GreedyBot"
+  "6 SimRunTest\\.AnAttemptPlaysTheSame"
+  "5 OutOfMovesSweep\\."
+  "4 PermanentHolesSweep\\."
+  "3 AssetLoaderFuzzTest\\.")
 foreach(_test IN LISTS engine_tests_TESTS game_tests_TESTS app_tests_TESTS)
   foreach(_long IN LISTS _long_tests)
-    string(REPLACE "|" ";" _long "${_long}")
-    list(GET _long 0 _pattern)
+    string(REGEX MATCH "^[0-9]+" _cost "${_long}")
+    string(REGEX REPLACE "^[0-9]+ " "" _pattern "${_long}")
     if(_test MATCHES "${_pattern}")
-      list(GET _long 1 _cost)
       set_tests_properties("${_test}" PROPERTIES COST ${_cost})
     endif()
   endforeach()

@@ -2,16 +2,16 @@
 # that a parallel run on a fresh build starts them first rather than ending
 # on one of them while the other cores idle. (Once a build has run its tests,
 # CTest orders them by the times it measured.)
-# Cost (about its seconds under ASan and UBSan) and pattern.
+# Cost (about its seconds under ASan and UBSan on two cores) and pattern.
 set(_long_tests
-  "19 SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged"
-  "11 PreviewTest\\.EveryLevelOfThePlayOrder"
-  "8 PlayedRunTest\\.Lookahead(TapsTheSame|TriesChains)"
-  "7 FirstTimePlayer\\.GreedyBot"
-  "6 SimRunTest\\.AnAttemptPlaysTheSame"
-  "5 OutOfMovesSweep\\."
-  "4 PermanentHolesSweep\\."
-  "3 AssetLoaderFuzzTest\\.")
+  "50 SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged"
+  "30 PreviewTest\\.EveryLevelOfThePlayOrder"
+  "28 PlayedRunTest\\.Lookahead(TapsTheSame|TriesChains)"
+  "26 SimRunTest\\.AnAttemptPlaysTheSame"
+  "24 FirstTimePlayer\\.GreedyBot"
+  "11 PermanentHolesSweep\\."
+  "11 TutorialLayout\\.EveryTextBox"
+  "8 OutOfMovesSweep\\.")
 foreach(_test IN LISTS engine_tests_TESTS game_tests_TESTS app_tests_TESTS)
   foreach(_long IN LISTS _long_tests)
     string(REGEX MATCH "^[0-9]+" _cost "${_long}")

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "app/Scenes.h"
@@ -9,6 +11,18 @@
 #include "level/assets/AssetLoader.h"
 
 namespace pourfall {
+
+// The seeds a bot sweep over the shipped levels plays on each level, of the
+// `native` it plays in the native build. Under ASan and UBSan a sweep is there
+// to catch memory and undefined-behaviour faults, which every level played
+// with a few seeds shows as well as with many, in a fraction of the time.
+constexpr uint64_t SweepSeeds(uint64_t native) {
+#ifdef POURFALL_SANITIZED
+  return std::max(uint64_t{1}, native / 5);
+#else
+  return native;
+#endif
+}
 
 // A suite that plays the shipped levels in engines of its own: the templates
 // registered and the shipped assets loaded once for the whole suite, and the

@@ -16,7 +16,8 @@
 namespace pourfall {
 namespace {
 
-// The random bot on every shipped level and 20 seeds, with the price of the
+// The random bot on every shipped level and 20 seeds (fewer under the
+// sanitizers: SweepSeeds), with the price of the
 // extra moves in the store: no attempt may both be offered extra moves and be
 // won. The bot never buys; after an offer the moves still resolving play out,
 // and a win that came then would be one the player was asked to pay for.
@@ -60,7 +61,7 @@ TEST_P(OutOfMovesSweep, NoAttemptIsBothOfferedExtraMovesAndWon) {
   ASSERT_TRUE(loaded->ok());
   const int level = GetParam();
   int offers = 0, wins = 0;
-  for (uint64_t seed = 21; seed <= 40; ++seed) {
+  for (uint64_t seed = 21; seed < 21 + SweepSeeds(20); ++seed) {
     Attempt a = Play(level, seed);
     EXPECT_FALSE(a.offered && a.won) << "level " << level << " seed " << seed;
     offers += a.offered;

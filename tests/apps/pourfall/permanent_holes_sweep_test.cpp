@@ -20,9 +20,9 @@ namespace pourfall {
 namespace {
 
 // The greedy bot plays every shipped level whose board holds a tile that is
-// never removed, a few seeds each, to the level's end: once each move has
-// resolved, and when the level is decided, no empty cell is left under such
-// a tile. (A bottle collected beside a camera used to leave its cell empty
+// never removed, a few seeds each (SweepSeeds), to the level's end: once
+// each move has resolved, and when the level is decided, no empty cell is
+// left under such a tile. (A bottle collected beside a camera used to leave its cell empty
 // for good.)
 class PermanentHolesSweep : public ShippedLevelsSuite<::testing::Test> {
  protected:
@@ -89,7 +89,7 @@ TEST_F(PermanentHolesSweep, NoCellUnderATileThatStaysIsLeftEmpty) {
   ASSERT_TRUE(loaded->ok());
   std::vector<std::string> played;
   for (int level = 1; level <= loaded->assets.levels.TotalLevelsCount(); ++level) {
-    for (uint64_t seed = 1; seed <= 3; ++seed) {
+    for (uint64_t seed = 1; seed <= SweepSeeds(3); ++seed) {
       Attempt a = Play(level, seed);
       if (!a.hasStayingTile) break;
       if (seed == 1) played.push_back(a.levelId);

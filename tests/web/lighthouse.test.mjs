@@ -12,7 +12,10 @@ import { promisify } from 'node:util';
 import { serve, chromiumPath, browserFlags, here } from './harness.mjs';
 
 const run = promisify(execFile);
+// Three runs with a performance score; a run that could not time a paint
+// (it happens now and then on a cold start) is run again, up to twice.
 const runs = 3;
+const mostRuns = 5;
 let server;
 before(async () => {
   server = await serve();
@@ -34,12 +37,14 @@ test('the player\'s page scores 90 or more for accessibility and best practices'
   try {
     const scores = { performance: [], accessibility: [], 'best-practices': [] };
     const failing = new Set();
-    for (let i = 0; i < runs; ++i) {
+    for (let i = 0; i < mostRuns && scores.performance.length < runs; ++i) {
       const report = await audit(server.base, path.join(dir, `run${i}.json`));
       for (const [id, category] of Object.entries(report.categories)) {
         // A run that could not measure a category (no paint it could time, say) scores null.
         if (category.score === null) {
-          console.log(`lighthouse run ${i + 1}: no ${id} score (${report.runtimeError?.message ?? 'see its report'})`);
+          const why = report.runtimeError?.message ??
+                      Object.values(report.audits).find((a) => a.errorMessage)?.errorMessage ?? 'see its report';
+          console.log(`lighthouse run ${i + 1}: no ${id} score (${why})`);
         } else {
           scores[id].push(Math.round(100 * category.score));
         }

@@ -27,11 +27,12 @@ include_directories(SYSTEM ${POURFALL_WEB_DEPS}/prefix/include)
 # long); code run once, seldom or never on the web (loading, building
 # templates, the session and command line, the bot and dumps, the interface's
 # cards, tutorials and feedback, whose share of a frame is as fast either way)
-# is compiled for size, and the link optimises the whole, libraries included
-# (scripts/web-deps builds them as bitcode), for size.
+# is compiled for size. The link optimises the whole, libraries included
+# (scripts/web-deps builds them as bitcode), at -O2: at -Oz it saves 3 % of
+# the program and costs a move's frames about a tenth more.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
 add_compile_options(-flto)
 add_link_options(-flto)
 function(pourfall_web_cold_code)

@@ -15,7 +15,7 @@ namespace {
 
 void DrawUnlit(DrawContext& ctx, const MeshDraw& d) {
   static const PropertyId kColor = Material::IdOf("_Color");
-  if (ctx.FillKept(d)) return;
+  if (ctx.FillKept(d, true)) return;  // still or only moved
   Color c = d.material.GetColor(kColor, Color{1, 1, 1, 1});
   c.a *= d.alpha;
   ctx.MeshTriangles(d.mesh, d.localToWorld, c);
@@ -89,8 +89,25 @@ KeptDraw::Inputs DrawContext::InputsOf(const MeshDraw& d) const {
   return {&d.mesh, &d.material, d.material.stamp(), d.localToWorld, d.alpha, view_};
 }
 
-bool DrawContext::FillKept(const MeshDraw& d) {
-  if (!d.kept || !d.kept->valid || !SameInputs(d.kept->inputs, InputsOf(d))) return false;
+bool DrawContext::FillKept(const MeshDraw& d, bool followMoves) {
+  if (!d.kept || !d.kept->valid) return false;
+  KeptDraw::Inputs now = InputsOf(d);
+  KeptDraw::Inputs& kept = d.kept->inputs;
+  if (!SameInputs(kept, now)) {
+    KeptDraw::Inputs movedBack = now;
+    movedBack.localToWorld.tx = kept.localToWorld.tx;
+    movedBack.localToWorld.ty = kept.localToWorld.ty;
+    movedBack.localToWorld.tz = kept.localToWorld.tz;
+    if (!followMoves || !SameInputs(kept, movedBack)) return false;
+    const Vec2 from = ToPixel({kept.localToWorld.tx, kept.localToWorld.ty, 0});
+    const Vec2 to = ToPixel({now.localToWorld.tx, now.localToWorld.ty, 0});
+    std::vector<float>& xy = d.kept->batch.xy;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+      xy[i] += to.x - from.x;
+      xy[i + 1] += to.y - from.y;
+    }
+    kept = now;
+  }
   target_.Fill(d.kept->batch);
   return true;
 }

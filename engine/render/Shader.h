@@ -74,7 +74,11 @@ class DrawContext {
   // transform and opacity and this context's view alone. FillKept draws what
   // `d` kept when those are the same as when it was kept, and says whether it
   // did; FillAndKeep fills `vertices` (with `indices` when given) and keeps them.
-  bool FillKept(const MeshDraw& d);
+  // With `followMoves`, a shape that only moved (the same rotation and scale)
+  // is drawn from what it kept too, shifted by as many pixels: for shaders
+  // whose triangles do not depend on where in the world they are, as a moving
+  // bottle's glass.
+  bool FillKept(const MeshDraw& d, bool followMoves = false);
   void FillAndKeep(const MeshDraw& d, const std::vector<int>* indices);
 
   std::vector<Vertex> vertices;  // scratch for shaders

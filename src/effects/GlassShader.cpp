@@ -16,7 +16,7 @@ const engine::PropertyId kColor = engine::Material::IdOf("_Color");
 constexpr float kOutline = 0.035f;  // world units
 
 void DrawGlass(engine::DrawContext& ctx, const engine::MeshDraw& d) {
-  if (ctx.FillKept(d)) return;  // a still bottle's glass
+  if (ctx.FillKept(d, true)) return;  // a still or moving bottle's glass
   Color tint = d.material.GetColor(kColor, Color{0.85f, 0.93f, 1.0f, 0.55f});
   tint.a *= d.alpha;
   const auto& verts = d.mesh.vertices;

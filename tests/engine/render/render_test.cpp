@@ -101,8 +101,8 @@ TEST(RenderTest, OffscreenFrameShowsMeshesAndLinesInOrder) {
   EXPECT_EQ(at(100, 100)[0], 255) << "inactive objects are not drawn";
 }
 
-// A still renderer sends the triangles it kept; any change to what they were
-// made from draws afresh.
+// A still renderer sends the triangles it kept, and one that only moved sends
+// them shifted; any other change to what they were made from draws afresh.
 TEST(RenderTest, KeptTrianglesFollowEveryChange) {
   TestHost host({.seed = 1, .screenWidth = 200, .screenHeight = 200});
   Object* cam = host.Create("camera");
@@ -148,6 +148,16 @@ TEST(RenderTest, KeptTrianglesFollowEveryChange) {
   camera->orthographicSize = 10;
   EXPECT_EQ(at(160, 65), background) << "the camera zoomed out";
   EXPECT_EQ(at(130, 100), (std::array<int, 3>{0, 0, 255}));
+
+  // 10 px a unit now; the 4 x 4 square covers 20 px either side of its middle.
+  parent->transform.SetPosition({-3, 0, 0});
+  EXPECT_EQ(at(130, 100), background) << "moved back";
+  EXPECT_EQ(at(70, 100), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(at(87, 100), (std::array<int, 3>{0, 0, 255})) << "its right edge where it was drawn afresh";
+  EXPECT_EQ(at(93, 100), background);
+  parent->transform.SetRotation(45);
+  EXPECT_EQ(at(96, 100), (std::array<int, 3>{0, 0, 255})) << "turned: a corner reaches past the old edge";
+  EXPECT_EQ(at(87, 83), background) << "turned: the old corner is gone";
 }
 
 }  // namespace

@@ -201,12 +201,29 @@ test('served precompressed, as a host would, the page counts the files\' own byt
       new MutationObserver(() => window.barShows(document.getElementById('bar').getAttribute('aria-valuenow')))
         .observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
     });
+    // The program held back until the rest is in: the bar then shows the
+    // share of the rest by the files' own sizes (the compressed sizes the
+    // responses announce would give another share, and fill the bar early).
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/pourfall.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const others = ['pourfall.data', 'pourfall.js'].map((name) => page.waitForResponse(`**/${name}`));
     await page.goto(served.base);
+    for (const response of others) await (await response).finished();
+    const size = (name) => statSync(path.join(webDir, name)).size;
+    const rest = size('pourfall.data') + size('pourfall.js');
+    const share = rest / (rest + size('pourfall.wasm'));
+    await page.waitForFunction((share) => {
+      const now = Number(document.getElementById('bar').getAttribute('aria-valuenow'));
+      return Math.abs(now - 100 * share) <= 1;
+    }, share, { timeout: 5000 }).catch(() => assert.fail(`the bar showed ${shown}, not ${(100 * share).toFixed(0)}`));
+    release();
     await playing(page);
     assert.ok(seen.includes('pourfall.wasm br') && seen.includes('pourfall.data gzip'), seen.join('\n'));
-    // Filled by the files' own sizes: the compressed ones the responses announce would fill it early.
     assert.equal(Math.max(...shown), 100, `the bar showed ${shown}`);
-    assert.ok(shown.some((v) => v > 0 && v < 50), `the bar showed ${shown}`);
     assert.deepEqual(shown, [...shown].sort((a, b) => a - b), 'the bar only grows');
   } finally {
     await served.close();

@@ -10,6 +10,7 @@
 
 #include "App.h"
 #include "CommandLine.h"
+#include "EditorAnswers.h"
 #include "app/PlaySession.h"
 #include "app/StateDump.h"
 #include "board/NormalTile.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameManager.h"
+#include "level/assets/AssetLoader.h"
 #include "ui/UI_MovesDisplayer.h"
 
 namespace {
@@ -81,6 +83,13 @@ std::string PageState(engine::Engine& game, const FrameTimes& times) {
   return state.dump();
 }
 
+// The shipped assets, read once for the level editor's questions: a level
+// the page edits is checked against them, whatever the running game plays.
+const pourfall::Assets& EditorAssets() {
+  static const pourfall::LoadResult loaded = pourfall::LoadAssets(POURFALL_ASSETS_DIR);
+  return loaded.assets;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +113,10 @@ int main(int argc, char** argv) {
     times.Clear();
     return std::string();
   });
+  // The templates the checks know are registered by the run above.
+  engine::AnswerPage("editorCatalogue", [] { return pourfall::EditorCatalogue(EditorAssets()); });
+  engine::AnswerPage("checkLevel",
+                     [](const std::string& text) { return pourfall::EditorLevelProblems(text, EditorAssets()); });
   engine::RunInBrowser([frames = 0]() mutable {
     const double start = engine::RealSeconds();
     const bool more = run->RunFrame();

@@ -5,7 +5,9 @@
 set(POURFALL_WEB_OUT ${CMAKE_BINARY_DIR}/web)
 target_compile_definitions(pourfall_app PRIVATE POURFALL_ASSETS_DIR="/assets")
 
-add_executable(pourfall pourfall/WebMain.cpp)
+# EditorAnswers: the level editor's questions (apps/web/editor.html), web only.
+add_executable(pourfall pourfall/WebMain.cpp pourfall/EditorAnswers.cpp)
+target_compile_definitions(pourfall PRIVATE POURFALL_ASSETS_DIR="/assets")
 target_link_libraries(pourfall PRIVATE pourfall_app)
 pourfall_game_code(pourfall)
 set_target_properties(pourfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${POURFALL_WEB_OUT} SUFFIX ".js")

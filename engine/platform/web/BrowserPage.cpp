@@ -13,8 +13,9 @@ std::function<bool()>& Frame() {
   return frame;
 }
 
-std::vector<std::function<std::string()>>& Answers() {
-  static std::vector<std::function<std::string()>> answers;
+// Each answer takes the page's text; those without a question ignore it.
+std::vector<std::function<std::string(const std::string&)>>& Answers() {
+  static std::vector<std::function<std::string(const std::string&)>> answers;
   return answers;
 }
 
@@ -29,7 +30,17 @@ EM_JS(void, pourfall_tell_page, (const char* name), {
 });
 
 EM_JS(void, pourfall_add_answer, (const char* name, int id), {
-  Module[UTF8ToString(name)] = function() { return UTF8ToString(_pourfall_page_answer(id)); };
+  Module[UTF8ToString(name)] = function(text) {
+    text = text === undefined ? "" : String(text);
+    var size = lengthBytesUTF8(text) + 1;
+    var question = _malloc(size);
+    stringToUTF8(text, question, size);
+    try {
+      return UTF8ToString(_pourfall_page_answer(id, question));
+    } finally {
+      _free(question);
+    }
+  };
 });
 // clang-format on
 
@@ -44,6 +55,10 @@ void RunInBrowser(std::function<bool()> frame) {
 void TellPage(const std::string& name) { pourfall_tell_page(name.c_str()); }
 
 void AnswerPage(const std::string& name, std::function<std::string()> answer) {
+  AnswerPage(name, [answer = std::move(answer)](const std::string&) { return answer(); });
+}
+
+void AnswerPage(const std::string& name, std::function<std::string(const std::string&)> answer) {
   Answers().push_back(std::move(answer));
   pourfall_add_answer(name.c_str(), static_cast<int>(Answers().size() - 1));
 }
@@ -51,8 +66,8 @@ void AnswerPage(const std::string& name, std::function<std::string()> answer) {
 }  // namespace engine
 
 // The page's way into AnswerPage's answers; the text lives until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* pourfall_page_answer(int id) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pourfall_page_answer(int id, const char* question) {
   static std::string text;
-  text = engine::Answers().at(static_cast<size_t>(id))();
+  text = engine::Answers().at(static_cast<size_t>(id))(question);
   return text.c_str();
 }

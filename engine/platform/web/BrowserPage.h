@@ -19,5 +19,7 @@ void TellPage(const std::string& name);
 
 // Lets the page's script ask the game: Module[name]() returns answer()'s text.
 void AnswerPage(const std::string& name, std::function<std::string()> answer);
+// The same for a question with a text: Module[name](text) returns answer(text).
+void AnswerPage(const std::string& name, std::function<std::string(const std::string&)> answer);
 
 }  // namespace engine

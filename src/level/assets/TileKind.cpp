@@ -40,4 +40,10 @@ const TileKind* FindTileKind(std::string_view templateName) {
   return it == kinds.end() ? nullptr : &it->second;
 }
 
+std::vector<const TileKind*> AllTileKinds() {
+  std::vector<const TileKind*> all;
+  for (const auto& [name, kind] : Kinds()) all.push_back(&kind);
+  return all;
+}
+
 }  // namespace pourfall

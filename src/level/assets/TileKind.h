@@ -36,6 +36,8 @@ struct TileKind {
 void RegisterTileKind(TileKind kind);
 // Null when no kind has that template name.
 const TileKind* FindTileKind(std::string_view templateName);
+// Every kind registered so far, by template name (for tools that list them).
+std::vector<const TileKind*> AllTileKinds();
 
 // Checks the values of a placement's "params" once their keys have passed,
 // reporting each problem through the reader. A kind without one takes any value.

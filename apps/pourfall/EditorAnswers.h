@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pourfall {
+
+struct Assets;
+
+// What a level editor needs from the game, as JSON texts, so a page can ask
+// without knowing the game's types.
+
+// The pieces a level is made of: every tile template a board may place (its
+// size, the params it reads, the goal that counts it), every colour (with its
+// liquid's colour, and whether random colours draw from it), the goal keys
+// and the shipped levels' ids.
+std::string EditorCatalogue(const Assets& assets);
+
+// Every problem of a level's JSON text, as the loader finds them:
+// [{"pointer": "/Moves", "message": "..."}], empty when the game would play it.
+std::string EditorLevelProblems(std::string_view levelText, const Assets& assets);
+
+}  // namespace pourfall

@@ -1,0 +1,403 @@
+// The level editor: a board painted from the palette of shipped tiles, the
+// level's fields, and the level's JSON text checked by the game's own loader
+// on every change. The game runs headless in the hidden frame (dev.html),
+// whose Module answers editorCatalogue() (the templates, colours and goal
+// keys) and checkLevel(text) (every problem as {pointer, message}).
+'use strict';
+(function () {
+  const frame = document.getElementById('game');
+  const status = document.getElementById('status');
+  const palette = document.getElementById('palette');
+  const grid = document.getElementById('grid');
+  const columnsInput = document.getElementById('columns');
+  const rowsInput = document.getElementById('rows');
+  const movesInput = document.getElementById('moves');
+  const anyColorInput = document.getElementById('any-color');
+  const dragInput = document.getElementById('drag');
+  const colorsBox = document.getElementById('colors');
+  const goalsBox = document.getElementById('goals');
+  const problemsList = document.getElementById('problems');
+
+  // Special tiles' accent colours on the board, as the game draws them; others are neutral.
+  const accents = { Box: '#a0703c', Brick: '#b5483a', Gift: '#d9b13b', Safe: '#8e9aa6', Wardrobe: '#8a5a3c',
+                    Jar: '#7fb8b0', Egg: '#efe6d2', Camera: '#5a5a72', Birdhouse: '#9c7a4a' };
+  const neutral = '#8d8aa0';
+  // Legend characters after a tile's own initial, in the order they are handed out.
+  const spareKeys = 'ABCDEFGHIJKLMNPQRSTUVWXYZabcdefghijklmnpqrstuvwxyz0123456789';
+
+  let game = null;       // the frame's Module, once it answers
+  let catalogue = null;  // Module.editorCatalogue(), parsed
+  // The board, top row first: each cell null (empty) or {template, forcedColor}.
+  // Tiles larger than one cell are kept apart, by their top-left cell.
+  const board = { columns: 5, rows: 5, cells: [], large: [] };
+  const colors = [];  // the colour goals: {color: '' (random) or an id, amount}
+  const goals = {};   // the authored tile goals by key
+  let brush = null;   // the palette entry painted: {template, forcedColor} or null (empty)
+
+  function templateOf(name) {
+    return catalogue.templates.find((t) => t.template === name);
+  }
+
+  function colorOf(id) {
+    return catalogue.colors.find((c) => c.id === id);
+  }
+
+  // A field's text as the level file holds it: a number when it reads as one,
+  // otherwise the text itself, for the loader to name.
+  function numberField(input) {
+    const text = input.value.trim();
+    return text !== '' && Number.isFinite(Number(text)) ? Number(text) : text;
+  }
+
+  function sameTile(a, b) {
+    return a.template === b.template && (a.forcedColor || '') === (b.forcedColor || '');
+  }
+
+  // The board as FormationPrefab: one legend entry per kind of single-cell tile,
+  // in the order they first appear, and the larger tiles by their bottom-left cell.
+  function formation() {
+    const legend = {};
+    const keys = [];  // [tile, key]
+    function keyOf(tile) {
+      const known = keys.find(([t]) => sameTile(t, tile));
+      if (known) return known[1];
+      const taken = (k) => k === '.' || keys.some(([, used]) => used === k);
+      // "o" for a bottle of any colour, as the shipped levels write it; else the colour's or template's initial.
+      const initial = tile.template === 'NormalTile' && !tile.forcedColor ? ['o'] : [(tile.forcedColor || tile.template)[0]];
+      const key = [...initial, initial[0].toUpperCase(), initial[0].toLowerCase(), ...spareKeys].find((k) => !taken(k));
+      keys.push([tile, key]);
+      legend[key] = tile.forcedColor ? { template: tile.template, forcedColor: tile.forcedColor } : { template: tile.template };
+      return key;
+    }
+    const rows = [];
+    for (let r = 0; r < board.rows; ++r) {
+      let row = '';
+      for (let c = 0; c < board.columns; ++c) {
+        const tile = board.cells[r * board.columns + c];
+        row += tile ? keyOf(tile) : '.';
+      }
+      rows.push(row);
+    }
+    const result = { grid: rows, legend };
+    if (board.large.length) {
+      result.tiles = board.large.map((t) => ({ template: t.template, x: t.column, y: board.rows - t.row - t.height }));
+    }
+    return { formation: result, keys };
+  }
+
+  function levelText() {
+    const level = { Moves: numberField(movesInput) };
+    if (colors.length) {
+      level.RequiredColors = colors.map((c) => ({
+        Amount: c.amount,
+        Color: c.color ? { random: false, forcedData: c.color } : { random: true },
+      }));
+    }
+    const any = numberField(anyColorInput);
+    if (any !== 0) level.RequiredAnyColor = any;
+    for (const [key, amount] of Object.entries(goals)) {
+      if (amount !== 0) level[key] = amount;
+    }
+    if (dragInput.checked) level.DragToConnect = true;
+    level.FormationPrefab = formation().formation;
+    return JSON.stringify(level, null, 2);
+  }
+
+  // ----- Painting
+
+  function largeAt(r, c) {
+    return board.large.findIndex((t) => r >= t.row && r < t.row + t.height && c >= t.column && c < t.column + t.width);
+  }
+
+  function paint(r, c) {
+    const covering = largeAt(r, c);
+    if (covering >= 0) board.large.splice(covering, 1);
+    const kind = brush && templateOf(brush.template);
+    if (kind && (kind.width > 1 || kind.height > 1)) {
+      board.large.push({ template: kind.template, row: r, column: c, width: kind.width, height: kind.height });
+      for (let y = r; y < Math.min(r + kind.height, board.rows); ++y) {
+        for (let x = c; x < Math.min(c + kind.width, board.columns); ++x) board.cells[y * board.columns + x] = null;
+      }
+    } else {
+      board.cells[r * board.columns + c] = brush ? { ...brush } : null;
+    }
+    changed();
+  }
+
+  function resize() {
+    const columns = Math.max(1, Math.min(20, Math.floor(Number(columnsInput.value)) || 1));
+    const rows = Math.max(1, Math.min(20, Math.floor(Number(rowsInput.value)) || 1));
+    const cells = [];
+    for (let r = 0; r < rows; ++r) {
+      for (let c = 0; c < columns; ++c) cells.push(r < board.rows && c < board.columns ? board.cells[r * board.columns + c] : null);
+    }
+    board.columns = columns;
+    board.rows = rows;
+    board.cells = cells;
+    board.large = board.large.filter((t) => t.row < rows && t.column < columns);
+    changed();
+  }
+
+  function drawTile(element, tile) {
+    const kind = templateOf(tile.template);
+    const bottle = tile.template === 'NormalTile';
+    const color = tile.forcedColor && colorOf(tile.forcedColor);
+    element.classList.toggle('bottle', bottle);
+    element.style.background = color ? `linear-gradient(${color.liquid}, ${color.bottom})`
+                             : bottle ? 'linear-gradient(135deg, #e69f00, #56b4e9 50%, #cc79a7)'
+                             : accents[tile.template] || neutral;
+    element.textContent = bottle ? '' : kind ? kind.template.slice(0, 3) : '?';
+  }
+
+  function renderGrid(badCells) {
+    grid.style.gridTemplateColumns = `repeat(${board.columns}, auto)`;
+    grid.replaceChildren();
+    for (let r = 0; r < board.rows; ++r) {
+      for (let c = 0; c < board.columns; ++c) {
+        const cell = document.createElement('div');
+        cell.className = 'cell';
+        cell.setAttribute('role', 'gridcell');
+        cell.dataset.row = r;
+        cell.dataset.column = c;
+        const tile = board.cells[r * board.columns + c];
+        const large = board.large[largeAt(r, c)];
+        if (tile) drawTile(cell, tile);
+        else if (large) drawTile(cell, large);
+        cell.setAttribute('aria-label', `row ${r + 1}, column ${c + 1}: ${(tile || large || { template: 'empty' }).template}`);
+        const bad = badCells.get(r * board.columns + c);
+        if (bad) {
+          cell.classList.add('bad');
+          cell.title = bad.join('\n');
+        }
+        grid.append(cell);
+      }
+    }
+  }
+
+  let painting = false;
+  function cellFrom(event) {
+    const element = document.elementFromPoint(event.clientX, event.clientY);
+    return element && element.closest ? element.closest('.cell') : null;
+  }
+  let lastPainted = null;
+  function paintFrom(event) {
+    const cell = cellFrom(event);
+    if (!cell || !grid.contains(cell)) return;
+    const at = `${cell.dataset.row},${cell.dataset.column}`;
+    if (at === lastPainted) return;
+    lastPainted = at;
+    paint(Number(cell.dataset.row), Number(cell.dataset.column));
+  }
+  grid.addEventListener('pointerdown', (event) => {
+    painting = true;
+    lastPainted = null;
+    paintFrom(event);
+  });
+  grid.addEventListener('pointermove', (event) => {
+    if (painting) paintFrom(event);
+  });
+  window.addEventListener('pointerup', () => { painting = false; });
+  window.addEventListener('pointercancel', () => { painting = false; });
+
+  // ----- Palette and fields
+
+  function buildPalette() {
+    const entries = [{ label: 'Empty cell', tile: null, chip: '#222236' },
+                     { label: 'Bottle, random colour', tile: { template: 'NormalTile' } }];
+    for (const color of catalogue.colors) {
+      entries.push({ label: `Bottle, ${color.id}`, tile: { template: 'NormalTile', forcedColor: color.id } });
+    }
+    for (const kind of catalogue.templates) {
+      if (kind.template === 'NormalTile') continue;
+      const size = kind.width > 1 || kind.height > 1 ? ` (${kind.width}×${kind.height})` : '';
+      entries.push({ label: kind.template + size, tile: { template: kind.template } });
+    }
+    for (const entry of entries) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'swatch';
+      button.setAttribute('role', 'radio');
+      button.dataset.template = entry.tile ? entry.tile.template : '';
+      button.dataset.color = entry.tile && entry.tile.forcedColor ? entry.tile.forcedColor : '';
+      const chip = document.createElement('span');
+      chip.className = 'chip';
+      if (entry.tile) drawTile(chip, entry.tile);
+      else chip.style.background = entry.chip;
+      button.append(chip, entry.label);
+      button.addEventListener('click', () => {
+        brush = entry.tile;
+        for (const other of palette.children) other.setAttribute('aria-checked', String(other === button));
+      });
+      button.setAttribute('aria-checked', String(entry.tile && entry.tile.template === 'NormalTile' && !entry.tile.forcedColor));
+      if (button.getAttribute('aria-checked') === 'true') brush = entry.tile;
+      palette.append(button);
+    }
+  }
+
+  function renderColors() {
+    colorsBox.replaceChildren();
+    colors.forEach((entry, i) => {
+      const row = document.createElement('div');
+      row.className = 'row field';
+      row.dataset.pointer = `/RequiredColors/${i}`;
+      const select = document.createElement('select');
+      select.setAttribute('aria-label', `Colour ${i + 1}`);
+      for (const id of ['', ...catalogue.colors.map((c) => c.id)]) {
+        const option = new Option(id || 'random', id, false, id === entry.color);
+        select.append(option);
+      }
+      select.addEventListener('change', () => { entry.color = select.value; changed(); });
+      const amount = document.createElement('input');
+      amount.type = 'number';
+      amount.min = '0';
+      amount.value = entry.amount;
+      amount.setAttribute('aria-label', `Amount of colour ${i + 1}`);
+      amount.addEventListener('input', () => { entry.amount = numberField(amount); changed(); });
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = 'Remove';
+      remove.addEventListener('click', () => { colors.splice(i, 1); renderColors(); changed(); });
+      row.append(select, amount, remove);
+      colorsBox.append(row);
+    });
+  }
+
+  function buildGoals() {
+    for (const goal of catalogue.goalKinds) {
+      const row = document.createElement('div');
+      row.className = 'field';
+      row.dataset.pointer = `/${goal.key}`;
+      const label = document.createElement('label');
+      label.append(goal.key.replace(/^Required/, '') + ' ');
+      if (goal.countsBoard) {
+        // The loader replaces these by the board's count of such tiles.
+        const count = document.createElement('output');
+        count.dataset.goal = goal.key;
+        label.append(count);
+      } else {
+        goals[goal.key] = 0;
+        const input = document.createElement('input');
+        input.type = 'number';
+        input.min = '0';
+        input.value = '0';
+        input.addEventListener('input', () => { goals[goal.key] = numberField(input); changed(); });
+        label.append(input);
+      }
+      row.append(label);
+      goalsBox.append(row);
+    }
+  }
+
+  function renderGoalCounts() {
+    for (const output of goalsBox.querySelectorAll('output[data-goal]')) {
+      const counts = (t) => t && templateOf(t.template) && templateOf(t.template).goal === output.dataset.goal;
+      output.value = String(board.cells.filter(counts).length + board.large.filter(counts).length) + ' on the board';
+    }
+  }
+
+  // ----- Problems
+
+  // The cells a problem's pointer names, as indexes into board.cells.
+  function cellsNamed(pointer, keys) {
+    let m = /^\/FormationPrefab\/grid\/(\d+)/.exec(pointer);
+    if (m) {
+      const r = Number(m[1]);
+      return Array.from({ length: board.columns }, (_, c) => r * board.columns + c);
+    }
+    m = /^\/FormationPrefab\/legend\/([^/]+)/.exec(pointer);
+    if (m) {
+      const key = m[1].replace(/~1/g, '/').replace(/~0/g, '~');
+      const entry = keys.find(([, k]) => k === key);
+      return entry ? board.cells.flatMap((t, i) => (t && sameTile(t, entry[0]) ? [i] : [])) : [];
+    }
+    m = /^\/FormationPrefab\/tiles\/(\d+)/.exec(pointer);
+    if (m && board.large[Number(m[1])]) {
+      const t = board.large[Number(m[1])];
+      const cells = [];
+      for (let y = t.row; y < Math.min(t.row + t.height, board.rows); ++y) {
+        for (let x = t.column; x < Math.min(t.column + t.width, board.columns); ++x) cells.push(y * board.columns + x);
+      }
+      return cells;
+    }
+    return [];
+  }
+
+  function problemElement(tag, problem) {
+    const element = document.createElement(tag);
+    element.className = 'problem';
+    element.dataset.pointer = problem.pointer;
+    const pointer = document.createElement('code');
+    pointer.textContent = problem.pointer || '(the level)';
+    element.append(pointer, ': ' + problem.message);
+    return element;
+  }
+
+  function showProblems(problems) {
+    for (const old of document.querySelectorAll('.field > .problem')) old.remove();
+    problemsList.replaceChildren();
+    const { keys } = formation();
+    const badCells = new Map();
+    const fields = [...document.querySelectorAll('.field[data-pointer]')];
+    for (const problem of problems) {
+      // The field whose pointer is the longest start of the problem's.
+      const field = fields.filter((f) => problem.pointer === f.dataset.pointer || problem.pointer.startsWith(f.dataset.pointer + '/'))
+                          .sort((a, b) => b.dataset.pointer.length - a.dataset.pointer.length)[0];
+      if (field) {
+        field.append(problemElement('p', problem));
+        continue;
+      }
+      const cells = cellsNamed(problem.pointer, keys);
+      for (const i of cells) badCells.set(i, [...(badCells.get(i) || []), problem.message]);
+      problemsList.append(problemElement('li', problem));
+    }
+    renderGrid(badCells);
+    document.body.dataset.problems = String(problems.length);
+  }
+
+  function changed() {
+    renderGoalCounts();
+    showProblems(JSON.parse(game.checkLevel(levelText())));
+  }
+
+  // ----- Start
+
+  function start() {
+    catalogue = JSON.parse(game.editorCatalogue());
+    board.cells = new Array(board.columns * board.rows).fill(null);
+    buildPalette();
+    buildGoals();
+    columnsInput.addEventListener('input', resize);
+    rowsInput.addEventListener('input', resize);
+    for (const input of [movesInput, anyColorInput]) input.addEventListener('input', changed);
+    dragInput.addEventListener('change', changed);
+    document.getElementById('add-color').addEventListener('click', () => {
+      colors.push({ color: '', amount: 0 });
+      renderColors();
+      changed();
+    });
+    changed();
+    status.textContent = 'Every change is checked by the game.';
+    document.body.dataset.state = 'ready';
+  }
+
+  // The frame's page answers once the game's main() has run.
+  function waitForGame() {
+    const page = frame.contentWindow;
+    const module = page && page.Module;
+    if (module && module.checkLevel && module.editorCatalogue) {
+      game = module;
+      start();
+      return;
+    }
+    if (page && page.document.body && page.document.body.dataset.state === 'failed') {
+      status.textContent = 'The game could not start: ' + page.document.getElementById('message').textContent;
+      document.body.dataset.state = 'failed';
+      return;
+    }
+    setTimeout(waitForGame, 100);
+  }
+  waitForGame();
+
+  // For the console and the tests: the level's text as the editor would save it.
+  window.editorLevelText = () => levelText();
+})();

@@ -1,0 +1,47 @@
+// The level editor (editor.html): a board painted by clicks, checked by the
+// game's own loader on every change, each problem shown with its pointer
+// beside the field it names.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openGame, listen } from './harness.mjs';
+
+async function openEditor() {
+  const game = await openGame();
+  const page = await game.context.newPage();
+  listen(page);
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await page.goto(new URL('editor.html', game.base).href);
+  await page.waitForSelector('body[data-state=ready]', { timeout: 30000 });
+  return { game, page };
+}
+
+test('a level painted by clicks from an empty grid passes, and a broken field names its problem until fixed', async () => {
+  const { game, page } = await openEditor();
+  try {
+    // An empty board is a problem of the whole board, listed under the fields.
+    await page.fill('#columns', '3');
+    await page.fill('#rows', '3');
+    await page.waitForSelector('#problems li[data-pointer="/FormationPrefab"]');
+
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    for (let r = 0; r < 3; ++r) {
+      for (let c = 0; c < 3; ++c) await page.click(`.cell[data-row="${r}"][data-column="${c}"]`);
+    }
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.equal(await page.locator('.problem').count(), 0);
+    assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())).FormationPrefab.grid, ['ooo', 'ooo', 'ooo']);
+
+    await page.fill('#moves', '0');
+    const problem = page.locator('.field[data-pointer="/Moves"] > .problem[data-pointer="/Moves"]');
+    await problem.waitFor();
+    assert.match(await problem.textContent(), /^\/Moves: must be at least 1/);
+    assert.equal(await page.getAttribute('body', 'data-problems'), '1');
+
+    await page.fill('#moves', '12');
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.equal(await problem.count(), 0);
+    assert.deepEqual(page.lines.filter((line) => line.startsWith('pageerror')), []);
+  } finally {
+    await game.close();
+  }
+});

@@ -17,6 +17,7 @@
   const colorsBox = document.getElementById('colors');
   const goalsBox = document.getElementById('goals');
   const problemsList = document.getElementById('problems');
+  const summary = document.getElementById('summary');
 
   // Special tiles' accent colours on the board, as the game draws them; others are neutral.
   const accents = { Box: '#a0703c', Brick: '#b5483a', Gift: '#d9b13b', Safe: '#8e9aa6', Wardrobe: '#8a5a3c',
@@ -268,7 +269,7 @@
       row.className = 'field';
       row.dataset.pointer = `/${goal.key}`;
       const label = document.createElement('label');
-      label.append(goal.key.replace(/^Required/, '') + ' ');
+      label.append(goal.key.replace(/^Required/, '') + (goal.countsBoard ? ': ' : ' '));
       if (goal.countsBoard) {
         // The loader replaces these by the board's count of such tiles.
         const count = document.createElement('output');
@@ -352,6 +353,9 @@
     }
     renderGrid(badCells);
     document.body.dataset.problems = String(problems.length);
+    summary.textContent = problems.length === 0 ? 'No problems: the game would play this level.'
+                        : problems.length === 1 ? 'One problem, shown where it is.'
+                        : `${problems.length} problems, each shown where it is.`;
   }
 
   function changed() {

@@ -45,3 +45,30 @@ test('a level painted by clicks from an empty grid passes, and a broken field na
     await game.close();
   }
 });
+
+test('a large tile that reaches outside the board outlines its cells and lists its problem until erased', async () => {
+  const { game, page } = await openEditor();
+  try {
+    await page.fill('#columns', '3');
+    await page.fill('#rows', '3');
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    await page.click('.cell[data-row="0"][data-column="0"]');
+    await page.waitForSelector('body[data-problems="0"]');
+
+    // Its top-left cell in the last column: its right half is off the board.
+    await page.click('.swatch[data-template="BigGlass"]');
+    await page.click('.cell[data-row="0"][data-column="2"]');
+    const listed = page.locator('#problems li[data-pointer="/FormationPrefab/tiles/0"]');
+    await listed.waitFor();
+    assert.match(await listed.textContent(), /reaches outside/);
+    assert.deepEqual(await page.$$eval('.cell.bad', (cells) => cells.map((c) => [c.dataset.row, c.dataset.column])),
+                     [['0', '2'], ['1', '2']]);
+
+    await page.click('.swatch[data-template=""]');
+    await page.click('.cell[data-row="1"][data-column="2"]');
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.equal(await page.locator('.cell.bad').count(), 0);
+  } finally {
+    await game.close();
+  }
+});

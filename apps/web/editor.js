@@ -34,6 +34,10 @@
   const colors = [];  // the colour goals: {color: '' (random) or an id, amount}
   const goals = {};   // the authored tile goals by key
   let brush = null;   // the palette entry painted: {template, forcedColor} or null (empty)
+  const goalInputs = {};  // the authored goals' inputs by key
+  // Every state the level was in, for undo and redo; a stroke of painting is one step.
+  const history = [];
+  let now = -1;  // the index of the state shown
 
   function templateOf(name) {
     return catalogue.templates.find((t) => t.template === name);
@@ -62,10 +66,12 @@
     function keyOf(tile) {
       const known = keys.find(([t]) => sameTile(t, tile));
       if (known) return known[1];
-      const taken = (k) => k === '.' || keys.some(([, used]) => used === k);
-      // "o" for a bottle of any colour, as the shipped levels write it; else the colour's or template's initial.
-      const initial = tile.template === 'NormalTile' && !tile.forcedColor ? ['o'] : [(tile.forcedColor || tile.template)[0]];
-      const key = [...initial, initial[0].toUpperCase(), initial[0].toLowerCase(), ...spareKeys].find((k) => !taken(k));
+      // "o" is kept for a bottle of any colour, as the shipped levels write it; other tiles take
+      // their colour's or template's initial, capital first.
+      const anyColor = tile.template === 'NormalTile' && !tile.forcedColor;
+      const taken = (k) => k === '.' || (k === 'o' && !anyColor) || keys.some(([, used]) => used === k);
+      const initial = (tile.forcedColor || tile.template)[0];
+      const key = [...(anyColor ? ['o'] : []), initial.toUpperCase(), initial.toLowerCase(), ...spareKeys].find((k) => !taken(k));
       keys.push([tile, key]);
       legend[key] = tile.forcedColor ? { template: tile.template, forcedColor: tile.forcedColor } : { template: tile.template };
       return key;
@@ -197,8 +203,14 @@
   grid.addEventListener('pointermove', (event) => {
     if (painting) paintFrom(event);
   });
-  window.addEventListener('pointerup', () => { painting = false; });
-  window.addEventListener('pointercancel', () => { painting = false; });
+  // A stroke is remembered once, when it ends.
+  function endStroke() {
+    if (!painting) return;
+    painting = false;
+    remember();
+  }
+  window.addEventListener('pointerup', endStroke);
+  window.addEventListener('pointercancel', endStroke);
 
   // ----- Palette and fields
 
@@ -278,6 +290,7 @@
       } else {
         goals[goal.key] = 0;
         const input = document.createElement('input');
+        goalInputs[goal.key] = input;
         input.type = 'number';
         input.min = '0';
         input.value = '0';
@@ -358,9 +371,71 @@
                         : `${problems.length} problems, each shown where it is.`;
   }
 
-  function changed() {
+  function check() {
     renderGoalCounts();
     showProblems(JSON.parse(game.checkLevel(levelText())));
+  }
+
+  // ----- Undo and redo
+
+  function snapshot() {
+    return JSON.stringify({ columns: board.columns, rows: board.rows, cells: board.cells, large: board.large,
+                            moves: movesInput.value, any: anyColorInput.value, drag: dragInput.checked, colors, goals });
+  }
+
+  function remember() {
+    const state = snapshot();
+    if (state === history[now]) return;
+    history.splice(now + 1);
+    history.push(state);
+    now = history.length - 1;
+    showHistory();
+  }
+
+  function showHistory() {
+    document.getElementById('undo').disabled = now <= 0;
+    document.getElementById('redo').disabled = now >= history.length - 1;
+  }
+
+  function restore(step) {
+    now = step;
+    const state = JSON.parse(history[now]);
+    Object.assign(board, { columns: state.columns, rows: state.rows, cells: state.cells, large: state.large });
+    columnsInput.value = state.columns;
+    rowsInput.value = state.rows;
+    movesInput.value = state.moves;
+    anyColorInput.value = state.any;
+    dragInput.checked = state.drag;
+    colors.splice(0, colors.length, ...state.colors);
+    Object.assign(goals, state.goals);
+    for (const [key, input] of Object.entries(goalInputs)) input.value = goals[key];
+    renderColors();
+    showHistory();
+    check();
+  }
+
+  function undo() {
+    if (now > 0) restore(now - 1);
+  }
+
+  function redo() {
+    if (now < history.length - 1) restore(now + 1);
+  }
+
+  function changed() {
+    check();
+    if (!painting) remember();
+  }
+
+  // ----- Export
+
+  // The level as a file of assets/levels holds it: two-space indents, a last newline.
+  function exportLevel() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([levelText() + '\n'], { type: 'application/json' }));
+    link.download = 'level.json';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
   // ----- Start
@@ -378,6 +453,18 @@
       colors.push({ color: '', amount: 0 });
       renderColors();
       changed();
+    });
+    document.getElementById('undo').addEventListener('click', undo);
+    document.getElementById('redo').addEventListener('click', redo);
+    document.getElementById('export').addEventListener('click', exportLevel);
+    document.addEventListener('keydown', (event) => {
+      // A field keeps its own undo of the text typed in it.
+      if (!(event.ctrlKey || event.metaKey) || event.target.closest('input, select')) return;
+      const key = event.key.toLowerCase();
+      if (key === 'z' && !event.shiftKey) undo();
+      else if ((key === 'z' && event.shiftKey) || key === 'y') redo();
+      else return;
+      event.preventDefault();
     });
     changed();
     status.textContent = 'Every change is checked by the game.';

@@ -72,3 +72,44 @@ test('a large tile that reaches outside the board outlines its cells and lists i
     await game.close();
   }
 });
+
+test('undo takes back a stroke of painting and a field, redo puts them again, and export downloads the level', async () => {
+  const { game, page } = await openEditor();
+  try {
+    const grid = async () => JSON.parse(await page.evaluate(() => editorLevelText())).FormationPrefab.grid;
+    await page.fill('#columns', '3');
+    await page.fill('#rows', '2');
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    // One stroke across the top row, then a single cell.
+    const box = async (r, c) => page.locator(`.cell[data-row="${r}"][data-column="${c}"]`).boundingBox();
+    const [first, last] = [await box(0, 0), await box(0, 2)];
+    await page.mouse.move(first.x + 5, first.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(last.x + 5, last.y + 5, { steps: 8 });
+    await page.mouse.up();
+    await page.click('.swatch[data-color="blue"]');
+    await page.click('.cell[data-row="1"][data-column="1"]');
+    assert.deepEqual(await grid(), ['ooo', '.B.']);
+    await page.fill('#moves', '7');
+
+    await page.click('#undo');
+    assert.equal(await page.inputValue('#moves'), '20');
+    await page.click('#undo');
+    assert.deepEqual(await grid(), ['ooo', '...']);
+    await page.click('#undo');
+    assert.deepEqual(await grid(), ['...', '...']);
+    await page.click('#redo');
+    await page.click('#redo');
+    assert.deepEqual(await grid(), ['ooo', '.B.']);
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    const chunks = [];
+    for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+    const text = Buffer.concat(chunks).toString('utf8');
+    assert.equal(text, (await page.evaluate(() => editorLevelText())) + '\n');
+    assert.deepEqual(JSON.parse(text).FormationPrefab.legend, { o: { template: 'NormalTile' },
+                                                                B: { template: 'NormalTile', forcedColor: 'blue' } });
+  } finally {
+    await game.close();
+  }
+});

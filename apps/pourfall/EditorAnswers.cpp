@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +59,16 @@ std::string EditorLevelProblems(std::string_view levelText, const Assets& assets
     problems.push_back({{"pointer", problem.pointer}, {"message", problem.what}});
   }
   return problems.dump();
+}
+
+std::string ShippedLevelText(std::string_view id, const Assets& assets, const std::filesystem::path& assetsDir) {
+  // Only an id of the set names a file: the page's text never becomes a path.
+  const LevelData* level = assets.FindLevel(id);
+  if (!level) return {};
+  std::ifstream file(assetsDir / "levels" / (level->id + ".json"), std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 }  // namespace pourfall

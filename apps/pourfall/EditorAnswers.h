@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ std::string EditorCatalogue(const Assets& assets);
 // Every problem of a level's JSON text, as the loader finds them:
 // [{"pointer": "/Moves", "message": "..."}], empty when the game would play it.
 std::string EditorLevelProblems(std::string_view levelText, const Assets& assets);
+
+// A shipped level's file as written, for the editor to open; empty for an id
+// that is not one of the assets' levels.
+std::string ShippedLevelText(std::string_view id, const Assets& assets, const std::filesystem::path& assetsDir);
 
 }  // namespace pourfall

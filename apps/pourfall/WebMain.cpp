@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
   engine::AnswerPage("editorCatalogue", [] { return pourfall::EditorCatalogue(EditorAssets()); });
   engine::AnswerPage("checkLevel",
                      [](const std::string& text) { return pourfall::EditorLevelProblems(text, EditorAssets()); });
+  engine::AnswerPage("levelText", [](const std::string& id) {
+    return pourfall::ShippedLevelText(id, EditorAssets(), POURFALL_ASSETS_DIR);
+  });
   engine::RunInBrowser([frames = 0]() mutable {
     const double start = engine::RealSeconds();
     const bool more = run->RunFrame();

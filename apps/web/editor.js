@@ -28,9 +28,14 @@
 
   let game = null;       // the frame's Module, once it answers
   let catalogue = null;  // Module.editorCatalogue(), parsed
-  // The board, top row first: each cell null (empty) or {template, forcedColor}.
-  // Tiles larger than one cell are kept apart, by their top-left cell.
+  // The board, top row first: each cell null (empty) or its tile, as a legend
+  // entry ({template, forcedColor, isStatic, params}). Tiles larger than one
+  // cell are kept apart: {tile, row, column, width, height}, by their top-left cell.
   const board = { columns: 5, rows: 5, cells: [], large: [] };
+  // What an opened level holds that the editor does not edit (ForcedFromTop,
+  // tutorials, highlightPoint, ...), written back as it was.
+  let otherFields = {};
+  let otherBoardFields = {};
   const colors = [];  // the colour goals: {color: '' (random) or an id, amount}
   const goals = {};   // the authored tile goals by key
   let brush = null;   // the palette entry painted: {template, forcedColor} or null (empty)
@@ -55,7 +60,7 @@
   }
 
   function sameTile(a, b) {
-    return a.template === b.template && (a.forcedColor || '') === (b.forcedColor || '');
+    return JSON.stringify(a) === JSON.stringify(b);
   }
 
   // The board as FormationPrefab: one legend entry per kind of single-cell tile,
@@ -73,7 +78,7 @@
       const initial = (tile.forcedColor || tile.template)[0];
       const key = [...(anyColor ? ['o'] : []), initial.toUpperCase(), initial.toLowerCase(), ...spareKeys].find((k) => !taken(k));
       keys.push([tile, key]);
-      legend[key] = tile.forcedColor ? { template: tile.template, forcedColor: tile.forcedColor } : { template: tile.template };
+      legend[key] = tile;
       return key;
     }
     const rows = [];
@@ -87,16 +92,19 @@
     }
     const result = { grid: rows, legend };
     if (board.large.length) {
-      result.tiles = board.large.map((t) => ({ template: t.template, x: t.column, y: board.rows - t.row - t.height }));
+      result.tiles = board.large.map((t) => ({ template: t.tile.template, x: t.column, y: board.rows - t.row - t.height,
+                                               ...t.tile }));
     }
+    Object.assign(result, otherBoardFields);
     return { formation: result, keys };
   }
 
   function levelText() {
     const level = { Moves: numberField(movesInput) };
     if (colors.length) {
+      // Amount 0 is the default, left out as the shipped levels do.
       level.RequiredColors = colors.map((c) => ({
-        Amount: c.amount,
+        ...(c.amount !== 0 ? { Amount: c.amount } : {}),
         Color: c.color ? { random: false, forcedData: c.color } : { random: true },
       }));
     }
@@ -106,6 +114,7 @@
       if (amount !== 0) level[key] = amount;
     }
     if (dragInput.checked) level.DragToConnect = true;
+    Object.assign(level, otherFields);
     level.FormationPrefab = formation().formation;
     return JSON.stringify(level, null, 2);
   }
@@ -121,7 +130,7 @@
     if (covering >= 0) board.large.splice(covering, 1);
     const kind = brush && templateOf(brush.template);
     if (kind && (kind.width > 1 || kind.height > 1)) {
-      board.large.push({ template: kind.template, row: r, column: c, width: kind.width, height: kind.height });
+      board.large.push({ tile: { ...brush }, row: r, column: c, width: kind.width, height: kind.height });
       for (let y = r; y < Math.min(r + kind.height, board.rows); ++y) {
         for (let x = c; x < Math.min(c + kind.width, board.columns); ++x) board.cells[y * board.columns + x] = null;
       }
@@ -169,8 +178,8 @@
         const tile = board.cells[r * board.columns + c];
         const large = board.large[largeAt(r, c)];
         if (tile) drawTile(cell, tile);
-        else if (large) drawTile(cell, large);
-        cell.setAttribute('aria-label', `row ${r + 1}, column ${c + 1}: ${(tile || large || { template: 'empty' }).template}`);
+        else if (large) drawTile(cell, large.tile);
+        cell.setAttribute('aria-label', `row ${r + 1}, column ${c + 1}: ${(tile || (large && large.tile) || { template: 'empty' }).template}`);
         const bad = badCells.get(r * board.columns + c);
         if (bad) {
           cell.classList.add('bad');
@@ -305,7 +314,7 @@
   function renderGoalCounts() {
     for (const output of goalsBox.querySelectorAll('output[data-goal]')) {
       const counts = (t) => t && templateOf(t.template) && templateOf(t.template).goal === output.dataset.goal;
-      output.value = String(board.cells.filter(counts).length + board.large.filter(counts).length) + ' on the board';
+      output.value = String(board.cells.filter(counts).length + board.large.map((t) => t.tile).filter(counts).length) + ' on the board';
     }
   }
 
@@ -380,7 +389,8 @@
 
   function snapshot() {
     return JSON.stringify({ columns: board.columns, rows: board.rows, cells: board.cells, large: board.large,
-                            moves: movesInput.value, any: anyColorInput.value, drag: dragInput.checked, colors, goals });
+                            moves: movesInput.value, any: anyColorInput.value, drag: dragInput.checked, colors, goals,
+                            otherFields, otherBoardFields });
   }
 
   function remember() {
@@ -408,6 +418,8 @@
     dragInput.checked = state.drag;
     colors.splice(0, colors.length, ...state.colors);
     Object.assign(goals, state.goals);
+    otherFields = state.otherFields;
+    otherBoardFields = state.otherBoardFields;
     for (const [key, input] of Object.entries(goalInputs)) input.value = goals[key];
     renderColors();
     showHistory();
@@ -425,6 +437,65 @@
   function changed() {
     check();
     if (!painting) remember();
+  }
+
+  // ----- Opening a level
+
+  // Reads a level file's text into the editor; false when it is not JSON.
+  function openLevel(text) {
+    let level;
+    try {
+      level = JSON.parse(text);
+    } catch (e) {
+      status.textContent = 'The file is not JSON: ' + e.message;
+      return false;
+    }
+    if (!level || typeof level !== 'object' || Array.isArray(level)) level = {};
+    const { Moves, RequiredColors, RequiredAnyColor, DragToConnect, FormationPrefab, ...rest } = level;
+    const prefab = FormationPrefab && typeof FormationPrefab === 'object' ? FormationPrefab : {};
+    const { grid: rowsText, legend, tiles, ...restOfBoard } = prefab;
+    const gridRows = Array.isArray(rowsText) ? rowsText.map(String) : [];
+    board.rows = Math.max(1, gridRows.length);
+    board.columns = Math.max(1, ...gridRows.map((row) => row.length));
+    board.cells = [];
+    for (let r = 0; r < board.rows; ++r) {
+      for (let c = 0; c < board.columns; ++c) {
+        const entry = legend && legend[(gridRows[r] || '')[c]];
+        board.cells.push(entry ? { ...entry } : null);
+      }
+    }
+    board.large = [];
+    for (const placed of (Array.isArray(tiles) ? tiles : []).filter((t) => t && typeof t === 'object')) {
+      const { x, y, width, height, ...tile } = placed;
+      const kind = templateOf(tile.template) || { width: width || 1, height: height || 1 };
+      const row = board.rows - y - kind.height;
+      if (kind.width === 1 && kind.height === 1 && row >= 0 && row < board.rows && x >= 0 && x < board.columns) {
+        board.cells[row * board.columns + x] = tile;
+      } else {
+        board.large.push({ tile, row, column: x, width: kind.width, height: kind.height });
+      }
+    }
+    movesInput.value = Moves === undefined ? '' : String(Moves);
+    anyColorInput.value = String(RequiredAnyColor || 0);
+    dragInput.checked = DragToConnect === true;
+    colors.splice(0, colors.length, ...(Array.isArray(RequiredColors) ? RequiredColors : []).map((c) => ({
+      color: c && c.Color && c.Color.random === false ? c.Color.forcedData : '',
+      amount: c && c.Amount !== undefined ? c.Amount : 0,
+    })));
+    for (const [key, input] of Object.entries(goalInputs)) {
+      goals[key] = rest[key] !== undefined ? rest[key] : 0;
+      input.value = String(goals[key]);
+      delete rest[key];
+    }
+    // The board's count replaces these goals whatever the file says.
+    for (const goal of catalogue.goalKinds) if (goal.countsBoard) delete rest[goal.key];
+    otherFields = rest;
+    otherBoardFields = restOfBoard;
+    columnsInput.value = board.columns;
+    rowsInput.value = board.rows;
+    renderColors();
+    changed();
+    return true;
   }
 
   // ----- Export
@@ -457,6 +528,18 @@
     document.getElementById('undo').addEventListener('click', undo);
     document.getElementById('redo').addEventListener('click', redo);
     document.getElementById('export').addEventListener('click', exportLevel);
+    const shipped = document.getElementById('shipped');
+    for (const id of catalogue.levels) shipped.append(new Option(`Level ${id}`, id));
+    document.getElementById('open-shipped').addEventListener('click', () => {
+      if (openLevel(game.levelText(shipped.value))) status.textContent = `Level ${shipped.value}, as shipped.`;
+    });
+    const file = document.getElementById('file');
+    file.addEventListener('change', async () => {
+      if (!file.files[0]) return;
+      const name = file.files[0].name;
+      if (openLevel(await file.files[0].text())) status.textContent = `${name}, opened.`;
+      file.value = '';
+    });
     document.addEventListener('keydown', (event) => {
       // A field keeps its own undo of the text typed in it.
       if (!(event.ctrlKey || event.metaKey) || event.target.closest('input, select')) return;
@@ -475,7 +558,7 @@
   function waitForGame() {
     const page = frame.contentWindow;
     const module = page && page.Module;
-    if (module && module.checkLevel && module.editorCatalogue) {
+    if (module && module.checkLevel && module.editorCatalogue && module.levelText) {
       game = module;
       start();
       return;

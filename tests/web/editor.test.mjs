@@ -3,7 +3,9 @@
 // beside the field it names.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, listen } from './harness.mjs';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { openGame, listen, root } from './harness.mjs';
 
 async function openEditor() {
   const game = await openGame();
@@ -109,6 +111,20 @@ test('undo takes back a stroke of painting and a field, redo puts them again, an
     assert.equal(text, (await page.evaluate(() => editorLevelText())) + '\n');
     assert.deepEqual(JSON.parse(text).FormationPrefab.legend, { o: { template: 'NormalTile' },
                                                                 B: { template: 'NormalTile', forcedColor: 'blue' } });
+  } finally {
+    await game.close();
+  }
+});
+
+test('a shipped level opens with every field, and exports as the file it came from', async () => {
+  const { game, page } = await openEditor();
+  try {
+    await page.selectOption('#shipped', '001');
+    await page.click('#open-shipped');
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.equal(await page.inputValue('#moves'), '12');
+    const shipped = JSON.parse(readFileSync(path.join(root, 'assets/levels/001.json'), 'utf8'));
+    assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())), shipped);
   } finally {
     await game.close();
   }

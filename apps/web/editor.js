@@ -36,7 +36,10 @@
   // tutorials, highlightPoint, ...), written back as it was.
   let otherFields = {};
   let otherBoardFields = {};
-  const colors = [];  // the colour goals: {color: '' (random) or an id, amount}
+  // The opened file's legend, [tile, key]: its tiles keep their characters, so
+  // an edited level's file changes only where the level did.
+  let openedKeys = [];
+  const colors = [];  // the colour goals: {color: '' (random) or an id, amount, amountWritten}
   const goals = {};   // the authored tile goals by key
   let brush = null;   // the palette entry painted: {template, forcedColor} or null (empty)
   const goalInputs = {};  // the authored goals' inputs by key
@@ -74,9 +77,10 @@
       // "o" is kept for a bottle of any colour, as the shipped levels write it; other tiles take
       // their colour's or template's initial, capital first.
       const anyColor = tile.template === 'NormalTile' && !tile.forcedColor;
-      const taken = (k) => k === '.' || (k === 'o' && !anyColor) || keys.some(([, used]) => used === k);
+      const opened = openedKeys.filter(([t]) => sameTile(t, tile)).map(([, k]) => k);
+      const taken = (k) => k === '.' || (k === 'o' && !anyColor && !opened.includes(k)) || keys.some(([, used]) => used === k);
       const initial = (tile.forcedColor || tile.template)[0];
-      const key = [...(anyColor ? ['o'] : []), initial.toUpperCase(), initial.toLowerCase(), ...spareKeys].find((k) => !taken(k));
+      const key = [...opened, ...(anyColor ? ['o'] : []), initial.toUpperCase(), initial.toLowerCase(), ...spareKeys].find((k) => !taken(k));
       keys.push([tile, key]);
       legend[key] = tile;
       return key;
@@ -102,9 +106,9 @@
   function levelText() {
     const level = { Moves: numberField(movesInput) };
     if (colors.length) {
-      // Amount 0 is the default, left out as the shipped levels do.
+      // Amount 0 is the default, left out unless the opened file wrote it.
       level.RequiredColors = colors.map((c) => ({
-        ...(c.amount !== 0 ? { Amount: c.amount } : {}),
+        ...(c.amount !== 0 || c.amountWritten ? { Amount: c.amount } : {}),
         Color: c.color ? { random: false, forcedData: c.color } : { random: true },
       }));
     }
@@ -481,6 +485,7 @@
     colors.splice(0, colors.length, ...(Array.isArray(RequiredColors) ? RequiredColors : []).map((c) => ({
       color: c && c.Color && c.Color.random === false ? c.Color.forcedData : '',
       amount: c && c.Amount !== undefined ? c.Amount : 0,
+      amountWritten: Boolean(c && c.Amount !== undefined),
     })));
     for (const [key, input] of Object.entries(goalInputs)) {
       goals[key] = rest[key] !== undefined ? rest[key] : 0;
@@ -491,6 +496,7 @@
     for (const goal of catalogue.goalKinds) if (goal.countsBoard) delete rest[goal.key];
     otherFields = rest;
     otherBoardFields = restOfBoard;
+    openedKeys = legend && typeof legend === 'object' ? Object.entries(legend).map(([k, t]) => [t, k]) : [];
     columnsInput.value = board.columns;
     rowsInput.value = board.rows;
     renderColors();

@@ -116,15 +116,20 @@ test('undo takes back a stroke of painting and a field, redo puts them again, an
   }
 });
 
-test('a shipped level opens with every field, and exports as the file it came from', async () => {
+test('every shipped level opens without a problem and exports as the file it came from', async () => {
   const { game, page } = await openEditor();
   try {
-    await page.selectOption('#shipped', '001');
-    await page.click('#open-shipped');
-    await page.waitForSelector('body[data-problems="0"]');
-    assert.equal(await page.inputValue('#moves'), '12');
-    const shipped = JSON.parse(readFileSync(path.join(root, 'assets/levels/001.json'), 'utf8'));
-    assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())), shipped);
+    const ids = await page.$$eval('#shipped option', (options) => options.map((o) => o.value));
+    assert.ok(ids.includes('001') && ids.length > 10, ids.join(' '));
+    for (const id of ids) {
+      await page.selectOption('#shipped', id);
+      await page.click('#open-shipped');
+      await page.waitForSelector(`#status:text("Level ${id}, as shipped.")`);
+      assert.equal(await page.getAttribute('body', 'data-problems'), '0', id);
+      const shipped = JSON.parse(readFileSync(path.join(root, `assets/levels/${id}.json`), 'utf8'));
+      assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())), shipped, id);
+    }
+    assert.equal(await page.inputValue('#moves'), String(JSON.parse(readFileSync(path.join(root, `assets/levels/${ids.at(-1)}.json`), 'utf8')).Moves));
   } finally {
     await game.close();
   }

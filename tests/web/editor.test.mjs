@@ -3,7 +3,9 @@
 // beside the field it names.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { openGame, listen, root } from './harness.mjs';
 
@@ -130,6 +132,45 @@ test('every shipped level opens without a problem and exports as the file it cam
       assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())), shipped, id);
     }
     assert.equal(await page.inputValue('#moves'), String(JSON.parse(readFileSync(path.join(root, `assets/levels/${ids.at(-1)}.json`), 'utf8')).Moves));
+  } finally {
+    await game.close();
+  }
+});
+
+// The native program the dev preset builds (./test builds it before the browser tests run).
+const nativeGame = process.env.POURFALL_NATIVE || path.join(root, 'build/dev/apps/pourfall');
+
+test('an exported level passes the native check and the native game plays it', async (t) => {
+  if (!existsSync(nativeGame)) {
+    t.skip(`no native program at ${nativeGame} (cmake --preset dev && cmake --build --preset dev)`);
+    return;
+  }
+  const { game, page } = await openEditor();
+  try {
+    await page.fill('#columns', '4');
+    await page.fill('#rows', '3');
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    for (let r = 0; r < 3; ++r) {
+      for (let c = 0; c < 4; ++c) await page.click(`.cell[data-row="${r}"][data-column="${c}"]`);
+    }
+    await page.click('.swatch[data-template="Box"]');
+    await page.click('.cell[data-row="1"][data-column="1"]');
+    await page.fill('#moves', '9');
+    await page.waitForSelector('body[data-problems="0"]');
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    const folder = mkdtempSync(path.join(tmpdir(), 'pourfall-editor-'));
+    const file = path.join(folder, 'painted.json');
+    await download.saveAs(file);
+    const checked = execFileSync(nativeGame, ['--check-assets', '--level-file', file], { encoding: 'utf8' });
+    assert.match(checked, new RegExp(`${file}: ok`));
+    const dump = path.join(folder, 'dump.json');
+    execFileSync(nativeGame, ['--headless', '--frames', '30', '--consent', 'skip', '--level-file', file, '--dump', dump],
+                 { stdio: 'ignore' });
+    const state = JSON.parse(readFileSync(dump, 'utf8'));
+    assert.equal(state.RemainingMoves, 9);
+    assert.equal(state.tiles.length, 12);
+    rmSync(folder, { recursive: true, force: true });
   } finally {
     await game.close();
   }

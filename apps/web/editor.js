@@ -18,6 +18,7 @@
   const goalsBox = document.getElementById('goals');
   const problemsList = document.getElementById('problems');
   const summary = document.getElementById('summary');
+  const brushForm = document.getElementById('brush');
 
   // Special tiles' accent colours on the board, as the game draws them; others are neutral.
   const accents = { Box: '#a0703c', Brick: '#b5483a', Gift: '#d9b13b', Safe: '#8e9aa6', Wardrobe: '#8a5a3c',
@@ -60,6 +61,10 @@
   function numberField(input) {
     const text = input.value.trim();
     return text !== '' && Number.isFinite(Number(text)) ? Number(text) : text;
+  }
+
+  function copy(tile) {
+    return JSON.parse(JSON.stringify(tile));
   }
 
   function sameTile(a, b) {
@@ -134,12 +139,12 @@
     if (covering >= 0) board.large.splice(covering, 1);
     const kind = brush && templateOf(brush.template);
     if (kind && (kind.width > 1 || kind.height > 1)) {
-      board.large.push({ tile: { ...brush }, row: r, column: c, width: kind.width, height: kind.height });
+      board.large.push({ tile: copy(brush), row: r, column: c, width: kind.width, height: kind.height });
       for (let y = r; y < Math.min(r + kind.height, board.rows); ++y) {
         for (let x = c; x < Math.min(c + kind.width, board.columns); ++x) board.cells[y * board.columns + x] = null;
       }
     } else {
-      board.cells[r * board.columns + c] = brush ? { ...brush } : null;
+      board.cells[r * board.columns + c] = brush ? copy(brush) : null;
     }
     changed();
   }
@@ -209,9 +214,20 @@
     paint(Number(cell.dataset.row), Number(cell.dataset.column));
   }
   grid.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
     painting = true;
     lastPainted = null;
     paintFrom(event);
+  });
+  // A right click takes the cell's tile, with its settings, as the brush.
+  grid.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    const cell = cellFrom(event);
+    if (!cell) return;
+    const r = Number(cell.dataset.row);
+    const c = Number(cell.dataset.column);
+    const large = board.large[largeAt(r, c)];
+    setBrush(board.cells[r * board.columns + c] || (large && large.tile) || null);
   });
   grid.addEventListener('pointermove', (event) => {
     if (painting) paintFrom(event);
@@ -250,13 +266,64 @@
       if (entry.tile) drawTile(chip, entry.tile);
       else chip.style.background = entry.chip;
       button.append(chip, entry.label);
-      button.addEventListener('click', () => {
-        brush = entry.tile;
-        for (const other of palette.children) other.setAttribute('aria-checked', String(other === button));
-      });
-      button.setAttribute('aria-checked', String(entry.tile && entry.tile.template === 'NormalTile' && !entry.tile.forcedColor));
-      if (button.getAttribute('aria-checked') === 'true') brush = entry.tile;
+      button.addEventListener('click', () => setBrush(entry.tile));
       palette.append(button);
+    }
+    setBrush({ template: 'NormalTile' });
+  }
+
+  // The tile painted next, with its settings; its palette entry is marked.
+  function setBrush(tile) {
+    brush = tile ? copy(tile) : null;
+    for (const swatch of palette.children) {
+      const marked = swatch.dataset.template === (brush ? brush.template : '') &&
+                     swatch.dataset.color === (brush && brush.forcedColor ? brush.forcedColor : '');
+      swatch.setAttribute('aria-checked', String(marked));
+    }
+    renderBrushForm();
+  }
+
+  // The brush's settings: whether it never falls, and each param its kind reads
+  // (a value as JSON, else as text; empty leaves the kind's default).
+  function renderBrushForm() {
+    brushForm.replaceChildren();
+    const kind = brush && templateOf(brush.template);
+    if (!kind) {
+      brushForm.append('Paints empty cells.');
+      return;
+    }
+    const still = document.createElement('input');
+    still.type = 'checkbox';
+    still.id = 'brush-static';
+    still.checked = brush.isStatic === true;
+    still.addEventListener('change', () => {
+      if (still.checked) brush.isStatic = true;
+      else delete brush.isStatic;
+    });
+    const stillLabel = document.createElement('label');
+    stillLabel.append(still, ' Never falls (isStatic)');
+    brushForm.append(stillLabel);
+    for (const param of kind.params) {
+      const input = document.createElement('input');
+      input.dataset.param = param;
+      input.placeholder = 'default';
+      input.value = brush.params && brush.params[param] !== undefined ? JSON.stringify(brush.params[param]) : '';
+      input.addEventListener('input', () => {
+        const text = input.value.trim();
+        brush.params = brush.params || {};
+        if (text === '') delete brush.params[param];
+        else {
+          try {
+            brush.params[param] = JSON.parse(text);
+          } catch {
+            brush.params[param] = text;
+          }
+        }
+        if (Object.keys(brush.params).length === 0) delete brush.params;
+      });
+      const label = document.createElement('label');
+      label.append(param + ' ', input);
+      brushForm.append(label);
     }
   }
 

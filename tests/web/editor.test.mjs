@@ -175,3 +175,32 @@ test('an exported level passes the native check and the native game plays it', a
     await game.close();
   }
 });
+
+test('a brush setting out of range outlines the cells it was painted on; a right click takes it back to fix', async () => {
+  const { game, page } = await openEditor();
+  try {
+    await page.fill('#columns', '2');
+    await page.fill('#rows', '1');
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    await page.click('.cell[data-row="0"][data-column="0"]');
+    await page.click('.swatch[data-template="Box"]');
+    await page.fill('#brush input[data-param="layers"]', '9');
+    await page.click('.cell[data-row="0"][data-column="1"]');
+    const listed = page.locator('#problems li[data-pointer="/FormationPrefab/legend/B/params/layers"]');
+    await listed.waitFor();
+    assert.deepEqual(await page.$$eval('.cell.bad', (cells) => cells.map((c) => c.dataset.column)), ['1']);
+
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    await page.click('.cell[data-row="0"][data-column="1"]', { button: 'right' });
+    assert.equal(await page.getAttribute('.swatch[data-template="Box"]', 'aria-checked'), 'true');
+    assert.equal(await page.inputValue('#brush input[data-param="layers"]'), '9');
+    await page.fill('#brush input[data-param="layers"]', '2');
+    await page.check('#brush-static');
+    await page.click('.cell[data-row="0"][data-column="1"]');
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())).FormationPrefab.legend.B,
+                     { template: 'Box', isStatic: true, params: { layers: 2 } });
+  } finally {
+    await game.close();
+  }
+});

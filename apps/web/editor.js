@@ -582,6 +582,46 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
+  // ----- Share links
+
+  // The level travels in the address's fragment, gzipped and in base64url:
+  // the fragment never reaches a server.
+  async function bytesThrough(stream, bytes) {
+    const piped = new Blob([bytes]).stream().pipeThrough(stream);
+    return new Uint8Array(await new Response(piped).arrayBuffer());
+  }
+
+  async function shareLink() {
+    const packed = await bytesThrough(new CompressionStream('gzip'), new TextEncoder().encode(levelText()));
+    let binary = '';
+    for (const byte of packed) binary += String.fromCharCode(byte);
+    const code = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return `${location.origin}${location.pathname}#level=${code}`;
+  }
+
+  async function levelFromLink(hash) {
+    const code = new URLSearchParams(hash.slice(1)).get('level');
+    if (!code) return null;
+    const binary = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    return new TextDecoder().decode(await bytesThrough(new DecompressionStream('gzip'), bytes));
+  }
+
+  async function share() {
+    const link = await shareLink();
+    const field = document.getElementById('link');
+    field.value = link;
+    field.hidden = false;
+    field.select();
+    window.history.replaceState(null, '', link);
+    try {
+      await navigator.clipboard.writeText(link);
+      status.textContent = 'The link is copied: it opens this level in the editor.';
+    } catch {
+      status.textContent = 'The link is in the field beside Share: it opens this level in the editor.';
+    }
+  }
+
   // ----- Start
 
   function start() {
@@ -622,9 +662,22 @@
       else return;
       event.preventDefault();
     });
+    document.getElementById('share').addEventListener('click', share);
     changed();
     status.textContent = 'Every change is checked by the game.';
-    document.body.dataset.state = 'ready';
+    openLink().finally(() => {
+      document.body.dataset.state = 'ready';
+    });
+    // A link pasted into the address bar of an open editor changes only the fragment.
+    window.addEventListener('hashchange', openLink);
+  }
+
+  function openLink() {
+    return levelFromLink(location.hash).then((text) => {
+      if (text !== null && openLevel(text)) status.textContent = 'The level from the link.';
+    }, (e) => {
+      status.textContent = 'The link holds no level this editor can read (' + e.message + ').';
+    });
   }
 
   // The frame's page answers once the game's main() has run.

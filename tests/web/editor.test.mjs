@@ -204,3 +204,25 @@ test('a brush setting out of range outlines the cells it was painted on; a right
     await game.close();
   }
 });
+
+test('a share link opens the editor with the same level', async () => {
+  const { game, page } = await openEditor();
+  try {
+    await page.selectOption('#shipped', '012');
+    await page.click('#open-shipped');
+    await page.fill('#moves', '31');
+    const sent = await page.evaluate(() => editorLevelText());
+    await page.click('#share');
+    await page.waitForSelector('#link:not([hidden])');
+    const link = await page.locator('#link').inputValue();
+    assert.match(link, /editor\.html#level=[\w-]+$/);
+
+    const other = await game.context.newPage();
+    await other.goto(link);
+    await other.waitForSelector('body[data-state=ready]', { timeout: 30000 });
+    assert.equal(await other.evaluate(() => editorLevelText()), sent);
+    assert.equal(await other.textContent('#status'), 'The level from the link.');
+  } finally {
+    await game.close();
+  }
+});

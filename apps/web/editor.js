@@ -446,6 +446,8 @@
     }
     renderGrid(badCells);
     document.body.dataset.problems = String(problems.length);
+    // The game would refuse to start it.
+    document.getElementById('play').disabled = problems.length > 0;
     summary.textContent = problems.length === 0 ? 'No problems: the game would play this level.'
                         : problems.length === 1 ? 'One problem, shown where it is.'
                         : `${problems.length} problems, each shown where it is.`;
@@ -622,6 +624,32 @@
     }
   }
 
+  // ----- Play
+
+  // The real game in a frame of the development page, on the level as it is
+  // now (page.js writes it where --level-file reads it); the editor is left
+  // untouched beneath, so Back returns to the board as it was.
+  function play() {
+    window.pourfallLevelToPlay = levelText();
+    const box = document.getElementById('play-box');
+    const old = box.querySelector('iframe');
+    if (old) old.remove();
+    const game = document.createElement('iframe');
+    game.id = 'play-frame';
+    game.title = 'The level, played';
+    game.src = 'dev.html?level-file=/editor-level.json&consent=skip';
+    box.append(game);
+    box.hidden = false;
+    game.focus();
+  }
+
+  function back() {
+    const box = document.getElementById('play-box');
+    const game = box.querySelector('iframe');
+    if (game) game.remove();
+    box.hidden = true;
+  }
+
   // ----- Start
 
   function start() {
@@ -663,6 +691,9 @@
       event.preventDefault();
     });
     document.getElementById('share').addEventListener('click', share);
+    document.getElementById('play').addEventListener('click', play);
+    document.getElementById('restart').addEventListener('click', play);
+    document.getElementById('back').addEventListener('click', back);
     changed();
     status.textContent = 'Every change is checked by the game.';
     openLink().finally(() => {

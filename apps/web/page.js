@@ -198,9 +198,22 @@
     }));
   }
 
+  // The level editor's Play frames the development page and hands it the level
+  // to play; written where --level-file finds it before the game starts.
+  function levelFromEditor() {
+    try {
+      const text = devPage && window.parent !== window && window.parent.pourfallLevelToPlay;
+      return typeof text === 'string' ? text : null;
+    } catch (e) {
+      return null;  // framed by another site's page
+    }
+  }
+  const editorLevel = levelFromEditor();
+
   window.Module = {
     canvas: canvas,
     arguments: args,
+    preRun: editorLevel === null ? [] : [function () { FS.writeFile('/editor-level.json', editorLevel); }],
     // The page, not pourfall.js, downloads the program and the data.
     instantiateWasm: function (imports, receive) {
       WebAssembly.instantiate(program.result, imports).then(function (instance) {

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openGame, listen, root } from './harness.mjs';
+import { openGame, listen, root, levelReady, bottleWithNeighbour, toPage } from './harness.mjs';
 
 async function openEditor() {
   const game = await openGame();
@@ -222,6 +222,41 @@ test('a share link opens the editor with the same level', async () => {
     await other.waitForSelector('body[data-state=ready]', { timeout: 30000 });
     assert.equal(await other.evaluate(() => editorLevelText()), sent);
     assert.equal(await other.textContent('#status'), 'The level from the link.');
+  } finally {
+    await game.close();
+  }
+});
+
+test('Play plays the level in the real game, a tap spends a move, and Back returns to the board as it was', async () => {
+  const { game, page } = await openEditor();
+  try {
+    await page.fill('#columns', '4');
+    await page.fill('#rows', '4');
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    for (let r = 0; r < 4; ++r) {
+      for (let c = 0; c < 4; ++c) await page.click(`.cell[data-row="${r}"][data-column="${c}"]`);
+    }
+    await page.fill('#moves', '7');
+    await page.waitForSelector('body[data-problems="0"]');
+    const edited = await page.evaluate(() => editorLevelText());
+
+    await page.click('#play');
+    const frame = page.frameLocator('#play-frame');
+    await frame.locator('body[data-state=playing]').waitFor({ timeout: 30000 });
+    const played = page.frame({ url: /level-file/ });
+    let state = await levelReady(played);
+    assert.equal(state.RemainingMoves, 7);
+    assert.equal(state.tiles.length, 16);
+    const bottle = bottleWithNeighbour(state);
+    assert.ok(bottle, 'a bottle beside one of its colour');
+    const at = await toPage(played, state, bottle.canvas);
+    await page.mouse.click(at.x, at.y);
+    await played.waitForFunction(() => JSON.parse(Module.gameState()).RemainingMoves === 6, null, { timeout: 30000 });
+
+    await page.click('#back');
+    await page.waitForSelector('#play-box', { state: 'hidden' });
+    assert.equal(await page.locator('#play-frame').count(), 0);
+    assert.equal(await page.evaluate(() => editorLevelText()), edited);
   } finally {
     await game.close();
   }

@@ -239,6 +239,8 @@ test('Play plays the level in the real game, a tap spends a move, and Back retur
     await page.fill('#moves', '7');
     await page.waitForSelector('body[data-problems="0"]');
     const edited = await page.evaluate(() => editorLevelText());
+    const save = () => page.evaluate(() => localStorage.getItem('pourfall.save'));
+    const saved = await save();
 
     await page.click('#play');
     const frame = page.frameLocator('#play-frame');
@@ -257,6 +259,8 @@ test('Play plays the level in the real game, a tap spends a move, and Back retur
     await page.waitForSelector('#play-box', { state: 'hidden' });
     assert.equal(await page.locator('#play-frame').count(), 0);
     assert.equal(await page.evaluate(() => editorLevelText()), edited);
+    // The level played on a copy of the player data.
+    assert.equal(await save(), saved);
   } finally {
     await game.close();
   }

@@ -61,8 +61,12 @@ test('a failed download names its file, and Retry plays without a reload', async
   }
 });
 
-test('the loading bar counts the bytes of every file the page downloads', async () => {
-  const page = await newPage(noWorker);
+// Opens `url` with the program held back until the data and the script are
+// in, waits until the bar shows their share by the files' own sizes (the
+// compressed sizes a response announces would give another share), then
+// lets the program come and waits for the game. `shown` names what the bar
+// showed when it fails.
+async function barShowsTheRestWhileTheProgramWaits(page, url, shown = []) {
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   await page.route('**/pourfall.wasm', async (route) => {
@@ -70,18 +74,22 @@ test('the loading bar counts the bytes of every file the page downloads', async 
     await route.continue();
   });
   const others = ['pourfall.data', 'pourfall.js'].map((name) => page.waitForResponse(`**/${name}`));
-  await page.goto(game.base);
+  await page.goto(url);
   for (const response of others) await (await response).finished();
-  // With the program still to come, the bar shows the others' share.
   const size = (name) => statSync(path.join(webDir, name)).size;
-  const share = (size('pourfall.data') + size('pourfall.js')) /
-                (size('pourfall.data') + size('pourfall.js') + size('pourfall.wasm'));
+  const rest = size('pourfall.data') + size('pourfall.js');
+  const share = rest / (rest + size('pourfall.wasm'));
   await page.waitForFunction((share) => {
     const now = Number(document.getElementById('bar').getAttribute('aria-valuenow'));
     return Math.abs(now - 100 * share) <= 1;
-  }, share, { timeout: 5000 });
+  }, share, { timeout: 5000 }).catch(() => assert.fail(`the bar showed ${shown}, not ${(100 * share).toFixed(0)}`));
   release();
   await playing(page);
+}
+
+test('the loading bar counts the bytes of every file the page downloads', async () => {
+  const page = await newPage(noWorker);
+  await barShowsTheRestWhileTheProgramWaits(page, game.base);
   await page.close();
 });
 
@@ -201,27 +209,7 @@ test('served precompressed, as a host would, the page counts the files\' own byt
       new MutationObserver(() => window.barShows(document.getElementById('bar').getAttribute('aria-valuenow')))
         .observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
     });
-    // The program held back until the rest is in: the bar then shows the
-    // share of the rest by the files' own sizes (the compressed sizes the
-    // responses announce would give another share, and fill the bar early).
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    await page.route('**/pourfall.wasm', async (route) => {
-      await held;
-      await route.continue();
-    });
-    const others = ['pourfall.data', 'pourfall.js'].map((name) => page.waitForResponse(`**/${name}`));
-    await page.goto(served.base);
-    for (const response of others) await (await response).finished();
-    const size = (name) => statSync(path.join(webDir, name)).size;
-    const rest = size('pourfall.data') + size('pourfall.js');
-    const share = rest / (rest + size('pourfall.wasm'));
-    await page.waitForFunction((share) => {
-      const now = Number(document.getElementById('bar').getAttribute('aria-valuenow'));
-      return Math.abs(now - 100 * share) <= 1;
-    }, share, { timeout: 5000 }).catch(() => assert.fail(`the bar showed ${shown}, not ${(100 * share).toFixed(0)}`));
-    release();
-    await playing(page);
+    await barShowsTheRestWhileTheProgramWaits(page, served.base, shown);
     assert.ok(seen.includes('pourfall.wasm br') && seen.includes('pourfall.data gzip'), seen.join('\n'));
     assert.equal(Math.max(...shown), 100, `the bar showed ${shown}`);
     assert.deepEqual(shown, [...shown].sort((a, b) => a - b), 'the bar only grows');

@@ -462,7 +462,8 @@ Early StartRun(GameRun::State& s) {
 
   OpenStore(o, s.in.script.has_value(), game);
   for (const auto& [key, value] : o.sets) game.store().SetInt(key, value);
-  if (o.resetTutorials) GameData::ResetTutorials();
+  if (o.resetTutorials) GameData::SetEveryTutorialCompleted(false);
+  if (o.skipTutorials) GameData::SetEveryTutorialCompleted(true);
   if (s.in.level) GameData::SetProgressOverride(*s.in.level - 1);
 
   // Headless runs keep a silent mixer that still knows what plays.

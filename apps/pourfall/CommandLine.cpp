@@ -156,6 +156,10 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   app->add_flag("--reset-tutorials", o.resetTutorials,
                 "mark every tutorial not yet seen, after --set, so they all show again (default: off)")
       ->group(levels);
+  app->add_flag("--skip-tutorials", o.skipTutorials,
+                "mark every tutorial seen, after --set, so none shows (default: off)")
+      ->excludes("--reset-tutorials")
+      ->group(levels);
 
   const char* bot = "Bot, replays and outputs";
   auto* autoplay = app->add_option("--autoplay", raw.autoplay,

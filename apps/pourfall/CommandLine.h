@@ -43,6 +43,7 @@ struct Options {
   long replayFrameCap = kReplayFrameCap;     // a replay without --frames stops here
   std::optional<ConsentAnswer> consent;      // answers the privacy question; unset: ask only a player
   bool resetTutorials = false;               // every tutorial shows again
+  bool skipTutorials = false;                // no tutorial shows
   bool dev = false;                          // a developer's run
   std::string analyticsExportFile;           // write the analytics outbox here and exit
   std::string previewPath;                   // write the levels' contact sheet here (a PNG or a folder) and exit

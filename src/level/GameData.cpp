@@ -190,11 +190,11 @@ void GameData::SetMultiColorTutorialCompleted(bool done) { SetBool(kMultiColorTu
 bool GameData::DrawingTutorialCompleted() { return GetBool(kDrawingTutorial, false); }
 void GameData::SetDrawingTutorialCompleted(bool done) { SetBool(kDrawingTutorial, done); }
 
-void GameData::ResetTutorials() {
+void GameData::SetEveryTutorialCompleted(bool done) {
   // The tutorials' flags are the keys whose accessor says so: a new one is
-  // reset as soon as it is listed. A deliberate reset overwrites, whatever the key's rule.
+  // set as soon as it is listed. A deliberate reset overwrites, whatever the key's rule.
   for (const KeyInfo& info : kKeys) {
-    if (info.property.ends_with("TutorialCompleted")) Store().SetInt(info.key, 0);
+    if (info.property.ends_with("TutorialCompleted")) Store().SetInt(info.key, done ? 1 : 0);
   }
 }
 

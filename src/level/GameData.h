@@ -101,9 +101,9 @@ class GameData {
   static void SetMultiColorTutorialCompleted(bool done);
   static bool DrawingTutorialCompleted();
   static void SetDrawingTutorialCompleted(bool done);
-  // Every tutorial shows again: every key whose accessor ends in
-  // "TutorialCompleted" is cleared.
-  static void ResetTutorials();
+  // Every tutorial shows again (false) or none does (true): every key whose
+  // accessor ends in "TutorialCompleted" is set.
+  static void SetEveryTutorialCompleted(bool done);
 
   // Every key above, in the order listed.
   static std::span<const KeyInfo> Keys();

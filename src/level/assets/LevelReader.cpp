@@ -77,6 +77,25 @@ void CheckTileParams(const LevelData& level, FileProblems& problems, const Asset
   }
 }
 
+// The template name a designer would look for on the board.
+std::string TemplateOf(TileKindId tile) {
+  for (const TileKind* kind : AllTileKinds()) {
+    if (kind->id == tile) return kind->templateName;
+  }
+  return "such";
+}
+
+// Goals that count hits (a camera's photos, say) count what their tiles do:
+// with none of those tiles on the board the level could never be won.
+void CheckHitGoalsHaveTiles(const LevelData& level, FileProblems& problems) {
+  for (const GoalKind& goal : kGoalKinds) {
+    const int amount = level.*goal.amount;
+    if (goal.source != GoalAmount::Authored || amount == 0 || level.CountOf(goal.tile) > 0) continue;
+    problems.Add(JsonPointer() / std::string(goal.key),
+                 "asks for " + std::to_string(amount) + " but the board has no " + TemplateOf(goal.tile) + " tile");
+  }
+}
+
 }  // namespace
 
 DistinctColor ReadDistinctColor(const Json& value, const JsonPointer& at, FileProblems& problems,
@@ -123,6 +142,7 @@ LevelData ReadLevel(const Json& root, std::string id, FileProblems& problems, co
   if (r.valid()) {
     CheckPaletteFits(level, problems, assets, tileSetUsable);
     CheckTileParams(level, problems, assets);
+    CheckHitGoalsHaveTiles(level, problems);
   }
   return level;
 }

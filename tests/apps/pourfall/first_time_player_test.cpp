@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "App.h"
@@ -94,16 +95,19 @@ TEST(FirstTimePlayer, GreedyBotMeetsEveryTutorialOnceOnTheLevelsThatIntroduceSom
 namespace pourfall {
 namespace {
 
-TEST(FirstTimePlayer, ResetTutorialsShowsThemAgainAfterSet) {
+TEST(FirstTimePlayer, ResetAndSkipTutorialsApplyAfterSet) {
   const fs::path dir = fs::temp_directory_path() / "pourfall-reset-tutorials";
-  fs::remove_all(dir);
-  ParseResult parsed = ParseCommandLine({"--headless", "--data-dir", dir.string(), "--set", "bombtutorialkey=1",
-                                         "--set", "boxtutorialkey=1", "--reset-tutorials"});
-  ASSERT_EQ(parsed.error, "");
-  ASSERT_EQ(RunGame(parsed.options), kExitOk);
-  engine::SqliteStore store(engine::StorePath(dir.string()));
-  EXPECT_EQ(store.GetInt("bombtutorialkey", 1), 0);
-  EXPECT_EQ(store.GetInt("boxtutorialkey", 1), 0);
+  for (const auto& [flag, set, expected] : {std::tuple{"--reset-tutorials", 1, 0}, {"--skip-tutorials", 0, 1}}) {
+    fs::remove_all(dir);
+    const std::string value = std::to_string(set);
+    ParseResult parsed = ParseCommandLine({"--headless", "--data-dir", dir.string(), "--set",
+                                           "bombtutorialkey=" + value, "--set", "boxtutorialkey=" + value, flag});
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(RunGame(parsed.options), kExitOk);
+    engine::SqliteStore store(engine::StorePath(dir.string()));
+    EXPECT_EQ(store.GetInt("bombtutorialkey", -1), expected) << flag;
+    EXPECT_EQ(store.GetInt("boxtutorialkey", -1), expected) << flag;
+  }
   fs::remove_all(dir);
 }
 

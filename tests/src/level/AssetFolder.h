@@ -114,6 +114,10 @@ inline void RegisterTestKinds() {
   RegisterTileKind(TileKind{"TestEgg", TileKindId::EggTile, 1, 1, false, {"startingHealth"}});
   // A kind whose template is not built.
   RegisterTileKind(TileKind{"TestUnbuilt", TileKindId::JarTile, 1, 1, false, {}});
+  // The kinds whose goals count hits, not tiles.
+  RegisterTileKind(TileKind{"TestCamera", TileKindId::CameraTile, 1, 1, true, {}});
+  RegisterTileKind(TileKind{"TestBirdhouse", TileKindId::BirdhouseTile, 1, 1, true, {}});
+  RegisterTileKind(TileKind{"TestTank", TileKindId::HeliumTankTile, 1, 1, false, {}});
 }
 
 // Stand-ins for every template the sound set names.
@@ -123,7 +127,8 @@ inline void RegisterSoundTemplates() {
     std::string key(field.key);
     engine::Templates::Register({"Test" + key.substr(0, key.size() - 6), noop});
   }
-  for (const char* name : {"TestTrail", "TestMark", "NormalTile", "TestCrate", "TestEgg"}) {
+  for (const char* name :
+       {"TestTrail", "TestMark", "NormalTile", "TestCrate", "TestEgg", "TestCamera", "TestBirdhouse", "TestTank"}) {
     engine::Templates::Register({name, noop});
   }
 }

@@ -138,7 +138,15 @@ TEST_F(AssetLoaderTest, EveryConfigKeyRefusesAValueBelowItsRangeOrOfAnotherType)
   }
 }
 
+// A board with one tile of each kind whose goal counts hits, so those goals can be met.
+void PlaceHitGoalTiles(AssetFolder& f) {
+  Board(f)["grid"][0] = "CBToooo";
+  Board(f)["legend"].update(
+      {{"C", {{"template", "TestCamera"}}}, {"B", {{"template", "TestBirdhouse"}}}, {"T", {{"template", "TestTank"}}}});
+}
+
 TEST_F(AssetLoaderTest, ReadsEveryGoalKeyIntoItsMember) {
+  PlaceHitGoalTiles(folder_);
   for (size_t i = 0; i < kGoalKinds.size(); ++i) Level(folder_)[std::string(kGoalKinds[i].key)] = i + 1;
   LoadResult result = LoadAssets(folder_.Write());
   ASSERT_THAT(result.errors, IsEmpty());
@@ -146,6 +154,18 @@ TEST_F(AssetLoaderTest, ReadsEveryGoalKeyIntoItsMember) {
   for (size_t i = 0; i < kGoalKinds.size(); ++i) {
     EXPECT_EQ(level.*kGoalKinds[i].amount, static_cast<int>(i + 1)) << kGoalKinds[i].key;
   }
+}
+
+TEST_F(AssetLoaderTest, AHitGoalWithoutItsTileOnTheBoardIsAnError) {
+  for (const GoalKind& goal : kGoalKinds) {
+    if (goal.source == GoalAmount::Authored) Level(folder_)[std::string(goal.key)] = 2;
+  }
+  Level(folder_)["RequiredCameraPhotos"] = 0;  // asks for nothing: fine without a camera
+  EXPECT_THAT(CheckAssets(folder_.Write()),
+              ElementsAre(kLevelFile + ": /RequiredBirdhouseBirds: asks for 2 but the board has no TestBirdhouse tile",
+                          kLevelFile + ": /RequiredHeliumTanks: asks for 2 but the board has no TestTank tile"));
+  PlaceHitGoalTiles(folder_);
+  EXPECT_THAT(CheckAssets(folder_.Write()), IsEmpty());
 }
 
 TEST_F(AssetLoaderTest, UnwrittenConfigKeysKeepTheirDefaults) {

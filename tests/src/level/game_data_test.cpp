@@ -184,12 +184,15 @@ TEST(GameDataKeysTest, FindsEveryKeyByKeyOrPropertyWithItsType) {
   EXPECT_FALSE(GameData::FindKey("AnalyticsConsent").has_value());   // the consent service's, not ours
 }
 
-TEST_F(GameDataTest, ResetTutorialsClearsEveryTutorialFlagAndNothingElse) {
-  for (const KeyInfo& info : GameData::Keys()) store().SetInt(info.key, 1);
-  GameData::ResetTutorials();
-  for (const KeyInfo& info : GameData::Keys()) {
-    const bool tutorial = std::string_view(info.key).find("tutorialkey") != std::string_view::npos;
-    EXPECT_EQ(store().GetInt(info.key, -1), tutorial ? 0 : 1) << info.key;
+TEST_F(GameDataTest, SettingEveryTutorialTouchesEveryTutorialFlagAndNothingElse) {
+  for (const bool done : {false, true}) {
+    const int other = done ? 0 : 1;
+    for (const KeyInfo& info : GameData::Keys()) store().SetInt(info.key, other);
+    GameData::SetEveryTutorialCompleted(done);
+    for (const KeyInfo& info : GameData::Keys()) {
+      const bool tutorial = std::string_view(info.key).find("tutorialkey") != std::string_view::npos;
+      EXPECT_EQ(store().GetInt(info.key, -1), tutorial ? (done ? 1 : 0) : other) << info.key << " done=" << done;
+    }
   }
 }
 

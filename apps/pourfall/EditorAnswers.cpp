@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Attempt.h"
+#include "StatsJson.h"
 #include "level/assets/Assets.h"
 #include "level/assets/GoalKinds.h"
 #include "level/assets/LevelCheck.h"
@@ -69,6 +71,24 @@ std::string ShippedLevelText(std::string_view id, const Assets& assets, const st
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+std::string EstimateFigures(std::string_view question) {
+  const nlohmann::json q = nlohmann::json::parse(question, nullptr, false);
+  if (!q.is_object() || !q.value("lines", nlohmann::json()).is_array()) {
+    return nlohmann::json{{"error", "wants {level, strategy, lines}"}}.dump();
+  }
+  std::vector<sim::Attempt> attempts;
+  for (const nlohmann::json& line : q["lines"]) {
+    std::optional<sim::Attempt> a = line.is_string() ? sim::ParseResultLine(line.get<std::string>()) : std::nullopt;
+    if (!a) return nlohmann::json{{"error", "not a result line: " + line.dump()}}.dump();
+    a->levelId = q.value("level", "");
+    a->strategy = q.value("strategy", "");
+    a->index = static_cast<int>(attempts.size());
+    attempts.push_back(std::move(*a));
+  }
+  if (attempts.empty()) return nlohmann::json{{"error", "no attempts"}}.dump();
+  return sim::StatsJson(sim::Summarise(attempts)).dump();
 }
 
 }  // namespace pourfall

@@ -25,4 +25,10 @@ std::string EditorLevelProblems(std::string_view levelText, const Assets& assets
 // that is not one of the assets' levels.
 std::string ShippedLevelText(std::string_view id, const Assets& assets, const std::filesystem::path& assetsDir);
 
+// A bot's attempts summed up as pourfall-sim's report.json sums them: the
+// question {"level": "mine", "strategy": "greedy", "lines": [result lines the
+// game printed, one an attempt, in seed order]}; {"error": "..."} for a line
+// that is not a result.
+std::string EstimateFigures(std::string_view question);
+
 }  // namespace pourfall

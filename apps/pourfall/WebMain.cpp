@@ -120,13 +120,24 @@ int main(int argc, char** argv) {
   engine::AnswerPage("levelText", [](const std::string& id) {
     return pourfall::ShippedLevelText(id, EditorAssets(), POURFALL_ASSETS_DIR);
   });
-  engine::RunInBrowser([frames = 0]() mutable {
+  engine::AnswerPage("estimateFigures",
+                     [](const std::string& question) { return pourfall::EstimateFigures(question); });
+  auto frame = [frames = 0]() mutable {
     const double start = engine::RealSeconds();
     const bool more = run->RunFrame();
     times.Add(engine::RealSeconds() - start);
     if (++frames == 1) engine::TellPage("first-frame");
     if (!more) engine::TellPage("ended");
     return more;
-  });
+  };
+  // Headless, nothing is shown and frames advance by --dt, so they run at
+  // once, as the native program runs them: the level editor's bots play a
+  // whole attempt so in a worker.
+  if (parsed.options.headless) {
+    while (frame()) {
+    }
+    return run->exitCode().value_or(pourfall::kExitOk);
+  }
+  engine::RunInBrowser(std::move(frame));
   return 0;
 }

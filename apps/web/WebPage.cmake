@@ -8,7 +8,7 @@ target_compile_definitions(pourfall_app PRIVATE POURFALL_ASSETS_DIR="/assets")
 # EditorAnswers: the level editor's questions (apps/web/editor.html), web only.
 add_executable(pourfall pourfall/WebMain.cpp pourfall/EditorAnswers.cpp)
 target_compile_definitions(pourfall PRIVATE POURFALL_ASSETS_DIR="/assets")
-target_link_libraries(pourfall PRIVATE pourfall_app)
+target_link_libraries(pourfall PRIVATE pourfall_app pourfall_sim_results)
 pourfall_game_code(pourfall)
 set_target_properties(pourfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${POURFALL_WEB_OUT} SUFFIX ".js")
 
@@ -49,7 +49,8 @@ add_custom_target(pourfall_web_fonts DEPENDS ${_subset_fonts})
 add_dependencies(pourfall pourfall_web_fonts)
 target_link_options(pourfall PRIVATE
   -sALLOW_MEMORY_GROWTH=1
-  -sENVIRONMENT=web
+  # web: the pages; worker: the level editor's bots, one game a Web Worker.
+  -sENVIRONMENT=web,worker
   -sEXPORTED_FUNCTIONS=['_main','_malloc','_free']
   # SDL's audio resumes the page's sound on the first tap or key, as browsers
   # require; the names start with '$', which a build line would expand.

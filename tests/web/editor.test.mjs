@@ -138,6 +138,42 @@ test('every shipped level opens without a problem and exports as the file it cam
 });
 
 // The native program the dev preset builds (./test builds it before the browser tests run).
+test('a goal that asks for what the board can never give names its problem until the board can', async () => {
+  const { game, page } = await openEditor();
+  try {
+    await page.fill('#columns', '3');
+    await page.fill('#rows', '1');
+    await page.click('.swatch[data-template="NormalTile"][data-color=""]');
+    for (const c of [0, 1, 2]) await page.click(`.cell[data-row="0"][data-column="${c}"]`);
+    await page.waitForSelector('body[data-problems="0"]');
+
+    // A multi-colour tile's orange cube, with no orange among the level's colours: no bottle could match it.
+    await page.click('.swatch[data-template="MultiColor"]');
+    await page.fill('#brush input[data-param="colors"]', '[{"random": false, "forcedData": "orange"}]');
+    await page.click('.cell[data-row="0"][data-column="2"]');
+    const cube = page.locator('#problems li[data-pointer$="/params/colors/0/forcedData"]');
+    await cube.waitFor();
+    assert.match(await cube.textContent(), /colour "orange" is not in play: name it in RequiredColors/);
+    assert.deepEqual(await page.$$eval('.cell.bad', (cells) => cells.map((c) => c.dataset.column)), ['2']);
+    await page.click('#add-color');
+    await page.selectOption('#colors .row:last-child select', 'orange');
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.equal(await page.locator('.cell.bad').count(), 0);
+
+    // Photos to take with no camera on the board.
+    await page.fill('.field[data-pointer="/RequiredCameraPhotos"] input', '3');
+    const photos = page.locator('.field[data-pointer="/RequiredCameraPhotos"] > .problem');
+    await photos.waitFor();
+    assert.match(await photos.textContent(), /^\/RequiredCameraPhotos: asks for 3 but the board has no Camera tile/);
+    await page.click('.swatch[data-template="Camera"]');
+    await page.click('.cell[data-row="0"][data-column="0"]');
+    await page.waitForSelector('body[data-problems="0"]');
+    assert.equal(await photos.count(), 0);
+  } finally {
+    await game.close();
+  }
+});
+
 const nativeGame = process.env.POURFALL_NATIVE || path.join(root, 'build/dev/apps/pourfall');
 
 test('an exported level passes the native check and the native game plays it', async (t) => {

@@ -20,7 +20,8 @@
   const verdict = document.getElementById('estimate-verdict');
   let running = null;
 
-  const percent = (rate) => `${Math.round(rate * 100)} %`;
+  const whole = (rate) => Math.round(rate * 100);
+  const percent = (rate) => `${whole(rate)}\u00a0%`;
 
   function game() {
     return document.getElementById('game').contentWindow.Module;
@@ -102,7 +103,7 @@
       row.dataset.high = String(f.win_rate_95_high);
       const movesLeft = f.moves_left_on_wins_median === null ? 'no wins' : String(f.moves_left_on_wins_median);
       for (const text of [f.strategy, `${percent(f.win_rate)} (${f.won} of ${f.attempts})`,
-                          `${percent(f.win_rate_95_low)}–${percent(f.win_rate_95_high)}`, movesLeft]) {
+                          `${whole(f.win_rate_95_low)}–${percent(f.win_rate_95_high)}`, movesLeft]) {
         const cell = document.createElement('td');
         cell.textContent = text;
         row.append(cell);

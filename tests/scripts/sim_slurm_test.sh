@@ -42,9 +42,10 @@ wait_for() {
 
 # Stops the daemons of the run that wrote $1/pids, those still running.
 stop_cluster() {
-  local folder=$1 f pid pids=()
+  local folder=$1 f pid files pids=()
   [ -f "$folder/pids" ] || return 0
-  for f in $(cat "$folder/pids"); do
+  read -r -a files <"$folder/pids"
+  for f in "${files[@]}"; do
     [ -f "$f" ] || continue
     pid=$(cat "$f")
     # The pid is ours only while its command line names our folder.
@@ -74,7 +75,7 @@ finish() {
       [ -f "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
     done
   fi
-  [ -S "$t/munge/socket" ] && timeout 10 scancel --quiet --user=root 2>/dev/null || true
+  if [ -S "$t/munge/socket" ]; then timeout 10 scancel --quiet --user=root 2>/dev/null || true; fi
   stop_cluster "$t"
   [ $rc -ne 0 ] || rm -rf "$t"
   [ $rc -eq 0 ] || echo "kept for a look: $t"
@@ -170,7 +171,7 @@ timeout 60 "$repo/scripts/sim-slurm" --dir "$t/shared-failing" --shards 4 --sim 
   -- "${plan[@]}" 2>"$t/failing.err" || rc=$?
 cat "$t/failing.err"
 if [ $rc -ne 1 ] || ! grep -q 'ended CANCELLED' "$t/failing.err" || ! grep -q 'shard 2: FAILED' "$t/failing.err"; then
-  echo "FAIL: --wait gave $rc, not 1 with the merge cancelled and shard 2 named"
+  echo "FAIL: --wait gave $rc; wanted 1, the merge cancelled and shard 2 named as failed"
   exit 1
 fi
 [ ! -e "$t/shared-failing/report" ] || {

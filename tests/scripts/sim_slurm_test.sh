@@ -20,6 +20,8 @@ skip() {
 for c in munged munge slurmctld slurmd sbatch scontrol sinfo; do
   command -v "$c" >/dev/null || skip "no $c (scripts/bootstrap installs slurmctld slurmd slurm-client munge)"
 done
+# Made before any sudo, so the build tree stays its owner's to delete.
+mkdir -p "$keep"
 if [ "$(id -u)" -ne 0 ]; then
   # The daemons run as root; so does this test, to own and stop them.
   sudo -n true 2>/dev/null || skip "Slurm's daemons need root, and sudo asks for a password"
@@ -59,7 +61,6 @@ stop_cluster() {
   done
 }
 
-mkdir -p "$keep"
 if [ -f "$keep/last-cluster" ]; then
   old=$(cat "$keep/last-cluster")
   case $old in /tmp/pourfall-slurm.*) stop_cluster "$old" && rm -rf "$old" ;; esac

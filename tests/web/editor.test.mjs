@@ -242,6 +242,8 @@ test('Play plays the level in the real game, a tap spends a move, and Back retur
     const save = () => page.evaluate(() => localStorage.getItem('pourfall.save'));
     const saved = await save();
 
+    // With the level's tutorials (it lists none), so the address carries no more than the level file.
+    await page.check('#tutorials');
     await page.click('#play');
     const frame = page.frameLocator('#play-frame');
     await frame.locator('body[data-state=playing]').waitFor({ timeout: 30000 });

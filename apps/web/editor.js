@@ -497,9 +497,12 @@
         chip.type = 'button';
         chip.className = 'queued';
         chip.dataset.index = i;
-        const color = entry && entry.random === false && colorOf(entry.forcedData);
+        const named = entry && entry.random === false;
+        const color = named && colorOf(entry.forcedData);
+        // A colour the game does not know shows as a question, not as a random one.
         chip.style.background = color ? `linear-gradient(${color.liquid}, ${color.bottom})`
-                              : 'linear-gradient(135deg, #e69f00, #56b4e9 50%, #cc79a7)';
+                              : named ? neutral : 'linear-gradient(135deg, #e69f00, #56b4e9 50%, #cc79a7)';
+        chip.textContent = named && !color ? '?' : '';
         chip.setAttribute('aria-label', `column ${c + 1}, refill ${i + 1}: ${queueColorName(entry)}; takes it out`);
         chip.title = bad.has(`${c}/${i}`) ? bad.get(`${c}/${i}`).join('\n') : `${queueColorName(entry)}: a click takes it out`;
         chip.classList.toggle('bad', bad.has(`${c}/${i}`));

@@ -504,9 +504,16 @@
                               : named ? neutral : 'linear-gradient(135deg, #e69f00, #56b4e9 50%, #cc79a7)';
         chip.textContent = named && !color ? '?' : '';
         chip.setAttribute('aria-label', `column ${c + 1}, refill ${i + 1}: ${queueColorName(entry)}; takes it out`);
-        chip.title = bad.has(`${c}/${i}`) ? bad.get(`${c}/${i}`).join('\n') : `${queueColorName(entry)}: a click takes it out`;
+        chip.title = bad.has(`${c}/${i}`) ? bad.get(`${c}/${i}`).join('\n') : `${queueColorName(entry)}: a click takes it out; drag it to move it`;
         chip.classList.toggle('bad', bad.has(`${c}/${i}`));
         chip.addEventListener('click', () => { queues[c].splice(i, 1); changed(); });
+        chip.draggable = true;
+        chip.addEventListener('dragstart', (event) => {
+          dragged = { column: c, index: i };
+          event.dataTransfer.effectAllowed = 'move';
+        });
+        chip.addEventListener('dragend', () => { dragged = null; });
+        takesDrop(chip, c, i);
         column.append(chip);
       });
       const add = document.createElement('button');
@@ -521,9 +528,27 @@
         queues[c].push(id ? { random: false, forcedData: id } : { random: true });
         changed();
       });
+      if (used) takesDrop(add, c, queues[c].length);
       column.append(add);
       queuesBox.append(column);
     }
+  }
+
+  // A colour dragged onto another goes before it; onto a column's +, last in that column.
+  let dragged = null;
+  function takesDrop(element, column, index) {
+    element.addEventListener('dragover', (event) => {
+      if (dragged) event.preventDefault();
+    });
+    element.addEventListener('drop', (event) => {
+      event.preventDefault();
+      if (!dragged) return;
+      const [entry] = queues[dragged.column].splice(dragged.index, 1);
+      const at = dragged.column === column && dragged.index < index ? index - 1 : index;
+      queues[column].splice(at, 0, entry);
+      dragged = null;
+      changed();
+    });
   }
 
   // The queue problems by grid column: /ForcedFromTop/i counts from the span's left.

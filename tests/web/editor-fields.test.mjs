@@ -26,7 +26,7 @@ const level = async (page) => JSON.parse(await page.evaluate(() => editorLevelTe
 const queue = (colors) => ({ ForcedColors: colors.map((c) => (c ? { random: false, forcedData: c } : { random: true })) });
 const cell = (r, c) => `.cell[data-row="${r}"][data-column="${c}"]`;
 
-test('refill queues follow their grid columns, name the loader\'s problems on their colours, and undo', async () => {
+test('refill queues follow their grid columns, name the loader\'s problems on their colours, reorder by dragging, and undo', async () => {
   const game = await openGame();
   try {
     const page = await openEditor(game);
@@ -53,15 +53,21 @@ test('refill queues follow their grid columns, name the loader\'s problems on th
     await page.click('.queue[data-column="3"] .queued[data-index="0"]');
     assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue([]), queue(['blue', ''])]);
     assert.deepEqual(await page.$$eval('#queue-color option', (o) => o.map((x) => x.value)), ['', 'blue']);
+    // Dragged before another colour, then last into another column.
+    await page.dragAndDrop('.queue[data-column="3"] .queued[data-index="1"]', '.queue[data-column="3"] .queued[data-index="0"]');
+    assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue([]), queue(['', 'blue'])]);
+    await page.dragAndDrop('.queue[data-column="3"] .queued[data-index="0"]', '.queue[data-column="2"] .add-queued');
+    assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue(['']), queue(['blue'])]);
 
     // A tile in the empty column gives it a queue; the others stay on their columns.
     await page.click('.swatch[data-template="NormalTile"][data-color=""]');
     await page.click(cell(0, 0));
-    assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue([]), queue([]), queue(['blue', ''])]);
+    assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue([]), queue(['']), queue(['blue'])]);
+    await page.click('#undo');
+    assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue(['']), queue(['blue'])]);
+    await page.click('#undo');
     await page.click('#undo');
     assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue([]), queue(['blue', ''])]);
-    await page.click('#undo');
-    assert.deepEqual((await level(page)).ForcedFromTop, [queue([]), queue([]), queue(['blue', 'blue', ''])]);
     assert.deepEqual(page.lines.filter((line) => line.startsWith('pageerror')), []);
   } finally {
     await game.close();

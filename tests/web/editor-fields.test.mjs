@@ -167,8 +167,7 @@ test('on a phone a shared level opens with nothing off the screen, plays full sc
     assert.equal(await page.textContent('#status'), 'The level from the link.');
     assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())), JSON.parse(text));
     // The screen's width, not innerWidth: a phone zooms out to show a page wider than itself.
-    const width = await page.evaluate(() => document.documentElement.scrollWidth);
-    assert.ok(width <= viewport.width, `page ${width} px wide`);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), viewport.width);
     for (const control of ['#play', '#tutorials', '#share', '#open-shipped']) {
       assert.ok(await onScreen(page.locator(control), viewport), control);
     }
@@ -192,6 +191,9 @@ test('on a phone a shared level opens with nothing off the screen, plays full sc
     await page.tap('#back');
     await page.waitForSelector('#play-box', { state: 'hidden' });
     assert.deepEqual(JSON.parse(await page.evaluate(() => editorLevelText())), JSON.parse(text));
+    // The widest board scrolls in its own box; the page stays as wide as the screen.
+    await page.fill('#columns', '20');
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), viewport.width);
     assert.deepEqual(page.lines.filter((line) => line.startsWith('pageerror')), []);
   } finally {
     await game.close();

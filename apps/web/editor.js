@@ -503,7 +503,7 @@
         chip.style.background = color ? `linear-gradient(${color.liquid}, ${color.bottom})`
                               : named ? neutral : 'linear-gradient(135deg, #e69f00, #56b4e9 50%, #cc79a7)';
         chip.textContent = named && !color ? '?' : '';
-        chip.setAttribute('aria-label', `column ${c + 1}, refill ${i + 1}: ${queueColorName(entry)}; takes it out`);
+        chip.setAttribute('aria-label', `column ${c + 1}, refill ${i + 1}: ${queueColorName(entry)} (a click takes it out)`);
         chip.title = bad.has(`${c}/${i}`) ? bad.get(`${c}/${i}`).join('\n') : `${queueColorName(entry)}: a click takes it out; drag it to move it`;
         chip.classList.toggle('bad', bad.has(`${c}/${i}`));
         chip.addEventListener('click', () => { queues[c].splice(i, 1); changed(); });
@@ -513,7 +513,7 @@
           event.dataTransfer.effectAllowed = 'move';
         });
         chip.addEventListener('dragend', () => { dragged = null; });
-        takesDrop(chip, c, i);
+        if (used) takesDrop(chip, c, i);
         column.append(chip);
       });
       const add = document.createElement('button');

@@ -19,6 +19,10 @@
   const problemsList = document.getElementById('problems');
   const summary = document.getElementById('summary');
   const brushForm = document.getElementById('brush');
+  const queuesBox = document.getElementById('queues');
+  const queueColorSelect = document.getElementById('queue-color');
+  const tutorialList = document.getElementById('tutorial-list');
+  const highlightCell = document.getElementById('highlight-cell');
 
   // Special tiles' accent colours on the board, as the game draws them; others are neutral.
   const accents = { Box: '#a0703c', Brick: '#b5483a', Gift: '#d9b13b', Safe: '#8e9aa6', Wardrobe: '#8a5a3c',
@@ -33,8 +37,21 @@
   // entry ({template, forcedColor, isStatic, params}). Tiles larger than one
   // cell are kept apart: {tile, row, column, width, height}, by their top-left cell.
   const board = { columns: 5, rows: 5, cells: [], large: [] };
-  // What an opened level holds that the editor does not edit (ForcedFromTop,
-  // tutorials, highlightPoint, ...), written back as it was.
+  // Each grid column's refill queue (the colours its refills take, in order),
+  // as the file writes them ({random: true} or {random: false, forcedData}).
+  // The file's ForcedFromTop starts at the leftmost column holding a tile.
+  let queues = [[], [], [], [], []];
+  let queuesWritten = false;  // the opened file had ForcedFromTop: kept even when every queue is empty
+  // The level's tutorials: {entry, cell}, entry the file's object without x and y
+  // (or {raw} for one the editor cannot read), cell {row, column} from the top
+  // left or null. The highlight point is a cell or null.
+  let tutorials = [];
+  let highlight = null;
+  // A tutorial's or the highlight point's cell waiting for a click on the grid:
+  // {tutorial: index} or {highlight: true}.
+  let placing = null;
+  // What an opened level holds that the editor does not edit (unknown keys,
+  // entries it cannot read), written back as it was.
   let otherFields = {};
   let otherBoardFields = {};
   // The opened file's legend, [tile, key]: its tiles keep their characters, so
@@ -104,7 +121,12 @@
       result.tiles = board.large.map((t) => ({ template: t.tile.template, x: t.column, y: board.rows - t.row - t.height,
                                                ...t.tile }));
     }
+    // A file's own entry the editor could not read stays until one is made here.
     Object.assign(result, otherBoardFields);
+    if (tutorials.length) {
+      result.tutorials = tutorials.map((t) => ('raw' in t ? t.raw : { ...t.entry, ...(t.cell ? fileCell(t.cell) : {}) }));
+    }
+    if (highlight) result.highlightPoint = fileCell(highlight);
     return { formation: result, keys };
   }
 
@@ -124,8 +146,40 @@
     }
     if (dragInput.checked) level.DragToConnect = true;
     Object.assign(level, otherFields);
+    if (queuesWritten || queues.some((q) => q.length)) {
+      const span = tileSpan();
+      level.ForcedFromTop = [];
+      for (let c = span.left; c < span.right; ++c) level.ForcedFromTop.push({ ForcedColors: queues[c] || [] });
+    }
     level.FormationPrefab = formation().formation;
     return JSON.stringify(level, null, 2);
+  }
+
+  // A cell as the file names it: x from the left, y from the bottom row.
+  function fileCell(cell) {
+    return { x: cell.column, y: board.rows - 1 - cell.row };
+  }
+
+  function cellFromFile(point) {
+    const ok = point && typeof point === 'object' && Number.isInteger(point.x) && Number.isInteger(point.y);
+    return ok ? { row: board.rows - 1 - point.y, column: point.x } : null;
+  }
+
+  // The grid columns the game gives refill queues: from the leftmost column
+  // holding a tile to the rightmost (a larger tile counts all its columns).
+  function tileSpan() {
+    let left = Infinity;
+    let right = -Infinity;
+    board.cells.forEach((t, i) => {
+      if (!t) return;
+      left = Math.min(left, i % board.columns);
+      right = Math.max(right, (i % board.columns) + 1);
+    });
+    for (const t of board.large) {
+      left = Math.min(left, t.column);
+      right = Math.max(right, t.column + t.width);
+    }
+    return left === Infinity ? { left: 0, right: 0 } : { left, right };
   }
 
   // ----- Painting
@@ -160,6 +214,12 @@
     board.rows = rows;
     board.cells = cells;
     board.large = board.large.filter((t) => t.row < rows && t.column < columns);
+    queues = Array.from({ length: columns }, (_, c) => queues[c] || []);
+    // A mark whose cell is cut off loses its cell, as a tile there would.
+    const inside = (cell) => (cell && cell.row < rows && cell.column < columns ? cell : null);
+    for (const t of tutorials) if (t.cell) t.cell = inside(t.cell);
+    highlight = inside(highlight);
+    renderTutorials();
     changed();
   }
 
@@ -188,7 +248,15 @@
         const large = board.large[largeAt(r, c)];
         if (tile) drawTile(cell, tile);
         else if (large) drawTile(cell, large.tile);
-        cell.setAttribute('aria-label', `row ${r + 1}, column ${c + 1}: ${(tile || (large && large.tile) || { template: 'empty' }).template}`);
+        const marks = marksAt(r, c);
+        if (marks.length) {
+          const badge = document.createElement('span');
+          badge.className = 'mark';
+          badge.textContent = marks.join(' ');
+          cell.append(badge);
+        }
+        const label = `row ${r + 1}, column ${c + 1}: ${(tile || (large && large.tile) || { template: 'empty' }).template}`;
+        cell.setAttribute('aria-label', marks.length ? `${label}, marked ${marks.join(', ')}` : label);
         const bad = badCells.get(r * board.columns + c);
         if (bad) {
           cell.classList.add('bad');
@@ -215,6 +283,11 @@
   }
   grid.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
+    if (placing) {
+      const cell = cellFrom(event);
+      if (cell && grid.contains(cell)) place({ row: Number(cell.dataset.row), column: Number(cell.dataset.column) });
+      return;
+    }
     painting = true;
     lastPainted = null;
     paintFrom(event);
@@ -389,6 +462,189 @@
     }
   }
 
+  // ----- Refill queues
+
+  function queueColorName(entry) {
+    return entry && entry.random === false ? String(entry.forcedData) : 'random';
+  }
+
+  // The colours a queue may take: random, or one of the colours the level names.
+  function renderQueueColors() {
+    const chosen = queueColorSelect.value;
+    const named = colors.map((c) => c.color).filter((id, i, all) => id && all.indexOf(id) === i);
+    queueColorSelect.replaceChildren(...['', ...named].map((id) => new Option(id || 'random', id, false, id === chosen)));
+  }
+
+  // One column of controls under each grid column; `bad` maps "column" and
+  // "column/index" to the loader's messages for that queue and its colours.
+  function renderQueues(bad) {
+    renderQueueColors();
+    queuesBox.style.gridTemplateColumns = `repeat(${board.columns}, auto)`;
+    queuesBox.replaceChildren();
+    const span = tileSpan();
+    for (let c = 0; c < board.columns; ++c) {
+      const column = document.createElement('div');
+      column.className = 'queue';
+      column.dataset.column = c;
+      const used = c >= span.left && c < span.right;
+      column.classList.toggle('unused', !used);
+      if (bad.has(String(c))) {
+        column.classList.add('bad');
+        column.title = bad.get(String(c)).join('\n');
+      }
+      queues[c].forEach((entry, i) => {
+        const chip = document.createElement('button');
+        chip.type = 'button';
+        chip.className = 'queued';
+        chip.dataset.index = i;
+        const named = entry && entry.random === false;
+        const color = named && colorOf(entry.forcedData);
+        // A colour the game does not know shows as a question, not as a random one.
+        chip.style.background = color ? `linear-gradient(${color.liquid}, ${color.bottom})`
+                              : named ? neutral : 'linear-gradient(135deg, #e69f00, #56b4e9 50%, #cc79a7)';
+        chip.textContent = named && !color ? '?' : '';
+        chip.setAttribute('aria-label', `column ${c + 1}, refill ${i + 1}: ${queueColorName(entry)} (a click takes it out)`);
+        chip.title = bad.has(`${c}/${i}`) ? bad.get(`${c}/${i}`).join('\n') : `${queueColorName(entry)}: a click takes it out; drag it to move it`;
+        chip.classList.toggle('bad', bad.has(`${c}/${i}`));
+        chip.addEventListener('click', () => { queues[c].splice(i, 1); changed(); });
+        chip.draggable = true;
+        chip.addEventListener('dragstart', (event) => {
+          dragged = { column: c, index: i };
+          event.dataTransfer.effectAllowed = 'move';
+        });
+        chip.addEventListener('dragend', () => { dragged = null; });
+        if (used) takesDrop(chip, c, i);
+        column.append(chip);
+      });
+      const add = document.createElement('button');
+      add.type = 'button';
+      add.className = 'add-queued';
+      add.textContent = '+';
+      add.disabled = !used;
+      add.setAttribute('aria-label', `Add the chosen colour to column ${c + 1}'s refills`);
+      add.title = used ? 'Adds the chosen colour to this column\'s refills' : 'No tiles in this column: the game gives it no queue';
+      add.addEventListener('click', () => {
+        const id = queueColorSelect.value;
+        queues[c].push(id ? { random: false, forcedData: id } : { random: true });
+        changed();
+      });
+      if (used) takesDrop(add, c, queues[c].length);
+      column.append(add);
+      queuesBox.append(column);
+    }
+  }
+
+  // A colour dragged onto another goes before it; onto a column's +, last in that column.
+  let dragged = null;
+  function takesDrop(element, column, index) {
+    element.addEventListener('dragover', (event) => {
+      if (dragged) event.preventDefault();
+    });
+    element.addEventListener('drop', (event) => {
+      event.preventDefault();
+      if (!dragged) return;
+      const [entry] = queues[dragged.column].splice(dragged.index, 1);
+      const at = dragged.column === column && dragged.index < index ? index - 1 : index;
+      queues[column].splice(at, 0, entry);
+      dragged = null;
+      changed();
+    });
+  }
+
+  // The queue problems by grid column: /ForcedFromTop/i counts from the span's left.
+  function queueProblems(problems) {
+    const bad = new Map();
+    const { left } = tileSpan();
+    for (const problem of problems) {
+      const m = /^\/ForcedFromTop\/(\d+)(?:\/ForcedColors\/(\d+))?/.exec(problem.pointer);
+      if (!m) continue;
+      const key = `${left + Number(m[1])}${m[2] === undefined ? '' : '/' + m[2]}`;
+      bad.set(key, [...(bad.get(key) || []), problem.message]);
+    }
+    return bad;
+  }
+
+  // ----- Tutorials and the highlight point
+
+  // The templates a level may list; the loader names any other.
+  const tutorialTemplates = ['Tutorial_Mechanics', 'Tutorial_Full', 'Tutorial_Goals', 'Tutorial_Moves', 'Tutorial_Obstacles_1'];
+
+  function cellText(cell) {
+    if (!cell) return 'no cell';
+    const { x, y } = fileCell(cell);
+    return `cell (${x}, ${y})`;
+  }
+
+  // The marks a cell carries on the grid: T1, T2... for the tutorials pointing at it, H for the highlight point.
+  function marksAt(r, c) {
+    const at = (cell) => cell && cell.row === r && cell.column === c;
+    const marks = tutorials.flatMap((t, i) => (at(t.cell) ? [`T${i + 1}`] : []));
+    if (at(highlight)) marks.push('H');
+    return marks;
+  }
+
+  function startPlacing(what, words) {
+    placing = what;
+    document.body.classList.add('placing');
+    status.textContent = `Click the cell ${words} (Esc: leave it as it is).`;
+  }
+
+  function stopPlacing() {
+    placing = null;
+    document.body.classList.remove('placing');
+  }
+
+  function place(cell) {
+    if (placing.highlight) highlight = cell;
+    else tutorials[placing.tutorial].cell = cell;
+    status.textContent = `${placing.highlight ? 'The highlight point' : `Tutorial ${placing.tutorial + 1}`} is on ${cellText(cell)}.`;
+    stopPlacing();
+    renderTutorials();
+    changed();
+  }
+
+  function button(text, onClick) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = text;
+    element.addEventListener('click', onClick);
+    return element;
+  }
+
+  function renderTutorials() {
+    tutorialList.replaceChildren();
+    tutorials.forEach((t, i) => {
+      const row = document.createElement('div');
+      row.className = 'row field';
+      row.dataset.pointer = `/FormationPrefab/tutorials/${i}`;
+      if ('raw' in t) {
+        row.append(`T${i + 1}: ${JSON.stringify(t.raw).slice(0, 40)}`, button('Remove', () => remove(i)));
+        tutorialList.append(row);
+        return;
+      }
+      const select = document.createElement('select');
+      select.setAttribute('aria-label', `Tutorial ${i + 1}`);
+      const names = tutorialTemplates.includes(t.entry.template) ? tutorialTemplates : [String(t.entry.template), ...tutorialTemplates];
+      for (const name of names) select.append(new Option(name, name, false, name === String(t.entry.template)));
+      select.addEventListener('change', () => { t.entry.template = select.value; changed(); });
+      const where = document.createElement('output');
+      where.value = cellText(t.cell);
+      row.append(`T${i + 1}`, select, where,
+                 button('Place on a cell', () => startPlacing({ tutorial: i }, `tutorial ${i + 1} asks the player to tap`)));
+      if (t.cell) row.append(button('No cell', () => { t.cell = null; renderTutorials(); changed(); }));
+      row.append(button('Remove', () => remove(i)));
+      tutorialList.append(row);
+    });
+    highlightCell.value = cellText(highlight);
+    document.getElementById('remove-highlight').disabled = !highlight;
+    function remove(i) {
+      stopPlacing();
+      tutorials.splice(i, 1);
+      renderTutorials();
+      changed();
+    }
+  }
+
   // ----- Problems
 
   // The cells a problem's pointer names, as indexes into board.cells.
@@ -403,6 +659,11 @@
       const key = m[1].replace(/~1/g, '/').replace(/~0/g, '~');
       const entry = keys.find(([, k]) => k === key);
       return entry ? board.cells.flatMap((t, i) => (t && sameTile(t, entry[0]) ? [i] : [])) : [];
+    }
+    m = /^\/FormationPrefab\/(?:tutorials\/(\d+)|highlightPoint)/.exec(pointer);
+    if (m) {
+      const cell = m[1] === undefined ? highlight : tutorials[Number(m[1])] && tutorials[Number(m[1])].cell;
+      return cell && cell.row < board.rows && cell.column < board.columns ? [cell.row * board.columns + cell.column] : [];
     }
     m = /^\/FormationPrefab\/tiles\/(\d+)/.exec(pointer);
     if (m && board.large[Number(m[1])]) {
@@ -436,15 +697,13 @@
       // The field whose pointer is the longest start of the problem's.
       const field = fields.filter((f) => problem.pointer === f.dataset.pointer || problem.pointer.startsWith(f.dataset.pointer + '/'))
                           .sort((a, b) => b.dataset.pointer.length - a.dataset.pointer.length)[0];
-      if (field) {
-        field.append(problemElement('p', problem));
-        continue;
-      }
       const cells = cellsNamed(problem.pointer, keys);
       for (const i of cells) badCells.set(i, [...(badCells.get(i) || []), problem.message]);
-      problemsList.append(problemElement('li', problem));
+      if (field) field.append(problemElement('p', problem));
+      else problemsList.append(problemElement('li', problem));
     }
     renderGrid(badCells);
+    renderQueues(queueProblems(problems));
     document.body.dataset.problems = String(problems.length);
     // The game would refuse to start it.
     document.getElementById('play').disabled = problems.length > 0;
@@ -463,7 +722,7 @@
   function snapshot() {
     return JSON.stringify({ columns: board.columns, rows: board.rows, cells: board.cells, large: board.large,
                             moves: movesInput.value, any: anyColorInput.value, drag: dragInput.checked, colors, goals,
-                            otherFields, otherBoardFields });
+                            queues, queuesWritten, tutorials, highlight, otherFields, otherBoardFields });
   }
 
   function remember() {
@@ -491,10 +750,12 @@
     dragInput.checked = state.drag;
     colors.splice(0, colors.length, ...state.colors);
     Object.assign(goals, state.goals);
+    ({ queues, queuesWritten, tutorials, highlight } = state);
     otherFields = state.otherFields;
     otherBoardFields = state.otherBoardFields;
     for (const [key, input] of Object.entries(goalInputs)) input.value = goals[key];
     renderColors();
+    renderTutorials();
     showHistory();
     check();
   }
@@ -527,6 +788,15 @@
     const { Moves, RequiredColors, RequiredAnyColor, DragToConnect, FormationPrefab, ...rest } = level;
     const prefab = FormationPrefab && typeof FormationPrefab === 'object' ? FormationPrefab : {};
     const { grid: rowsText, legend, tiles, ...restOfBoard } = prefab;
+    // What the editor cannot read stays in the file as it was, for the loader to name.
+    const readable = {
+      ForcedFromTop: Array.isArray(rest.ForcedFromTop) &&
+        rest.ForcedFromTop.every((q) => q && typeof q === 'object' && Object.keys(q).every((k) => k === 'ForcedColors') &&
+                                         (q.ForcedColors === undefined || Array.isArray(q.ForcedColors))),
+      tutorials: Array.isArray(restOfBoard.tutorials),
+      highlightPoint: cellFromFile(restOfBoard.highlightPoint) !== null &&
+        Object.keys(restOfBoard.highlightPoint).every((k) => k === 'x' || k === 'y'),
+    };
     const gridRows = Array.isArray(rowsText) ? rowsText.map(String) : [];
     board.rows = Math.max(1, gridRows.length);
     board.columns = Math.max(1, ...gridRows.map((row) => row.length));
@@ -548,6 +818,28 @@
         board.large.push({ tile, row, column: x, width: kind.width, height: kind.height });
       }
     }
+    queues = Array.from({ length: board.columns }, () => []);
+    queuesWritten = readable.ForcedFromTop;
+    if (readable.ForcedFromTop) {
+      const { left } = tileSpan();
+      rest.ForcedFromTop.forEach((q, i) => {
+        if (left + i < board.columns) queues[left + i] = [...(q.ForcedColors || [])];
+      });
+      delete rest.ForcedFromTop;
+    }
+    tutorials = [];
+    if (readable.tutorials) {
+      tutorials = restOfBoard.tutorials.map((t) => {
+        if (!t || typeof t !== 'object' || Array.isArray(t)) return { raw: t };
+        const { x, y, ...entry } = t;
+        const cell = cellFromFile({ x, y });
+        if (x === undefined && y === undefined) return { entry, cell: null };
+        return cell ? { entry, cell } : { raw: t };
+      });
+      delete restOfBoard.tutorials;
+    }
+    highlight = readable.highlightPoint ? cellFromFile(restOfBoard.highlightPoint) : null;
+    if (readable.highlightPoint) delete restOfBoard.highlightPoint;
     movesInput.value = Moves === undefined ? '' : String(Moves);
     anyColorInput.value = String(RequiredAnyColor || 0);
     dragInput.checked = DragToConnect === true;
@@ -568,7 +860,9 @@
     openedKeys = legend && typeof legend === 'object' ? Object.entries(legend).map(([k, t]) => [t, k]) : [];
     columnsInput.value = board.columns;
     rowsInput.value = board.rows;
+    stopPlacing();
     renderColors();
+    renderTutorials();
     changed();
     return true;
   }
@@ -637,7 +931,9 @@
     const game = document.createElement('iframe');
     game.id = 'play-frame';
     game.title = 'The level, played';
-    game.src = 'dev.html?level-file=/editor-level.json&consent=skip';
+    // Without Tutorials the level plays as for a player who has seen every one.
+    const tutorialsOn = document.getElementById('tutorials').checked;
+    game.src = 'dev.html?level-file=/editor-level.json&consent=skip' + (tutorialsOn ? '' : '&skip-tutorials');
     box.append(game);
     box.hidden = false;
     game.focus();
@@ -666,6 +962,20 @@
       renderColors();
       changed();
     });
+    document.getElementById('add-tutorial').addEventListener('click', () => {
+      tutorials.push({ entry: { template: tutorialTemplates[0] }, cell: null });
+      renderTutorials();
+      changed();
+    });
+    document.getElementById('place-highlight').addEventListener('click', () => {
+      startPlacing({ highlight: true }, 'the highlight point shows');
+    });
+    document.getElementById('remove-highlight').addEventListener('click', () => {
+      highlight = null;
+      renderTutorials();
+      changed();
+    });
+    renderTutorials();
     document.getElementById('undo').addEventListener('click', undo);
     document.getElementById('redo').addEventListener('click', redo);
     document.getElementById('export').addEventListener('click', exportLevel);
@@ -682,6 +992,11 @@
       file.value = '';
     });
     document.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && placing) {
+        stopPlacing();
+        status.textContent = 'Nothing placed.';
+        return;
+      }
       // A field keeps its own undo of the text typed in it.
       if (!(event.ctrlKey || event.metaKey) || event.target.closest('input, select')) return;
       const key = event.key.toLowerCase();

@@ -8,6 +8,7 @@
 
 #include "App.h"
 #include "CommandLine.h"
+#include "level/assets/AssetLoader.h"
 
 namespace pourfall {
 namespace {
@@ -29,16 +30,18 @@ TEST(PreviewTest, EveryLevelOfThePlayOrderHasItsTileOnTheSheet) {
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(Preview(dir.string()), kExitOk);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  constexpr int kLevels = 37;
-  EXPECT_NE(out.find("previews.png: " + std::to_string(kLevels) + " levels"), std::string::npos) << out;
+  // The sheet holds the play order as it is shipped, however long that grows.
+  const int levels = LoadAssets(POURFALL_ASSETS_DIR).assets.levels.TotalLevelsCount();
+  ASSERT_GT(levels, 0);
+  EXPECT_NE(out.find("previews.png: " + std::to_string(levels) + " levels"), std::string::npos) << out;
 
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load((dir / "previews.png").string().c_str(), &w, &h, &channels, 3);
   ASSERT_NE(pixels, nullptr);
   constexpr int kTileW = 360, kTileH = 640 + 130, kGap = 12;
   EXPECT_EQ(w, kGap + 6 * (kTileW + kGap));
-  EXPECT_EQ(h, kGap + (kLevels + 5) / 6 * (kTileH + kGap));
-  for (int i = 0; i < kLevels; ++i) {
+  EXPECT_EQ(h, kGap + (levels + 5) / 6 * (kTileH + kGap));
+  for (int i = 0; i < levels; ++i) {
     // The middle of the board part differs from the sheet's ground.
     const int x = kGap + i % 6 * (kTileW + kGap) + kTileW / 2, y = kGap + i / 6 * (kTileH + kGap) + 320;
     const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;

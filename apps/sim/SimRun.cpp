@@ -369,10 +369,13 @@ int RunMerge(const SimOptions& o) {
   for (size_t i = 0; i < first.plan.levels.size(); ++i) {
     const LevelEntry& level = first.plan.levels[i];
     const fs::path file = level.file.empty() ? LevelFile(assets, level.id) : fs::path(level.file);
+    const std::optional<std::string> sha256 = FileSha256(file);
     if (!haveGame)
       previews[i].problem = "no game program at " + command.game.string() + " to draw it (give --game PATH)";
-    else if (FileSha256(file) != level.sha256)
-      previews[i].problem = file.string() + " is not the file measured";
+    else if (!sha256)
+      previews[i].problem = file.string() + " cannot be read";
+    else if (*sha256 != level.sha256)
+      previews[i].problem = file.string() + " has changed since it was measured";
   }
   const std::vector<PreviewJob> previewJobs = PreviewJobs(out, first.plan, previews);
   const PlayResult drawn = PlayUnits(first.plan, {}, previewJobs, command, Jobs(o), [](const Attempt&) {});

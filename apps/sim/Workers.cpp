@@ -213,6 +213,7 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
       }
       running.push_back(std::move(w));
     }
+    if (running.empty()) continue;  // every preview left failed to start
     std::vector<pollfd> fds;
     std::vector<std::pair<Worker*, bool>> owners;  // worker, whether it is its standard output
     for (auto& w : running) {

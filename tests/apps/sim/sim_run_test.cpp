@@ -209,10 +209,18 @@ TEST_F(SimRunTest, APreviewNotDrawnIsSaidOnItsRowAndLeavesTheFiguresAlone) {
   std::ofstream(assets / "levels" / "007.json", std::ios::app) << "\n";
   EXPECT_EQ(Sim({"merge", "--assets", assets.string(), "--out", (dir / "again").string(), (dir / "broken").string()}),
             kExitOutput);
-  EXPECT_NE(err.find("007.json is not the file measured"), std::string::npos) << err;
+  EXPECT_NE(err.find("007.json has changed since it was measured"), std::string::npos) << err;
   EXPECT_EQ(ReadFile(dir / "again" / "report.json"), ReadFile(dir / "drawn" / "report.json"));
   EXPECT_EQ(ReadFile(dir / "again" / "previews" / "002.png"), ReadFile(dir / "drawn" / "previews" / "002.png"));
   EXPECT_FALSE(fs::exists(dir / "again" / "previews" / "007.png"));
+  // A game program that cannot even start leaves every row without its picture, and the merge still ends.
+  const fs::path notAProgram = dir / "not-a-program";
+  std::ofstream(notAProgram) << "not a program\n";
+  fs::permissions(notAProgram, fs::perms::owner_all);
+  EXPECT_EQ(
+      Sim({"merge", "--game", notAProgram.string(), "--out", (dir / "again").string(), (dir / "broken").string()}),
+      kExitOutput);
+  EXPECT_NE(err.find("level 002: no preview: cannot start"), std::string::npos) << err;
   EXPECT_EQ(Sim({"merge", "--out", (dir / "again").string(), (dir / "broken").string()}), kExitOk) << err;
   ExpectPicturesOfTheReport(dir / "again", {"002", "007"});
 }

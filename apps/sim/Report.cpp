@@ -201,21 +201,21 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
     h << "<img src=\"" << Escape(plot) << "\" alt=\"" << Escape(plot) << "\">\n";
   // Win rates at a glance: a row per level, its opening board, a column per bot.
   const int shownHeight = (kPreviewHeight * kPreviewShownWidth + kPreviewWidth / 2) / kPreviewWidth;
-  h << "<table>\n<tr><th>#</th><th>level</th><th>opening board</th>";
+  const bool pictures = !previews.empty();
+  h << "<table>\n<tr><th>#</th><th>level</th>" << (pictures ? "<th>opening board</th>" : "");
   for (const std::string& strategy : plan.strategies) h << "<th>" << Escape(strategy) << "</th>";
   h << "</tr>\n";
   for (size_t i = 0; i < plan.levels.size(); ++i) {
     const LevelEntry& level = plan.levels[i];
-    h << "<tr><td>" << level.position << "</td><td class=\"l\">" << Escape(level.id) << "</td><td class=\"p\">";
+    h << "<tr><td>" << level.position << "</td><td class=\"l\">" << Escape(level.id) << "</td>";
     const LevelPreview preview = i < previews.size() ? previews[i] : LevelPreview{"", "not drawn"};
-    if (!preview.file.empty()) {
+    if (pictures && !preview.file.empty()) {
       const std::string link = Escape(UrlPath(preview.file));
-      h << "<a href=\"" << link << "\"><img src=\"" << link << "\" width=\"" << kPreviewShownWidth << "\" height=\""
-        << shownHeight << "\" alt=\"level " << Escape(level.id) << " as it opens\"></a>";
-    } else {
-      h << "<span class=\"none\">no picture: " << Escape(preview.problem) << "</span>";
+      h << "<td class=\"p\"><a href=\"" << link << "\"><img src=\"" << link << "\" width=\"" << kPreviewShownWidth
+        << "\" height=\"" << shownHeight << "\" alt=\"level " << Escape(level.id) << " as it opens\"></a></td>";
+    } else if (pictures) {
+      h << "<td class=\"p\"><span class=\"none\">no picture: " << Escape(preview.problem) << "</span></td>";
     }
-    h << "</td>";
     for (const std::string& strategy : plan.strategies) {
       auto it = std::find_if(stats.begin(), stats.end(),
                              [&](const LevelStats& s) { return s.levelId == level.id && s.strategy == strategy; });

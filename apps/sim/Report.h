@@ -44,8 +44,8 @@ inline constexpr int kPreviewShownWidth = 120;
 std::string PreviewFileName(const LevelEntry& level);
 
 // A page for people: the plots, a row per level with its opening board
-// (`previews`: one a level of the plan, in its order), the table, and how
-// long the run took.
+// (`previews`: one a level of the plan, in its order; none, a page without
+// them), the table, and how long the run took.
 std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, const std::vector<Timing>& timings,
                        const std::vector<std::string>& plotFiles, const std::vector<LevelPreview>& previews);
 

@@ -146,9 +146,10 @@ std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted,
 // without a problem already, its old picture gone first so that a picture
 // there is this run's.
 std::vector<PreviewJob> PreviewJobs(const fs::path& out, const Plan& plan, std::vector<LevelPreview>& previews) {
+  std::vector<PreviewJob> jobs;
+  if (previews.empty()) return jobs;
   std::error_code ec;
   fs::create_directories(out / kPreviewsFolder, ec);
-  std::vector<PreviewJob> jobs;
   for (size_t i = 0; i < plan.levels.size(); ++i) {
     if (!previews[i].problem.empty()) continue;
     if (ec) {
@@ -269,9 +270,8 @@ int RunSimulation(const SimOptions& o) {
   Progress progress(shardAttempts, perPair, ::isatty(STDERR_FILENO) == 1);
   const auto start = std::chrono::steady_clock::now();
   // A whole run draws each level's opening board beside its attempts; shards leave that to merge.
-  std::vector<LevelPreview> previews(plan.levels.size());
-  const std::vector<PreviewJob> previewJobs =
-      shard.count > 1 ? std::vector<PreviewJob>() : PreviewJobs(out, plan, previews);
+  std::vector<LevelPreview> previews(shard.count == 1 && o.previews ? plan.levels.size() : 0);
+  const std::vector<PreviewJob> previewJobs = PreviewJobs(out, plan, previews);
   PlayResult played = PlayUnits(plan, units, previewJobs, command, jobs, [&](const Attempt& a) { progress.Add(a); });
   progress.Done();
   const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs,

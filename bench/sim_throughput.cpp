@@ -41,6 +41,7 @@ Figures Measure(int jobs, int attempts, const fs::path& out) {
   o.jobs = jobs;
   o.out = out.string();
   o.game = POURFALL_GAME_PATH;
+  o.previews = false;  // attempts alone
   const double cpu = ChildCpuSeconds();
   if (pourfall::sim::RunSimulation(o) != 0) return {};
   std::ifstream in(out / "timing.json");

@@ -444,7 +444,8 @@ Early StartRun(GameRun::State& s) {
       return kExitOutput;
     }
     if (Early e = LoadGameAssets(o, s.in.loaded)) return e;
-    return WritePreviews(o, s.in.loaded.assets);
+    if (Early e = ResolveLevel(o, s.in.loaded.assets, s.in.level)) return e;
+    return WritePreviews(o, s.in.loaded.assets, s.in.level);
   }
   if (!o.iconsDir.empty()) {
     if (Early e = LoadGameAssets(o, s.in.loaded)) return e;

@@ -198,7 +198,8 @@ std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
       ->group(bot);
   app->add_option("--preview", o.previewPath,
                   "write a PNG contact sheet of every level's opening board, captioned with its id, moves and goals, "
-                  "to FILE (or DIR/previews.png), and exit (default: none)")
+                  "to FILE (or DIR/previews.png), and exit; with --level, --level-id or --level-file, that level's "
+                  "tile alone (default: none)")
       ->check(kNotEmpty)
       ->type_name("FILE|DIR")
       ->group(levels);
@@ -239,9 +240,8 @@ std::string Contradiction(const Options& o) {
       (o.demo || o.autoplay || scripted || o.checkAssets || !o.analyticsExportFile.empty() || !o.previewPath.empty())) {
     return "--icons only draws the icons; run the game without it";
   }
-  if (!o.levelFile.empty() &&
-      (o.demo || !o.analyticsExportFile.empty() || !o.previewPath.empty() || !o.iconsDir.empty())) {
-    return "--level-file plays or checks one level; drop --demo, --analytics-export, --preview and --icons";
+  if (!o.levelFile.empty() && (o.demo || !o.analyticsExportFile.empty() || !o.iconsDir.empty())) {
+    return "--level-file plays, checks or draws one level; drop --demo, --analytics-export and --icons";
   }
   if (o.demo && (o.autoplay || scripted || !o.recordFile.empty() || !o.dumpFile.empty())) {
     return "--demo has no level to play, record or dump";

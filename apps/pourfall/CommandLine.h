@@ -46,7 +46,7 @@ struct Options {
   bool skipTutorials = false;                // no tutorial shows
   bool dev = false;                          // a developer's run
   std::string analyticsExportFile;           // write the analytics outbox here and exit
-  std::string previewPath;                   // write the levels' contact sheet here (a PNG or a folder) and exit
+  std::string previewPath;                   // write the levels' contact sheet (or one's tile) here and exit
   std::string iconsDir;                      // write the web app's icons into this folder and exit
   bool logHaptics = false;                   // print every vibration played
   bool help = false;

@@ -35,6 +35,7 @@ constexpr int kTileHeight = 640;
 constexpr engine::Vec2 kCaptionSize{680, 240};  // canvas units, in the middle of its screen
 constexpr int kCaptionRows = 130;               // the middle rows of that screen go under the board
 constexpr int kTileRows = kTileHeight + kCaptionRows;
+constexpr size_t kTileBytes = size_t{kTileWidth} * kTileRows * 3;
 constexpr int kColumns = 6;
 constexpr int kGap = 12;              // pixels between tiles and around the sheet
 constexpr uint8_t kSheetGrey = 0x1E;  // as the caption's ground
@@ -125,29 +126,63 @@ std::string PreviewFile(const std::string& path) {
   return path;
 }
 
-int WritePreviews(const Options& o, const Assets& assets) {
-  std::vector<const LevelData*> order;
+namespace {
+
+// A tile is drawn in a copy of this process, so the level's scene dies with it.
+std::vector<std::optional<std::string>> DrawTiles(const Options& o, const Assets& assets,
+                                                  const std::vector<std::pair<int, const LevelData*>>& levels) {
+  ForkedTrials limits{
+      .parallel = std::max(1u, std::thread::hardware_concurrency()), .hangSeconds = 120, .maxAnswer = kTileBytes};
+  return RunForkedTrials(levels.size(), limits, [&](size_t i) {
+    const auto& [position, level] = levels[i];
+    return level ? DrawOpening(o, assets, position, *level) : std::string();
+  });
+}
+
+bool Drawn(const std::optional<std::string>& tile) { return tile && tile->size() == kTileBytes; }
+
+void SayNotDrawn(const LevelData* level, int position) {
+  std::fprintf(stderr, "pourfall: --preview: level %s (place %d) could not be drawn\n", level ? level->id.c_str() : "?",
+               position + 1);
+}
+
+}  // namespace
+
+int WritePreviews(const Options& o, const Assets& assets, std::optional<int> place) {
+  std::vector<std::pair<int, const LevelData*>> order;  // 0-based place, level
   for (const auto* list : {&assets.levels.initialLevels, &assets.levels.mainRotation}) {
-    for (const LevelData* level : *list) order.push_back(level);
+    for (const LevelData* level : *list) order.emplace_back(static_cast<int>(order.size()), level);
   }
   if (order.empty()) {
     std::fprintf(stderr, "pourfall: --preview: levels.json plays no level\n");
     return kExitAssets;
   }
-  constexpr size_t kTileBytes = size_t{kTileWidth} * kTileRows * 3;
-  ForkedTrials limits{
-      .parallel = std::max(1u, std::thread::hardware_concurrency()), .hangSeconds = 120, .maxAnswer = kTileBytes};
-  std::vector<std::optional<std::string>> tiles;
-  if (CanForkTrials()) {
-    tiles = RunForkedTrials(order.size(), limits, [&](size_t i) {
-      return order[i] ? DrawOpening(o, assets, static_cast<int>(i), *order[i]) : std::string();
-    });
-  } else {
+  if (!CanForkTrials()) {
     std::fprintf(stderr,
                  "pourfall: --preview draws each level in a process of its own, which this build cannot make\n");
     return kExitUsage;
   }
+  const std::string file = PreviewFile(o.previewPath);
 
+  if (place) {
+    // The level the game would play at that place, as a run with the same option opens it.
+    GameData::SetProgressOverride(*place - 1);
+    const LevelData* level = assets.levels.GetLevelInfo();
+    GameData::SetProgressOverride(std::nullopt);
+    const std::optional<std::string> tile = DrawTiles(o, assets, {{*place - 1, level}}).front();
+    if (!Drawn(tile)) {
+      SayNotDrawn(level, *place - 1);
+      return kExitOutput;
+    }
+    if (!engine::WritePng(file, std::vector<uint8_t>(tile->begin(), tile->end()), kTileWidth, kTileRows)) {
+      std::fprintf(stderr, "pourfall: %s: the preview cannot be written\n", file.c_str());
+      return kExitOutput;
+    }
+    std::printf("%s: level %s, %d x %d pixels\n", file.c_str(), level->id.c_str(), kTileWidth, kTileRows);
+    return kExitOk;
+  }
+
+  const std::vector<std::optional<std::string>> tiles = DrawTiles(o, assets, order);
   const int columns = std::min<int>(kColumns, static_cast<int>(order.size()));
   const int rows = (static_cast<int>(order.size()) + columns - 1) / columns;
   const int width = kGap + columns * (kTileWidth + kGap), height = kGap + rows * (kTileRows + kGap);
@@ -155,9 +190,8 @@ int WritePreviews(const Options& o, const Assets& assets) {
   int missing = 0;
   for (size_t i = 0; i < order.size(); ++i) {
     const std::optional<std::string>& tile = tiles[i];
-    if (!tile || tile->size() != kTileBytes) {
-      std::fprintf(stderr, "pourfall: --preview: level %s (place %zu) could not be drawn\n",
-                   order[i] ? order[i]->id.c_str() : "?", i + 1);
+    if (!Drawn(tile)) {
+      SayNotDrawn(order[i].second, order[i].first);
       ++missing;
       continue;
     }
@@ -168,7 +202,6 @@ int WritePreviews(const Options& o, const Assets& assets) {
                   sheet.begin() + (static_cast<size_t>(top + y) * width + left) * 3);
     }
   }
-  const std::string file = PreviewFile(o.previewPath);
   if (!engine::WritePng(file, sheet, width, height)) {
     std::fprintf(stderr, "pourfall: %s: the preview sheet cannot be written\n", file.c_str());
     return kExitOutput;

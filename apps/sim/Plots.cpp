@@ -19,6 +19,10 @@ namespace {
 
 constexpr const char* kWinRatePng = "win-rate.png";
 constexpr const char* kMovesLeftPng = "moves-left.png";
+constexpr const char* kWinCurvePng = "win-curve.png";
+// The win rates, in per cent, a level of the play order is meant to fall between.
+constexpr int kTargetLow = 30;
+constexpr int kTargetHigh = 90;
 constexpr const char* kScript = "gnuplot/plots.gp";
 constexpr const char* kLog = "gnuplot/gnuplot.log";
 
@@ -153,15 +157,48 @@ PlotResult DrawPlots(const std::filesystem::path& dir, const Plan& plan, const s
              << Colour(plan.strategies[s]) << "' notitle";
     }
   }
+  script << "\n\n";
+
+  // The difficulty curve: each bot's win rate by play position, its interval a band, over the target band.
+  std::ostringstream curveData;
+  int first = plan.levels.front().position, last = first;
+  for (const LevelEntry& l : plan.levels) first = std::min(first, l.position), last = std::max(last, l.position);
+  script << "set terminal pngcairo size " << std::max<size_t>(900, 30 * plan.levels.size())
+         << ",540 font 'DejaVu Sans,11'\n"
+         << "set output '" << kWinCurvePng << "'\nset title 'Win rate along the play order'\n"
+         << "set ylabel 'attempts won (%)'\nset xlabel 'play position'\nset grid xtics ytics\n"
+         << "set key outside right top\nset yrange [0:105]\nset xrange [" << first - 0.5 << ":" << last + 0.5
+         << "]\nset xtics 1\n"
+         << "set object 1 rect from graph 0, first " << kTargetLow << " to graph 1, first " << kTargetHigh
+         << " behind fc rgb '#7f7f7f' fs transparent solid 0.13 noborder\n"
+         << "set label 1 'target " << kTargetLow << "-" << kTargetHigh << " %' at graph 0.01, first " << kTargetHigh - 3
+         << " tc rgb '#555555'\n"
+         << "set style fill transparent solid 0.18 noborder\nplot ";
+  for (size_t s = 0; s < plan.strategies.size(); ++s) {
+    curveData << "# " << plan.strategies[s] << ": position win% low% high%\n";
+    for (const LevelStats& st : stats) {
+      if (st.strategy != plan.strategies[s]) continue;
+      curveData << st.position << ' ' << 100 * st.winRate << ' ' << 100 * st.winRate95.low << ' '
+                << 100 * st.winRate95.high << '\n';
+    }
+    curveData << "\n\n";
+    const char* colour = Colour(plan.strategies[s]);
+    script << (s ? ", \\\n  " : "") << "'gnuplot/win-curve.dat' index " << s
+           << " using 1:3:4 with filledcurves lc rgb '" << colour << "' notitle, \\\n  'gnuplot/win-curve.dat' index "
+           << s << " using 1:2 with linespoints lw 2 pt 7 lc rgb '" << colour << "' title '" << plan.strategies[s]
+           << "'";
+  }
   script << "\n";
 
-  const std::pair<const char*, std::string> files[] = {
-      {"gnuplot/win-rate.dat", winData.str()}, {"gnuplot/moves-left.dat", movesData.str()}, {kScript, script.str()}};
+  const std::pair<const char*, std::string> files[] = {{"gnuplot/win-rate.dat", winData.str()},
+                                                       {"gnuplot/moves-left.dat", movesData.str()},
+                                                       {"gnuplot/win-curve.dat", curveData.str()},
+                                                       {kScript, script.str()}};
   for (const auto& [name, text] : files) {
     if (!engine::WriteWholeFile(dir / name, text, r.error)) return r;
   }
   r.error = RunGnuplot(dir, gnuplot);
-  if (r.error.empty()) r.files = {kWinRatePng, kMovesLeftPng};
+  if (r.error.empty()) r.files = {kWinCurvePng, kWinRatePng, kMovesLeftPng};
   return r;
 }
 

@@ -35,7 +35,27 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+// A file name as a link: the characters a URL gives a meaning to, escaped.
+std::string UrlPath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '-' || c == '_' ||
+        c == '.' || c == '/') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string PreviewFileName(const LevelEntry& level) { return std::string(kPreviewsFolder) + "/" + level.id + ".png"; }
 
 json PlanJson(const Plan& plan) {
   json levels = json::array();
@@ -126,13 +146,15 @@ std::string ReportCsv(const std::vector<LevelStats>& stats) {
 }
 
 std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, const std::vector<Timing>& timings,
-                       const std::vector<std::string>& plotFiles) {
+                       const std::vector<std::string>& plotFiles, const std::vector<LevelPreview>& previews) {
   std::ostringstream h;
   h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Pourfall difficulty</title>\n<style>\n"
        "body{font-family:sans-serif;margin:2em;color:#222}table{border-collapse:collapse}td,th{padding:.25em "
        ".6em;border-bottom:1px solid #ddd;white-space:nowrap;"
        "text-align:right}th{background:#f3f3f3}td.l{text-align:left}tr.first td{border-top:2px solid "
        "#999}img{max-width:100%;margin:1em 0}\n"
+       "td.p{padding:.2em}td.p img{margin:0;display:block}.none{display:inline-block;width:12em;white-space:normal;"
+       "text-align:left;color:#a33}\n"
        ".bar{display:inline-block;height:.8em;background:#4a90d9;vertical-align:middle}\n</style></head><body>\n";
   h << "<h1>Pourfall difficulty</h1>\n<p>" << plan.levels.size() << " levels &times; " << plan.strategies.size()
     << " bots &times; " << plan.attempts << " attempts, seeds " << plan.seed << " to "
@@ -153,12 +175,23 @@ std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, c
     << " holes).</p>\n";
   for (const std::string& plot : plotFiles)
     h << "<img src=\"" << Escape(plot) << "\" alt=\"" << Escape(plot) << "\">\n";
-  // Win rates at a glance: a row per level, a column per bot.
-  h << "<table>\n<tr><th>#</th><th>level</th>";
+  // Win rates at a glance: a row per level, its opening board, a column per bot.
+  const int shownHeight = (kPreviewHeight * kPreviewShownWidth + kPreviewWidth / 2) / kPreviewWidth;
+  const bool pictures = !previews.empty();
+  h << "<table>\n<tr><th>#</th><th>level</th>" << (pictures ? "<th>opening board</th>" : "");
   for (const std::string& strategy : plan.strategies) h << "<th>" << Escape(strategy) << "</th>";
   h << "</tr>\n";
-  for (const LevelEntry& level : plan.levels) {
+  for (size_t i = 0; i < plan.levels.size(); ++i) {
+    const LevelEntry& level = plan.levels[i];
     h << "<tr><td>" << level.position << "</td><td class=\"l\">" << Escape(level.id) << "</td>";
+    const LevelPreview preview = i < previews.size() ? previews[i] : LevelPreview{"", "not drawn"};
+    if (pictures && !preview.file.empty()) {
+      const std::string link = Escape(UrlPath(preview.file));
+      h << "<td class=\"p\"><a href=\"" << link << "\"><img src=\"" << link << "\" width=\"" << kPreviewShownWidth
+        << "\" height=\"" << shownHeight << "\" alt=\"level " << Escape(level.id) << " as it opens\"></a></td>";
+    } else if (pictures) {
+      h << "<td class=\"p\"><span class=\"none\">no picture: " << Escape(preview.problem) << "</span></td>";
+    }
     for (const std::string& strategy : plan.strategies) {
       auto it = std::find_if(stats.begin(), stats.end(),
                              [&](const LevelStats& s) { return s.levelId == level.id && s.strategy == strategy; });

@@ -31,9 +31,23 @@ std::optional<Timing> ReadTimingJson(const nlohmann::json& j);
 // order and strategy table order, the same bytes for the same plan.
 nlohmann::json ReportJson(const Plan& plan, const std::vector<LevelStats>& stats);
 std::string ReportCsv(const std::vector<LevelStats>& stats);
-// A page for people: the table, the plots, and how long the run took.
+// A level's opening board as the game draws it, beside the level's row.
+struct LevelPreview {
+  std::string file;     // relative to the report folder; empty when there is none
+  std::string problem;  // why there is none, for people
+};
+// The game's preview tile, and the size the page shows it at.
+inline constexpr int kPreviewWidth = 360;
+inline constexpr int kPreviewHeight = 770;
+inline constexpr int kPreviewShownWidth = 120;
+// Where a level's preview goes in the report folder.
+std::string PreviewFileName(const LevelEntry& level);
+
+// A page for people: the plots, a row per level with its opening board
+// (`previews`: one a level of the plan, in its order; none, a page without
+// them), the table, and how long the run took.
 std::string ReportHtml(const Plan& plan, const std::vector<LevelStats>& stats, const std::vector<Timing>& timings,
-                       const std::vector<std::string>& plotFiles);
+                       const std::vector<std::string>& plotFiles, const std::vector<LevelPreview>& previews);
 
 // The files of a report folder.
 inline constexpr const char* kPlanFile = "plan.json";
@@ -42,5 +56,6 @@ inline constexpr const char* kTimingFile = "timing.json";
 inline constexpr const char* kReportJsonFile = "report.json";
 inline constexpr const char* kReportCsvFile = "report.csv";
 inline constexpr const char* kReportHtmlFile = "report.html";
+inline constexpr const char* kPreviewsFolder = "previews";
 
 }  // namespace pourfall::sim

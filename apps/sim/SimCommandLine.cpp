@@ -48,8 +48,9 @@ CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).d
 std::string Footer() {
   return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts "
          "K --seed X (--level-file FILE for the --level-file level).\n"
+         "Each level's opening board is pourfall --preview FILE --level-id ID --seed X, drawn beside the attempts.\n"
          "A --shard run writes plan.json, attempts.csv and timing.json; merge makes the report from every shard's "
-         "folder.\n\n" +
+         "folder and draws the previews.\n\n" +
          ExitCodesHelp(kExitCodes);
 }
 
@@ -105,6 +106,17 @@ std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
   merge->add_option("--out", o.out, "folder the report is written to (default: sim-report)")
       ->check(kNotEmpty)
       ->type_name("DIR");
+  // The levels' opening boards are drawn at merge, by this machine's game.
+  merge
+      ->add_option("--game", o.game, "the game program that draws the previews (default: pourfall beside this program)")
+      ->check(kNotEmpty)
+      ->type_name("PATH");
+  merge->add_option("--assets", o.assets, "assets folder the previews are drawn from (default: the shipped assets)")
+      ->check(kNotEmpty)
+      ->type_name("DIR");
+  merge->add_option("--jobs", o.jobs, "game processes at once drawing previews (default: one per core)")
+      ->check(InRange(1, 4096))
+      ->type_name("N");
   merge->set_help_flag("-h,--help", "print this help and exit");
   return app;
 }
@@ -119,8 +131,7 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
   if (!ParseArguments(*app, args, o.help, r.error) || o.help) return r;
   o.merge = app->got_subcommand("merge");
   if (o.merge) {
-    for (const char* name : {"--levels", "--level-file", "--attempts", "--strategy", "--seed", "--jobs", "--assets",
-                             "--game", "--shard"}) {
+    for (const char* name : {"--levels", "--level-file", "--attempts", "--strategy", "--seed", "--shard"}) {
       if (app->count(name) > 0) {
         r.error = std::string("merge takes the plan from the shard folders, not ") + name;
         return r;

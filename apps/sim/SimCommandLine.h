@@ -25,6 +25,8 @@ struct SimOptions {
   bool merge = false;                  // the merge step instead of a run
   std::vector<std::string> shardDirs;  // merge: the shard folders
   bool help = false;
+  // Not an option: the throughput bench leaves the levels' pictures out of what it times.
+  bool previews = true;
 };
 
 struct SimParseResult {

@@ -16,7 +16,7 @@ constexpr int kExitShards = 5;
 
 inline constexpr std::array kExitCodes = {
     ExitCode{kExitOk, "every attempt was played and the outputs written"},
-    ExitCode{kExitOutput, "an output file, or a plot, cannot be written"},
+    ExitCode{kExitOutput, "an output file, a plot or a level's preview cannot be written"},
     ExitCode{kExitUsage, "the command line is wrong (an option, a --levels entry, a --shard)"},
     ExitCode{kExitAssets, "the assets folder is missing or a level (or the --level-file) does not load"},
     ExitCode{kExitWorker, "a game process could not start, failed, or printed something other than results"},

@@ -142,6 +142,54 @@ std::string CheckCoverage(const Plan& plan, const std::vector<Attempt>& sorted,
   return "";
 }
 
+// The jobs that draw the levels' opening boards into the folder: every level
+// without a problem already, its old picture gone first so that a picture
+// there is this run's.
+std::vector<PreviewJob> PreviewJobs(const fs::path& out, const Plan& plan, std::vector<LevelPreview>& previews) {
+  std::vector<PreviewJob> jobs;
+  if (previews.empty()) return jobs;
+  std::error_code ec;
+  fs::create_directories(out / kPreviewsFolder, ec);
+  for (size_t i = 0; i < plan.levels.size(); ++i) {
+    if (!previews[i].problem.empty()) continue;
+    if (ec) {
+      previews[i].problem = (out / kPreviewsFolder).string() + ": " + ec.message();
+      continue;
+    }
+    const fs::path file = fs::absolute(out / PreviewFileName(plan.levels[i]));
+    std::error_code removed;
+    fs::remove(file, removed);
+    jobs.push_back({i, file});
+  }
+  return jobs;
+}
+
+// What the drawing came to, into the page's previews; each picture missing is
+// said on standard error. Whether every level has its picture.
+bool TakePreviews(const Plan& plan, const std::vector<PreviewJob>& jobs, const std::vector<std::string>& errors,
+                  std::vector<LevelPreview>& previews, const char* program) {
+  auto say = [&](size_t level, const std::string& why) {
+    std::fprintf(stderr, "%s: level %s: no preview: %s\n", program, plan.levels[level].id.c_str(), why.c_str());
+  };
+  for (size_t i = 0; i < previews.size(); ++i) {
+    if (!previews[i].problem.empty()) say(i, previews[i].problem);  // not even tried
+  }
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    LevelPreview& p = previews[jobs[j].level];
+    std::error_code ec;
+    const std::string error = !errors[j].empty() || fs::is_regular_file(jobs[j].file, ec)
+                                  ? errors[j]
+                                  : "the game wrote no " + jobs[j].file.string();
+    if (error.empty()) {
+      p.file = PreviewFileName(plan.levels[jobs[j].level]);
+    } else {
+      p.problem = "the game could not draw it";
+      say(jobs[j].level, error);
+    }
+  }
+  return std::all_of(previews.begin(), previews.end(), [](const LevelPreview& p) { return !p.file.empty(); });
+}
+
 // The line that says whether any attempt met a board it could not go on with.
 void PrintFaults(const std::vector<Attempt>& sorted) {
   const Faults f = FaultsOf(SummariseAll(sorted));
@@ -152,7 +200,7 @@ void PrintFaults(const std::vector<Attempt>& sorted) {
 }  // namespace
 
 bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attempt>& sorted,
-                 const std::vector<Timing>& timings, std::string& error) {
+                 const std::vector<Timing>& timings, const std::vector<LevelPreview>& previews, std::string& error) {
   std::vector<LevelStats> stats = SummariseAll(sorted);
   if (!engine::WriteWholeFile(dir / kReportJsonFile, ReportJson(plan, stats).dump(1) + "\n", error) ||
       !engine::WriteWholeFile(dir / kReportCsvFile, ReportCsv(stats), error)) {
@@ -160,7 +208,7 @@ bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attemp
   }
   PlotResult plots = DrawPlots(dir, plan, stats, sorted);
   // The page is written even without plots, and says nothing of them.
-  if (!engine::WriteWholeFile(dir / kReportHtmlFile, ReportHtml(plan, stats, timings, plots.files), error))
+  if (!engine::WriteWholeFile(dir / kReportHtmlFile, ReportHtml(plan, stats, timings, plots.files, previews), error))
     return false;
   error = plots.error;
   return plots.error.empty();
@@ -221,7 +269,10 @@ int RunSimulation(const SimOptions& o) {
   for (const WorkUnit& u : units) perPair[{plan.levels[u.level].id, plan.strategies[u.strategy]}] += u.count;
   Progress progress(shardAttempts, perPair, ::isatty(STDERR_FILENO) == 1);
   const auto start = std::chrono::steady_clock::now();
-  PlayResult played = PlayUnits(plan, units, command, jobs, [&](const Attempt& a) { progress.Add(a); });
+  // A whole run draws each level's opening board beside its attempts; shards leave that to merge.
+  std::vector<LevelPreview> previews(shard.count == 1 && o.previews ? plan.levels.size() : 0);
+  const std::vector<PreviewJob> previewJobs = PreviewJobs(out, plan, previews);
+  PlayResult played = PlayUnits(plan, units, previewJobs, command, jobs, [&](const Attempt& a) { progress.Add(a); });
   progress.Done();
   const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs,
                       shardAttempts};
@@ -244,12 +295,14 @@ int RunSimulation(const SimOptions& o) {
         shard.index, shard.count, out.c_str());
     return kExitOk;
   }
-  if (!WriteReport(out, plan, played.attempts, {timing}, error)) {
+  const bool everyPreview = TakePreviews(plan, previewJobs, played.previewErrors, previews, "pourfall-sim");
+  if (!WriteReport(out, plan, played.attempts, {timing}, previews, error)) {
     std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
     return kExitOutput;
   }
   std::printf("report: %s\n", (out / kReportHtmlFile).c_str());
-  return kExitOk;
+  // A picture missing is an output not written, though every figure is.
+  return everyPreview ? kExitOk : kExitOutput;
 }
 
 int RunMerge(const SimOptions& o) {
@@ -302,14 +355,38 @@ int RunMerge(const SimOptions& o) {
   for (const Timing& t : timings)
     total.wallSeconds += t.wallSeconds, total.attempts += t.attempts, total.jobs = std::max(total.jobs, t.jobs);
   const fs::path out = o.out;
-  if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error) ||
-      !WriteReport(out, first.plan, all, timings, error)) {
+  if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error)) {
+    std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+    return kExitOutput;
+  }
+  // The opening boards are drawn here, once for the whole plan, by the game
+  // and assets this machine has: a picture is only drawn of a level file
+  // that is still the one measured.
+  const fs::path assets = AssetsDir(o);
+  const GameCommand command{GamePath(o), fs::absolute(assets)};
+  std::vector<LevelPreview> previews(first.plan.levels.size());
+  const bool haveGame = ::access(command.game.c_str(), X_OK) == 0;
+  for (size_t i = 0; i < first.plan.levels.size(); ++i) {
+    const LevelEntry& level = first.plan.levels[i];
+    const fs::path file = level.file.empty() ? LevelFile(assets, level.id) : fs::path(level.file);
+    const std::optional<std::string> sha256 = FileSha256(file);
+    if (!haveGame)
+      previews[i].problem = "no game program at " + command.game.string() + " to draw it (give --game PATH)";
+    else if (!sha256)
+      previews[i].problem = file.string() + " cannot be read";
+    else if (*sha256 != level.sha256)
+      previews[i].problem = file.string() + " has changed since it was measured";
+  }
+  const std::vector<PreviewJob> previewJobs = PreviewJobs(out, first.plan, previews);
+  const PlayResult drawn = PlayUnits(first.plan, {}, previewJobs, command, Jobs(o), [](const Attempt&) {});
+  const bool everyPreview = TakePreviews(first.plan, previewJobs, drawn.previewErrors, previews, "pourfall-sim merge");
+  if (!WriteReport(out, first.plan, all, timings, previews, error)) {
     std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
     return kExitOutput;
   }
   PrintFaults(all);
   std::printf("merged %zu shards: %s\n", folders.size(), (out / kReportHtmlFile).c_str());
-  return kExitOk;
+  return everyPreview ? kExitOk : kExitOutput;
 }
 
 }  // namespace pourfall::sim

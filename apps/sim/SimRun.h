@@ -18,8 +18,9 @@ int RunSimulation(const SimOptions& options);
 int RunMerge(const SimOptions& options);
 
 // Writes report.json, report.csv, report.html and the plots for the sorted
-// attempts of `plan`; false with `error` when a file cannot be written.
+// attempts of `plan`, the page showing `previews` (one a level of the plan);
+// false with `error` when a file cannot be written.
 bool WriteReport(const std::filesystem::path& dir, const Plan& plan, const std::vector<Attempt>& sorted,
-                 const std::vector<Timing>& timings, std::string& error);
+                 const std::vector<Timing>& timings, const std::vector<LevelPreview>& previews, std::string& error);
 
 }  // namespace pourfall::sim

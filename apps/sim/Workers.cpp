@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 
 extern char** environ;
 
@@ -34,6 +35,7 @@ struct Fd {
 // One running game process and what it has said so far.
 struct Worker {
   WorkUnit unit;
+  std::optional<size_t> preview;  // into the preview jobs, for a process drawing one
   std::vector<std::string> argv;
   pid_t pid = -1;
   Fd out, err;
@@ -94,6 +96,11 @@ bool Drain(Fd& fd, std::string& into) {
 // Hands on each whole line of output; an error for a line that is not a result.
 std::string TakeLines(Worker& w, const Plan& plan, const std::function<void(const Attempt&)>& onAttempt,
                       std::vector<Attempt>& into) {
+  if (w.preview) {
+    // It says where it wrote the picture, which is known.
+    w.outText.clear();
+    return "";
+  }
   size_t end;
   while ((end = w.outText.find('\n')) != std::string::npos) {
     std::string line = w.outText.substr(0, end);
@@ -126,6 +133,7 @@ std::string Finish(Worker& w) {
     return what + ": killed by signal " + std::to_string(WTERMSIG(status)) + "\n" + Tail(w.errText);
   if (WEXITSTATUS(status) != 0)
     return what + ": exited " + std::to_string(WEXITSTATUS(status)) + "\n" + Tail(w.errText);
+  if (w.preview) return "";
   if (!w.outText.empty()) return what + ": ended in the middle of a line: \"" + w.outText + "\"";
   if (w.results != w.unit.count) {
     return what + ": reported " + std::to_string(w.results) + " of " + std::to_string(w.unit.count) + " attempts";
@@ -160,9 +168,25 @@ std::vector<std::string> WorkerArguments(const GameCommand& command, const Plan&
           command.assets.string()};
 }
 
-PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const GameCommand& command, int jobs,
-                     const std::function<void(const Attempt&)>& onAttempt) {
+std::vector<std::string> PreviewArguments(const GameCommand& command, const Plan& plan, const PreviewJob& job) {
+  const LevelEntry& level = plan.levels[job.level];
+  return {command.game.string(),
+          "--preview",
+          job.file.string(),
+          level.file.empty() ? "--level-id" : "--level-file",
+          level.file.empty() ? level.id : level.file,
+          "--seed",
+          std::to_string(plan.seed),
+          "--assets",
+          command.assets.string()};
+}
+
+PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const std::vector<PreviewJob>& previews,
+                     const GameCommand& command, int jobs, const std::function<void(const Attempt&)>& onAttempt) {
   PlayResult result;
+  result.previewErrors.resize(previews.size());
+  // A few short processes, first: a long run has its pictures in its first seconds.
+  size_t nextPreview = 0;
   std::deque<WorkUnit> waiting(units.begin(), units.end());
   std::vector<std::unique_ptr<Worker>> running;
   auto fail = [&](std::string error) {
@@ -170,15 +194,26 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
     result.error = std::move(error);
     return result;
   };
-  while (!waiting.empty() || !running.empty()) {
-    while (!waiting.empty() && static_cast<int>(running.size()) < std::max(1, jobs)) {
+  while (nextPreview < previews.size() || !waiting.empty() || !running.empty()) {
+    while ((nextPreview < previews.size() || !waiting.empty()) &&
+           static_cast<int>(running.size()) < std::max(1, jobs)) {
       auto w = std::make_unique<Worker>();
-      w->unit = waiting.front();
-      waiting.pop_front();
-      w->argv = WorkerArguments(command, plan, w->unit);
-      if (std::string error = Start(*w); !error.empty()) return fail(error);
+      if (nextPreview < previews.size()) {
+        w->preview = nextPreview++;
+        w->argv = PreviewArguments(command, plan, previews[*w->preview]);
+        if (std::string error = Start(*w); !error.empty()) {
+          result.previewErrors[*w->preview] = error;
+          continue;
+        }
+      } else {
+        w->unit = waiting.front();
+        waiting.pop_front();
+        w->argv = WorkerArguments(command, plan, w->unit);
+        if (std::string error = Start(*w); !error.empty()) return fail(error);
+      }
       running.push_back(std::move(w));
     }
+    if (running.empty()) continue;  // every preview left failed to start
     std::vector<pollfd> fds;
     std::vector<std::pair<Worker*, bool>> owners;  // worker, whether it is its standard output
     for (auto& w : running) {
@@ -204,7 +239,11 @@ PlayResult PlayUnits(const Plan& plan, const std::vector<WorkUnit>& units, const
         ++i;
         continue;
       }
-      if (std::string error = Finish(w); !error.empty()) return fail(error);
+      std::string error = Finish(w);
+      if (w.preview)
+        result.previewErrors[*w.preview] = std::move(error);
+      else if (!error.empty())
+        return fail(error);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }

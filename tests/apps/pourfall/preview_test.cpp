@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Preview(const std::string& path) {
-  ParseResult parsed = ParseCommandLine({"--preview", path});
+int Preview(const std::string& path, std::vector<std::string> more = {}) {
+  more.insert(more.begin(), {"--preview", path});
+  ParseResult parsed = ParseCommandLine(more);
   EXPECT_EQ(parsed.error, "");
   return RunGame(parsed.options);
 }
@@ -47,7 +49,32 @@ TEST(PreviewTest, EveryLevelOfThePlayOrderHasItsTileOnTheSheet) {
     const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
     EXPECT_FALSE(p[0] == 0x1E && p[1] == 0x1E && p[2] == 0x1E) << "tile " << i + 1;
   }
+
+  // One level alone is its tile of the sheet, pixel for pixel: 007 plays at place 19.
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(Preview((dir / "007.png").string(), {"--level-id", "007"}), kExitOk);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("007.png: level 007, 360 x 770 pixels"), std::string::npos);
+  int tw = 0, th = 0;
+  unsigned char* tile = stbi_load((dir / "007.png").string().c_str(), &tw, &th, &channels, 3);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_EQ(tw, kTileW);
+  ASSERT_EQ(th, kTileH);
+  const int left = kGap + 18 % 6 * (kTileW + kGap), top = kGap + 18 / 6 * (kTileH + kGap);
+  int differing = 0;
+  for (int y = 0; y < kTileH; ++y) {
+    differing += std::memcmp(tile + static_cast<size_t>(y) * kTileW * 3,
+                             pixels + (static_cast<size_t>(top + y) * w + left) * 3, kTileW * 3) != 0;
+  }
+  EXPECT_EQ(differing, 0) << "rows unlike the sheet's tile of 007";
+  stbi_image_free(tile);
   stbi_image_free(pixels);
+
+  // A level file is drawn where the game plays it, captioned with its name.
+  fs::copy_file(fs::path(POURFALL_ASSETS_DIR) / "levels" / "007.json", dir / "mine.json");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(Preview((dir / "mine.png").string(), {"--level-file", (dir / "mine.json").string()}), kExitOk);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("mine.png: level mine, 360 x 770 pixels"), std::string::npos);
+  EXPECT_EQ(Preview((dir / "none.png").string(), {"--level-id", "099"}), kExitUsage);
   fs::remove_all(dir);
 }
 

@@ -43,5 +43,18 @@ TEST(DifficultyReport, ShippedLevelsLoadAndTheReportMeasuredTheseFiles) {
   }
 }
 
+// Its page shows each level's opening board, from a picture that is there.
+TEST(DifficultyReport, ThePageShowsEveryLevelsOpeningBoard) {
+  const fs::path difficulty = fs::path(POURFALL_ASSETS_DIR) / "difficulty";
+  std::ifstream in(difficulty / "report.html");
+  std::stringstream html;
+  html << in.rdbuf();
+  for (const LevelEntry& l : ReadPlayOrder(POURFALL_ASSETS_DIR).levels) {
+    const std::string picture = "previews/" + l.id + ".png";
+    EXPECT_NE(html.str().find("<img src=\"" + picture + "\""), std::string::npos) << picture << " is not on the page";
+    EXPECT_TRUE(fs::is_regular_file(difficulty / picture)) << picture << " is missing";
+  }
+}
+
 }  // namespace
 }  // namespace pourfall::sim

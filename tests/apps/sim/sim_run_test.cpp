@@ -64,6 +64,36 @@ class SimRunTest : public ::testing::Test {
   std::string err;
 };
 
+// A PNG's width and height from its header; 0 x 0 for a file that is not one.
+std::pair<int, int> PngSize(const fs::path& file) {
+  const std::string bytes = ReadFile(file);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto word = [&](size_t at) {
+    int v = 0;
+    for (size_t i = at; i < at + 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+// The report's page and pictures: each level's row carries its opening board
+// as the game draws it, and the curve of win rates by play position is shown.
+void ExpectPicturesOfTheReport(const fs::path& report, const std::vector<std::string>& levels) {
+  const std::string html = ReadFile(report / "report.html");
+  for (const std::string& id : levels) {
+    const fs::path preview = report / "previews" / (id + ".png");
+    EXPECT_EQ(PngSize(preview), std::make_pair(360, 770)) << preview;
+    EXPECT_NE(html.find("<img src=\"previews/" + id + ".png\" width=\"120\" height=\"257\" alt=\"level " + id +
+                        " as it opens\">"),
+              std::string::npos)
+        << id;
+  }
+  EXPECT_GT(PngSize(report / "win-curve.png").first, 0);
+  EXPECT_NE(html.find("<img src=\"win-curve.png\""), std::string::npos);
+  EXPECT_NE(ReadFile(report / "gnuplot" / "plots.gp").find("'gnuplot/win-curve.dat'"), std::string::npos);
+}
+
 TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
   std::vector<std::string> one = Plan(dir / "one");
   one.insert(one.end(), {"--jobs", "1"});
@@ -77,6 +107,7 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
   for (const char* file : {"report.csv", "report.html", "win-rate.png", "moves-left.png"}) {
     EXPECT_GT(fs::file_size(dir / "one" / file), 100u) << file;
   }
+  ExpectPicturesOfTheReport(dir / "one", {"002", "007"});
 
   nlohmann::json j = nlohmann::json::parse(report);
   ASSERT_EQ(j["results"].size(), 4u);
@@ -98,11 +129,14 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
     args.insert(args.end(), {"--shard", std::to_string(i) + "/3"});
     ASSERT_EQ(Sim(args), kExitOk) << err;
     EXPECT_FALSE(fs::exists(shard / "report.json")) << "a shard is not the whole plan";
+    EXPECT_FALSE(fs::exists(shard / "previews")) << "merge draws the pictures, once";
     merge.push_back(shard.string());
   }
   ASSERT_EQ(Sim(merge), kExitOk) << err;
   EXPECT_EQ(ReadFile(dir / "merged" / "report.json"), report);
   EXPECT_EQ(ReadFile(dir / "merged" / "attempts.csv"), ReadFile(dir / "one" / "attempts.csv"));
+  ExpectPicturesOfTheReport(dir / "merged", {"002", "007"});
+  EXPECT_EQ(ReadFile(dir / "merged" / "previews" / "007.png"), ReadFile(dir / "one" / "previews" / "007.png"));
 
   // A shard short, or one given twice, is refused by name.
   EXPECT_EQ(Sim({"merge", "--out", (dir / "bad").string(), merge[3], merge[4]}), kExitShards);
@@ -144,6 +178,51 @@ TEST_F(SimRunTest, AGameThatFailsOrSaysSomethingElseStopsTheRun) {
     EXPECT_NE(err.find(c.says), std::string::npos) << c.game << ": " << err;
     EXPECT_FALSE(fs::exists(dir / "out" / "report.json")) << c.game;
   }
+}
+
+// A picture is not a figure: a preview the game cannot draw leaves every
+// figure as it is, the row saying so, and the run ends as an output not written.
+TEST_F(SimRunTest, APreviewNotDrawnIsSaidOnItsRowAndLeavesTheFiguresAlone) {
+  ASSERT_EQ(Sim(Plan(dir / "drawn")), kExitOk) << err;
+  // The game, except that it cannot draw 007.
+  const fs::path game = dir / "game.sh";
+  std::ofstream(game) << "#!/bin/sh\ncase \" $* \" in *' --preview '*' 007 '*) echo 'cannot draw' >&2; exit 1;; esac\n"
+                      << "exec " << fs::path(POURFALL_SIM_PATH).parent_path() / "pourfall"
+                      << " \"$@\"\n";
+  fs::permissions(game, fs::perms::owner_all);
+  std::vector<std::string> args = Plan(dir / "broken");
+  args.insert(args.end(), {"--game", game.string()});
+  EXPECT_EQ(Sim(args), kExitOutput);
+  EXPECT_NE(err.find("level 007: no preview:"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot draw"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(dir / "broken" / "report.json"), ReadFile(dir / "drawn" / "report.json"));
+  EXPECT_EQ(ReadFile(dir / "broken" / "report.csv"), ReadFile(dir / "drawn" / "report.csv"));
+  const std::string html = ReadFile(dir / "broken" / "report.html");
+  EXPECT_NE(html.find("no picture: the game could not draw it"), std::string::npos);
+  EXPECT_EQ(html.find("previews/007.png"), std::string::npos);
+  EXPECT_EQ(PngSize(dir / "broken" / "previews" / "002.png"), std::make_pair(360, 770));
+
+  // merge of a report folder draws its pictures again, without playing, but
+  // only of a level file that is still the one measured.
+  const fs::path assets = dir / "assets";
+  fs::copy(POURFALL_ASSETS_DIR, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "levels" / "007.json", std::ios::app) << "\n";
+  EXPECT_EQ(Sim({"merge", "--assets", assets.string(), "--out", (dir / "again").string(), (dir / "broken").string()}),
+            kExitOutput);
+  EXPECT_NE(err.find("007.json has changed since it was measured"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(dir / "again" / "report.json"), ReadFile(dir / "drawn" / "report.json"));
+  EXPECT_EQ(ReadFile(dir / "again" / "previews" / "002.png"), ReadFile(dir / "drawn" / "previews" / "002.png"));
+  EXPECT_FALSE(fs::exists(dir / "again" / "previews" / "007.png"));
+  // A game program that cannot even start leaves every row without its picture, and the merge still ends.
+  const fs::path notAProgram = dir / "not-a-program";
+  std::ofstream(notAProgram) << "not a program\n";
+  fs::permissions(notAProgram, fs::perms::owner_all);
+  EXPECT_EQ(
+      Sim({"merge", "--game", notAProgram.string(), "--out", (dir / "again").string(), (dir / "broken").string()}),
+      kExitOutput);
+  EXPECT_NE(err.find("level 002: no preview: cannot start"), std::string::npos) << err;
+  EXPECT_EQ(Sim({"merge", "--out", (dir / "again").string(), (dir / "broken").string()}), kExitOk) << err;
+  ExpectPicturesOfTheReport(dir / "again", {"002", "007"});
 }
 
 TEST_F(SimRunTest, BadLevelsAndBrokenAssetsAreNamed) {

@@ -91,7 +91,6 @@ std::string Footer() {
 std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
   auto app = std::make_unique<CLI::App>(
       "pourfall-sim: plays levels with the game's bots, headless, and reports how hard each is.", "pourfall-sim");
-  app->footer(Footer());
   app->set_help_flag("-h,--help", "print this help and exit");
   app->add_option(
          "--levels", o.levels,
@@ -148,7 +147,7 @@ std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
       "in --assets; takes --levels, --level-file, --attempts, --strategy (one bot), --seed, --jobs, --assets, --game");
   // The run's own options are read after `tune` too.
   tune->fallthrough();
-  tune->add_option("--target", raw.target, "the win-rate band, LOW..HIGH, e.g. 0.40..0.60 (required)")
+  tune->add_option("--target", raw.target, "the win-rate band, e.g. 0.40..0.60")
       ->required()
       ->check(kTarget)
       ->type_name("LOW..HIGH");
@@ -159,6 +158,8 @@ std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
                  "scale every goal amount the level writes by one factor (1 % to 1000 %) in place of the moves");
   tune->add_flag("--dry-run", o.dryRun, "print the table of what would change; write nothing");
   tune->set_help_flag("-h,--help", "print this help and exit");
+  // Last, so the steps do not repeat it.
+  app->footer(Footer());
   return app;
 }
 
@@ -210,7 +211,11 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
 std::string SimHelp() {
   SimOptions o;
   Raw raw;
-  return Describe(o, raw)->help();
+  auto app = Describe(o, raw);
+  // The steps' own options are listed after the run's.
+  std::string text = app->help();
+  for (const char* step : {"merge", "tune"}) text += "\n" + app->get_subcommand(step)->help();
+  return text;
 }
 
 }  // namespace pourfall::sim

@@ -45,6 +45,16 @@ std::optional<int> AttemptsToTell(double rate, const Band& band, int from) {
   return std::nullopt;
 }
 
+// Whether some number of wins of `attempts` would show the band: only a win
+// rate inside it can, its interval being around it.
+bool AnyWinsFit(int attempts, const Band& band) {
+  const int64_t last = std::min<int64_t>(attempts, static_cast<int64_t>(std::ceil(band.high * attempts)));
+  for (int64_t w = static_cast<int64_t>(std::floor(band.low * attempts)); w <= last; ++w) {
+    if (Inside(WilsonInterval(w, attempts), band)) return true;
+  }
+  return false;
+}
+
 std::string Fixed(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -164,7 +174,12 @@ bool Inside(const Interval& interval, const Band& band) {
   return interval.low >= band.low && interval.high <= band.high;
 }
 
-std::optional<int> FewestAttemptsFor(const Band& band) { return AttemptsToTell((band.low + band.high) / 2, band, 1); }
+std::optional<int> FewestAttemptsFor(const Band& band) {
+  for (int n = 1; n <= kMostAttempts; ++n) {
+    if (AnyWinsFit(n, band)) return n;
+  }
+  return std::nullopt;
+}
 
 std::vector<int64_t> AuthoredGoals(const LevelJson& level) {
   std::vector<int64_t> goals;
@@ -240,13 +255,7 @@ Search Bisect(int current, int low, int high, bool easierUp, const Band& band, c
 
 int RunTune(const SimOptions& o) {
   const Band band{o.targetLow, o.targetHigh};
-  const bool anyFits = [&] {
-    for (int w = 0; w <= o.attempts; ++w) {
-      if (Inside(WilsonInterval(w, o.attempts), band)) return true;
-    }
-    return false;
-  }();
-  if (!anyFits) {
+  if (!AnyWinsFit(o.attempts, band)) {
     // Every level would end "not sure": say so once, before playing any.
     std::optional<int> enough = FewestAttemptsFor(band);
     std::fprintf(stderr,
@@ -333,15 +342,15 @@ int RunTune(const SimOptions& o) {
     if (!s.inside) {
       ++missed;
       const Trial& first = s.trials.front();
-      rows.push_back(
-          {entry.id, show(current), "-", Fixed(first.rate()),
-           Fixed(first.interval.low) + ".." + Fixed(first.interval.high), s.why});
+      rows.push_back({entry.id, show(current), "-", Fixed(first.rate()),
+                      Fixed(first.interval.low) + ".." + Fixed(first.interval.high), s.why});
       std::fprintf(stderr, "%s: %s\n", entry.id.c_str(), s.why.c_str());
       continue;
     }
     const Trial& t = *s.inside;
-    Row row{entry.id, show(current), show(t.value), Fixed(t.rate()),
-            Fixed(t.interval.low) + ".." + Fixed(t.interval.high), ""};
+    Row row{
+        entry.id, show(current), show(t.value), Fixed(t.rate()), Fixed(t.interval.low) + ".." + Fixed(t.interval.high),
+        ""};
     if (t.value == current) {
       row.note = "already in the band";
     } else if (o.dryRun) {

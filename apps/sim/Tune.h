@@ -58,10 +58,10 @@ struct Trial {
 
 // How the search for one level ended.
 struct Search {
-  std::vector<Trial> trials;     // in the order played; the first is the file's own value
-  std::optional<Trial> inside;   // the trial whose interval sits in the band
-  std::string why;               // without one: what stands in the way
-  std::string error;             // a trial could not be played (its message)
+  std::vector<Trial> trials;    // in the order played; the first is the file's own value
+  std::optional<Trial> inside;  // the trial whose interval sits in the band
+  std::string why;              // without one: what stands in the way
+  std::string error;            // a trial could not be played (its message)
 };
 
 // Plays the current value, then bisects [low, high] towards the band: a win

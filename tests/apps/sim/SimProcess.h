@@ -16,8 +16,7 @@ namespace pourfall::sim {
 
 // Runs the built pourfall-sim as a designer runs it; its exit code, with
 // what it printed in `out` and `err` (their files kept in `dir`).
-inline int RunSim(std::vector<std::string> args, const std::filesystem::path& dir, std::string& out,
-                  std::string& err) {
+inline int RunSim(std::vector<std::string> args, const std::filesystem::path& dir, std::string& out, std::string& err) {
   const std::filesystem::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
   args.insert(args.begin(), POURFALL_SIM_PATH);
   std::vector<char*> argv;

@@ -35,15 +35,15 @@ TEST(SimTuneCommandLine, ReadsTheBandAndRefusesWhatTuneCannotDo) {
   EXPECT_EQ(r.options.attempts, 50);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"tune", "--target", "0.4..0.6"},                                         // no bot
-      {"tune", "--target", "0.4..0.6", "--strategy", "random,greedy"},          // two bots
-      {"tune", "--strategy", "greedy"},                                         // no band
-      {"tune", "--target", "0.6..0.4", "--strategy", "greedy"},                 // upside down
-      {"tune", "--target", "0.4..1.5", "--strategy", "greedy"},                 // past 1
-      {"tune", "--target", "0.4-0.6", "--strategy", "greedy"},                  // not LOW..HIGH
+      {"tune", "--target", "0.4..0.6"},                                 // no bot
+      {"tune", "--target", "0.4..0.6", "--strategy", "random,greedy"},  // two bots
+      {"tune", "--strategy", "greedy"},                                 // no band
+      {"tune", "--target", "0.6..0.4", "--strategy", "greedy"},         // upside down
+      {"tune", "--target", "0.4..1.5", "--strategy", "greedy"},         // past 1
+      {"tune", "--target", "0.4-0.6", "--strategy", "greedy"},          // not LOW..HIGH
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--moves", "0..9"},
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--moves", "2.5..9"},
-      {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--out", "r"},   // it writes levels, not a report
+      {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--out", "r"},  // it writes levels, not a report
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--shard", "1/2"},
   };
   for (const auto& args : bad) {
@@ -134,10 +134,10 @@ TEST(SimTuneBisect, EndsInTheBandOrSaysWhyWhateverTheRates) {
   const Band band{0.40, 0.60};
   std::map<int, int> rising, bumpy, step, flat;
   for (int m = 1; m <= 64; ++m) {
-    rising[m] = std::min(100, m * 2);               // 50 at 25
-    bumpy[m] = (m * 37) % 101;                      // no order at all
-    step[m] = m < 20 ? 10 : 90;                     // jumps over the band
-    flat[m] = m < 30 ? 2 : 5;                       // never gets there
+    rising[m] = std::min(100, m * 2);  // 50 at 25
+    bumpy[m] = (m * 37) % 101;         // no order at all
+    step[m] = m < 20 ? 10 : 90;        // jumps over the band
+    flat[m] = m < 30 ? 2 : 5;          // never gets there
   }
   struct Case {
     const char* name;
@@ -201,9 +201,9 @@ class SimTuneTest : public ::testing::Test {
   // Few attempts, so a wide band by default: the smallest run that still shows each step.
   std::vector<std::string> Tune(const std::string& levels, std::vector<std::string> more = {},
                                 const std::string& target = "0.30..0.90", const std::string& attempts = "24") {
-    std::vector<std::string> args = {"tune",     "--levels", levels, "--target", target, "--strategy",
-                                     "greedy",   "--attempts", attempts, "--seed", "3", "--jobs",
-                                     "8",        "--assets", assets.string()};
+    std::vector<std::string> args = {"tune",       "--levels", levels,       "--target", target,
+                                     "--strategy", "greedy",   "--attempts", attempts,   "--seed",
+                                     "3",          "--jobs",   "8",          "--assets", assets.string()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }

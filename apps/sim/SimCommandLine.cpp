@@ -199,6 +199,10 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
       r.error = "tune plays one bot: give --strategy random, greedy or lookahead";
       return r;
     }
+    if (o.goals && !raw.moves.empty()) {
+      r.error = "tune --goals keeps the moves; drop --moves";
+      return r;
+    }
     const auto target = ParseSpan(raw.target, 0, 1, false);
     o.targetLow = target->first, o.targetHigh = target->second;
     if (const auto moves = ParseSpan(raw.moves, 1, 1000000, true)) {

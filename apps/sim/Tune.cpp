@@ -67,8 +67,8 @@ std::string RateText(const Trial& t) {
   return Fixed(t.rate()) + " (95 % " + Fixed(t.interval.low) + ".." + Fixed(t.interval.high) + ")";
 }
 
-std::string ValueText(const std::string& knobName, int value) {
-  return knobName == "moves" ? "moves " + std::to_string(value) : "goals " + std::to_string(value) + " %";
+std::string ValueText(Knob knob, int value) {
+  return knob == Knob::Moves ? "moves " + std::to_string(value) : "goals " + std::to_string(value) + " %";
 }
 
 const Trial* TrialAt(const std::vector<Trial>& trials, int value) {
@@ -201,9 +201,10 @@ LevelJson WithKnob(const LevelJson& level, Knob knob, int value) {
 
 std::string LevelText(const LevelJson& level) { return level.dump(2) + "\n"; }
 
-Search Bisect(int current, int low, int high, bool easierUp, const Band& band, const std::string& knobName,
+Search Bisect(int current, int low, int high, Knob knob, const Band& band,
               const std::function<std::optional<Trial>(int, std::string&)>& play) {
   Search s;
+  const bool easierUp = knob == Knob::Moves;
   const double middle = (band.low + band.high) / 2;
   // Whether the next value to try is above this trial's.
   auto goesUp = [&](const Trial& t) { return (t.rate() < middle) == easierUp; };
@@ -229,12 +230,12 @@ Search Bisect(int current, int low, int high, bool easierUp, const Band& band, c
       b = m - 1;
   }
   // Nothing in the band: say what stands in the way.
-  const std::string range = knobName == "moves" ? "moves " + std::to_string(low) + ".." + std::to_string(high)
+  const std::string range = knob == Knob::Moves ? "moves " + std::to_string(low) + ".." + std::to_string(high)
                                                 : "goals " + std::to_string(low) + " %.." + std::to_string(high) + " %";
   for (const Trial& t : s.trials) {
     if (t.rate() >= band.low && t.rate() <= band.high) {
       std::optional<int> enough = AttemptsToTell(t.rate(), band, static_cast<int>(t.attempts) + 1);
-      s.why = ValueText(knobName, t.value) + " wins " + RateText(t) + ", in " + BandText(band) +
+      s.why = ValueText(knob, t.value) + " wins " + RateText(t) + ", in " + BandText(band) +
               " but its interval is not: more attempts needed" +
               (enough ? " (about " + std::to_string(*enough) + ")" : "");
       return s;
@@ -243,12 +244,12 @@ Search Bisect(int current, int low, int high, bool easierUp, const Band& band, c
   const Trial* below = TrialAt(s.trials, a - 1);
   const Trial* above = TrialAt(s.trials, a);
   if (below && above && goesUp(*below) && !goesUp(*above)) {
-    s.why = "the win rate steps over " + BandText(band) + " between " + ValueText(knobName, below->value) + " (" +
-            Fixed(below->rate()) + ") and " + ValueText(knobName, above->value) + " (" + Fixed(above->rate()) + ")";
+    s.why = "the win rate steps over " + BandText(band) + " between " + ValueText(knob, below->value) + " (" +
+            Fixed(below->rate()) + ") and " + ValueText(knob, above->value) + " (" + Fixed(above->rate()) + ")";
     return s;
   }
   const Trial& nearest = s.trials.back();
-  s.why = range + " cannot reach " + BandText(band) + " (" + ValueText(knobName, nearest.value) + " wins " +
+  s.why = range + " cannot reach " + BandText(band) + " (" + ValueText(knob, nearest.value) + " wins " +
           RateText(nearest) + ")";
   return s;
 }
@@ -283,7 +284,6 @@ int RunTune(const SimOptions& o) {
   }
   const GameCommand command{probe.game, scratch.assets()};
   const Knob knob = o.goals ? Knob::GoalPercent : Knob::Moves;
-  const std::string knobName = o.goals ? "goals" : "moves";
   const int jobs = Jobs(o);
 
   std::vector<Row> rows;
@@ -311,7 +311,7 @@ int RunTune(const SimOptions& o) {
       // The game would refuse a file its loader refuses; nothing is played or written past it.
       std::vector<LevelProblem> problems = CheckLevelText(candidate, loaded.assets);
       if (!problems.empty()) {
-        why = ProblemLine(source.string(), problems.front()) + " (at " + ValueText(knobName, value) + ")";
+        why = ProblemLine(source.string(), problems.front()) + " (at " + ValueText(knob, value) + ")";
         refused = true;
         return std::nullopt;
       }
@@ -327,14 +327,14 @@ int RunTune(const SimOptions& o) {
       }
       const LevelStats stats = Summarise(played.attempts);
       Trial t{value, stats.attempts, stats.won, stats.winRate95};
-      std::fprintf(stderr, "%s %s: %lld of %lld won, %s\n", entry.id.c_str(), ValueText(knobName, value).c_str(),
+      std::fprintf(stderr, "%s %s: %lld of %lld won, %s\n", entry.id.c_str(), ValueText(knob, value).c_str(),
                    static_cast<long long>(t.won), static_cast<long long>(t.attempts), RateText(t).c_str());
       std::fflush(stderr);
       return t;
     };
     const int low = knob == Knob::Moves ? o.movesLow : kGoalPercentLow;
     const int high = knob == Knob::Moves ? o.movesHigh : kGoalPercentHigh;
-    Search s = Bisect(current, low, high, knob == Knob::Moves, band, knobName, play);
+    Search s = Bisect(current, low, high, knob, band, play);
     if (!s.error.empty()) {
       std::fprintf(stderr, "pourfall-sim tune: %s\n", s.error.c_str());
       return refused ? kExitAssets : kExitWorker;

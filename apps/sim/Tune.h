@@ -65,11 +65,11 @@ struct Search {
 };
 
 // Plays the current value, then bisects [low, high] towards the band: a win
-// rate below the band's middle asks for an easier value, above for a harder
-// one. Every step halves the values left, so the search ends even where more
-// moves happen to win less. `easierUp`: a higher value is easier (moves).
-// `play` returns nullopt with `error` set when the value cannot be played.
-Search Bisect(int current, int low, int high, bool easierUp, const Band& band, const std::string& knobName,
+// rate below the band's middle asks for an easier value (more moves, smaller
+// goals), above it for a harder one. Every step halves the values left, so the
+// search ends even where more moves happen to win less. `play` returns
+// nullopt with its error set when the value cannot be played.
+Search Bisect(int current, int low, int high, Knob knob, const Band& band,
               const std::function<std::optional<Trial>(int, std::string&)>& play);
 
 }  // namespace pourfall::sim

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(SimTuneCommandLine, ReadsTheBandAndRefusesWhatTuneCannotDo) {
   SimParseResult r = ParseSimCommandLine({"tune", "--levels", "007", "--target", "0.40..0.60", "--strategy", "greedy",
-                                          "--attempts", "50", "--moves", "3..40", "--goals", "--dry-run"});
+                                          "--attempts", "50", "--moves", "3..40", "--dry-run"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.tune);
   EXPECT_EQ(r.options.levels, "007");
@@ -31,7 +31,8 @@ TEST(SimTuneCommandLine, ReadsTheBandAndRefusesWhatTuneCannotDo) {
   EXPECT_DOUBLE_EQ(r.options.targetHigh, 0.60);
   EXPECT_EQ(r.options.movesLow, 3);
   EXPECT_EQ(r.options.movesHigh, 40);
-  EXPECT_TRUE(r.options.goals && r.options.dryRun);
+  EXPECT_TRUE(r.options.dryRun);
+  EXPECT_FALSE(r.options.goals);
   EXPECT_EQ(r.options.attempts, 50);
 
   const std::vector<std::vector<std::string>> bad = {
@@ -43,6 +44,7 @@ TEST(SimTuneCommandLine, ReadsTheBandAndRefusesWhatTuneCannotDo) {
       {"tune", "--target", "0.4-0.6", "--strategy", "greedy"},          // not LOW..HIGH
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--moves", "0..9"},
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--moves", "2.5..9"},
+      {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--moves", "2..9", "--goals"},
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--out", "r"},  // it writes levels, not a report
       {"tune", "--target", "0.4..0.6", "--strategy", "greedy", "--shard", "1/2"},
   };
@@ -154,7 +156,7 @@ TEST(SimTuneBisect, EndsInTheBandOrSaysWhyWhateverTheRates) {
   };
   for (const Case& c : cases) {
     FakeLevel level{c.rates, {}};
-    Search s = Bisect(c.current, 1, 64, true, band, "moves", std::ref(level));
+    Search s = Bisect(c.current, 1, 64, Knob::Moves, band, std::ref(level));
     EXPECT_EQ(s.error, "") << c.name;
     EXPECT_LE(level.played.size(), 8u) << c.name << ": the file's value, then one halving a trial";
     EXPECT_EQ(level.played.front(), c.current) << c.name;
@@ -170,7 +172,7 @@ TEST(SimTuneBisect, EndsInTheBandOrSaysWhyWhateverTheRates) {
   }
   // A rate in the band with an interval that is not asks for attempts, not for more searching.
   FakeLevel close{{{5, 20}, {6, 45}, {7, 70}}, {}};
-  Search s = Bisect(5, 5, 7, true, band, "moves", std::ref(close));
+  Search s = Bisect(5, 5, 7, Knob::Moves, band, std::ref(close));
   EXPECT_FALSE(s.inside);
   EXPECT_NE(s.why.find("moves 6 wins 0.45"), std::string::npos) << s.why;
   EXPECT_NE(s.why.find("more attempts needed"), std::string::npos) << s.why;
@@ -178,7 +180,7 @@ TEST(SimTuneBisect, EndsInTheBandOrSaysWhyWhateverTheRates) {
   std::map<int, int> goals;
   for (int p = 1; p <= 1000; ++p) goals[p] = std::max(0, 100 - p / 3);  // 50 at 150 %
   FakeLevel scaled{goals, {}};
-  s = Bisect(100, 1, 1000, false, band, "goals", std::ref(scaled));
+  s = Bisect(100, 1, 1000, Knob::GoalPercent, band, std::ref(scaled));
   ASSERT_TRUE(s.inside) << s.why;
   EXPECT_GT(s.inside->value, 100);
 }
@@ -199,11 +201,12 @@ class SimTuneTest : public ::testing::Test {
   int Sim(std::vector<std::string> args) { return RunSim(std::move(args), dir, out, err); }
 
   // Few attempts, so a wide band by default: the smallest run that still shows each step.
-  std::vector<std::string> Tune(const std::string& levels, std::vector<std::string> more = {},
+  // `pick`: the --levels or --level-file.
+  std::vector<std::string> Tune(std::vector<std::string> pick, std::vector<std::string> more = {},
                                 const std::string& target = "0.30..0.90", const std::string& attempts = "24") {
-    std::vector<std::string> args = {"tune",       "--levels", levels,       "--target", target,
-                                     "--strategy", "greedy",   "--attempts", attempts,   "--seed",
-                                     "3",          "--jobs",   "8",          "--assets", assets.string()};
+    std::vector<std::string> args = {"tune",   "--target", target,   "--strategy", "greedy",   "--attempts",   attempts,
+                                     "--seed", "3",        "--jobs", "8",          "--assets", assets.string()};
+    args.insert(args.end(), pick.begin(), pick.end());
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
@@ -224,11 +227,10 @@ class SimTuneTest : public ::testing::Test {
   }
 
   // The plain run's word on the levels, with the same bot, attempts and seed.
-  nlohmann::json Measured(const std::string& levels) {
-    EXPECT_EQ(Sim({"--levels", levels, "--strategy", "greedy", "--attempts", "24", "--seed", "3", "--jobs", "8",
-                   "--assets", assets.string(), "--out", (dir / "report").string()}),
-              kExitOk)
-        << err;
+  nlohmann::json Measured(std::vector<std::string> pick) {
+    pick.insert(pick.end(), {"--strategy", "greedy", "--attempts", "24", "--seed", "3", "--jobs", "8", "--assets",
+                             assets.string(), "--out", (dir / "report").string()});
+    EXPECT_EQ(Sim(pick), kExitOk) << err;
     return nlohmann::json::parse(ReadFile(dir / "report" / "report.json"))["results"];
   }
 
@@ -244,14 +246,14 @@ TEST_F(SimTuneTest, BringsLevelsOffTheBandIntoItOnceAndLeavesTheRest) {
   std::ofstream(Level("006"), std::ios::binary | std::ios::trunc) << inBand;
   const std::map<std::string, std::string> before = LevelFiles();
 
-  ASSERT_EQ(Sim(Tune("006,007,013", {"--dry-run"})), kExitOk) << err;
+  ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"}, {"--dry-run"})), kExitOk) << err;
   EXPECT_EQ(LevelFiles(), before) << "a dry run writes nothing";
   EXPECT_NE(out.find("006    24"), std::string::npos) << out;
   EXPECT_NE(out.find("already in the band"), std::string::npos) << out;
   EXPECT_NE(out.find("would write"), std::string::npos) << out;
   EXPECT_NE(err.find("007 moves 60: 24 of 24 won"), std::string::npos) << "a line a trial: " << err;
 
-  ASSERT_EQ(Sim(Tune("006,007,013")), kExitOk) << err;
+  ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"})), kExitOk) << err;
   const std::map<std::string, std::string> tuned = LevelFiles();
   EXPECT_EQ(tuned.at("006.json"), inBand);
   for (const char* id : {"007", "013"}) {
@@ -271,23 +273,29 @@ TEST_F(SimTuneTest, BringsLevelsOffTheBandIntoItOnceAndLeavesTheRest) {
     }
   }
   // The plain run, which loads every level as the game does, finds each in the band.
-  for (const auto& r : Measured("006,007,013")) {
+  for (const auto& r : Measured({"--levels", "006,007,013"})) {
     EXPECT_GE(r["win_rate_95_low"].get<double>(), 0.30) << r;
     EXPECT_LE(r["win_rate_95_high"].get<double>(), 0.90) << r;
   }
 
-  ASSERT_EQ(Sim(Tune("006,007,013")), kExitOk) << err;
+  ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"})), kExitOk) << err;
   EXPECT_EQ(LevelFiles(), tuned) << "a second run changes nothing";
   EXPECT_NE(out.find("0 level files written"), std::string::npos) << out;
 }
 
-TEST_F(SimTuneTest, GoalsScaleInPlaceOfTheMoves) {
-  Set("007", "RequiredAnyColor", 20);  // ten moves to collect twenty: far too easy
-  ASSERT_EQ(Sim(Tune("007", {"--goals"})), kExitOk) << err;
-  const LevelJson level = LevelJson::parse(ReadFile(Level("007")));
-  EXPECT_EQ(level["Moves"], 10);
-  EXPECT_GT(level["RequiredAnyColor"], 20);
-  const nlohmann::json measured = Measured("007");
+// A designer's own level, tuned where it lies.
+TEST_F(SimTuneTest, GoalsScaleInPlaceOfTheMovesInALevelFile) {
+  const fs::path mine = dir / "mine.json";
+  LevelJson level = LevelJson::parse(ReadFile(Level("007")));
+  level["RequiredAnyColor"] = 20;  // ten moves to collect twenty: far too easy
+  std::ofstream(mine, std::ios::binary) << LevelText(level);
+  const std::map<std::string, std::string> before = LevelFiles();
+  ASSERT_EQ(Sim(Tune({"--level-file", mine.string()}, {"--goals"})), kExitOk) << err;
+  EXPECT_EQ(LevelFiles(), before) << "the assets are only played";
+  const LevelJson tuned = LevelJson::parse(ReadFile(mine));
+  EXPECT_EQ(tuned["Moves"], 10);
+  EXPECT_GT(tuned["RequiredAnyColor"], 20);
+  const nlohmann::json measured = Measured({"--level-file", mine.string()});
   EXPECT_GE(measured[0]["win_rate_95_low"].get<double>(), 0.30) << measured;
   EXPECT_LE(measured[0]["win_rate_95_high"].get<double>(), 0.90) << measured;
 }
@@ -295,13 +303,13 @@ TEST_F(SimTuneTest, GoalsScaleInPlaceOfTheMoves) {
 TEST_F(SimTuneTest, SaysWhyALevelCannotBeTunedAndWritesNothingForIt) {
   const std::map<std::string, std::string> before = LevelFiles();
   // Level 1 is won in far fewer moves than it gives, and in none of one or two.
-  EXPECT_EQ(Sim(Tune("001", {"--moves", "1..2"}, "0.40..0.60", "100")), kExitTuneMissed);
+  EXPECT_EQ(Sim(Tune({"--levels", "001"}, {"--moves", "1..2"}, "0.40..0.60", "100")), kExitTuneMissed);
   EXPECT_NE(err.find("001: moves 1..2 cannot reach 0.40..0.60"), std::string::npos) << err;
   EXPECT_NE(out.find("001    12   -"), std::string::npos) << out;
   EXPECT_EQ(LevelFiles(), before);
 
   // Too few attempts for the band is said before any level is played.
-  EXPECT_EQ(Sim(Tune("001", {}, "0.45..0.55", "24")), kExitUsage);
+  EXPECT_EQ(Sim(Tune({"--levels", "001"}, {}, "0.45..0.55", "24")), kExitUsage);
   EXPECT_NE(err.find("give --attempts at least"), std::string::npos) << err;
   EXPECT_EQ(err.find("001 moves"), std::string::npos) << "nothing played: " << err;
 }

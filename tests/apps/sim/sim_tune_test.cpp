@@ -252,8 +252,10 @@ TEST_F(SimTuneTest, BringsLevelsOffTheBandIntoItOnceAndLeavesTheRest) {
   EXPECT_NE(out.find("already in the band"), std::string::npos) << out;
   EXPECT_NE(out.find("would write"), std::string::npos) << out;
   EXPECT_NE(err.find("007 moves 60: 24 of 24 won"), std::string::npos) << "a line a trial: " << err;
+  const std::string dryTrials = err;
 
   ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"})), kExitOk) << err;
+  EXPECT_EQ(err, dryTrials) << "the same search, try for try";
   const std::map<std::string, std::string> tuned = LevelFiles();
   EXPECT_EQ(tuned.at("006.json"), inBand);
   for (const char* id : {"007", "013"}) {

@@ -7,6 +7,7 @@
 # Cost (about its seconds under ASan and UBSan on two cores) and pattern.
 set(_long_tests
   "50 SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged"
+  "40 SimTuneTest\\.BringsLevelsOffTheBand"
   "30 PreviewTest\\.EveryLevelOfThePlayOrder"
   "28 PlayedRunTest\\.Lookahead(TapsTheSame|TriesChains)"
   "26 SimRunTest\\.AnAttemptPlaysTheSame"

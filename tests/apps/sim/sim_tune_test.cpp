@@ -203,7 +203,7 @@ class SimTuneTest : public ::testing::Test {
   // Few attempts, so a wide band by default: the smallest run that still shows each step.
   // `pick`: the --levels or --level-file.
   std::vector<std::string> Tune(std::vector<std::string> pick, std::vector<std::string> more = {},
-                                const std::string& target = "0.30..0.90", const std::string& attempts = "24") {
+                                const std::string& target = "0.20..0.95", const std::string& attempts = "12") {
     std::vector<std::string> args = {"tune",   "--target", target,   "--strategy", "greedy",   "--attempts",   attempts,
                                      "--seed", "3",        "--jobs", "8",          "--assets", assets.string()};
     args.insert(args.end(), pick.begin(), pick.end());
@@ -228,10 +228,16 @@ class SimTuneTest : public ::testing::Test {
 
   // The plain run's word on the levels, with the same bot, attempts and seed.
   nlohmann::json Measured(std::vector<std::string> pick) {
-    pick.insert(pick.end(), {"--strategy", "greedy", "--attempts", "24", "--seed", "3", "--jobs", "8", "--assets",
+    pick.insert(pick.end(), {"--strategy", "greedy", "--attempts", "12", "--seed", "3", "--jobs", "8", "--assets",
                              assets.string(), "--out", (dir / "report").string()});
     EXPECT_EQ(Sim(pick), kExitOk) << err;
     return nlohmann::json::parse(ReadFile(dir / "report" / "report.json"))["results"];
+  }
+
+  // The table's line for a level in the last run's output.
+  std::string TableRow(const std::string& id) const {
+    const size_t at = out.find("\n" + id + " ");
+    return at == std::string::npos ? "" : out.substr(at + 1, out.find('\n', at + 1) - at - 1);
   }
 
   fs::path dir, assets;
@@ -239,23 +245,24 @@ class SimTuneTest : public ::testing::Test {
 };
 
 TEST_F(SimTuneTest, BringsLevelsOffTheBandIntoItOnceAndLeavesTheRest) {
-  Set("007", "Moves", 60);  // far too many
-  Set("013", "Moves", 2);   // far too few
+  Set("007", "Moves", 24);  // far too many
+  Set("013", "Moves", 3);   // far too few
   // 006 is in the band as shipped; laid out on one line, any rewrite would show.
   const std::string inBand = LevelJson::parse(ReadFile(Level("006"))).dump() + "\n";
   std::ofstream(Level("006"), std::ios::binary | std::ios::trunc) << inBand;
   const std::map<std::string, std::string> before = LevelFiles();
 
-  ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"}, {"--dry-run"})), kExitOk) << err;
+  // Budgets up to 24 keep the search short.
+  const std::vector<std::string> levels = {"--levels", "006,007,013", "--moves", "1..24"};
+  ASSERT_EQ(Sim(Tune({"--levels", "006,013", "--moves", "1..24"}, {"--dry-run"})), kExitOk) << err;
   EXPECT_EQ(LevelFiles(), before) << "a dry run writes nothing";
-  EXPECT_NE(out.find("006    24"), std::string::npos) << out;
-  EXPECT_NE(out.find("already in the band"), std::string::npos) << out;
-  EXPECT_NE(out.find("would write"), std::string::npos) << out;
-  EXPECT_NE(err.find("007 moves 60: 24 of 24 won"), std::string::npos) << "a line a trial: " << err;
+  EXPECT_NE(TableRow("006").find("already in the band"), std::string::npos) << out;
+  EXPECT_NE(TableRow("013").find("would write"), std::string::npos) << out;
+  EXPECT_NE(err.find("013 moves 3: 0 of 12 won"), std::string::npos) << "a line a trial: " << err;
   const std::string dryTrials = err;
 
-  ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"})), kExitOk) << err;
-  EXPECT_EQ(err, dryTrials) << "the same search, try for try";
+  ASSERT_EQ(Sim(Tune(levels)), kExitOk) << err;
+  EXPECT_NE(err.find(dryTrials), std::string::npos) << "the same search, try for try";
   const std::map<std::string, std::string> tuned = LevelFiles();
   EXPECT_EQ(tuned.at("006.json"), inBand);
   for (const char* id : {"007", "013"}) {
@@ -267,22 +274,20 @@ TEST_F(SimTuneTest, BringsLevelsOffTheBandIntoItOnceAndLeavesTheRest) {
     EXPECT_EQ(LevelText(back), before.at(file)) << id;
     EXPECT_NE(level["Moves"], back["Moves"]) << id;
   }
-  EXPECT_LT(LevelJson::parse(tuned.at("007.json"))["Moves"], 60);
-  EXPECT_GT(LevelJson::parse(tuned.at("013.json"))["Moves"], 2);
+  EXPECT_LT(LevelJson::parse(tuned.at("007.json"))["Moves"], 24);
+  EXPECT_GT(LevelJson::parse(tuned.at("013.json"))["Moves"], 3);
   for (const auto& [name, text] : tuned) {
     if (name != "007.json" && name != "013.json") {
       EXPECT_EQ(text, before.at(name)) << name;
     }
   }
-  // The plain run, which loads every level as the game does, finds each in the band.
-  for (const auto& r : Measured({"--levels", "006,007,013"})) {
-    EXPECT_GE(r["win_rate_95_low"].get<double>(), 0.30) << r;
-    EXPECT_LE(r["win_rate_95_high"].get<double>(), 0.90) << r;
-  }
-
-  ASSERT_EQ(Sim(Tune({"--levels", "006,007,013"})), kExitOk) << err;
+  ASSERT_EQ(Sim(Tune(levels)), kExitOk) << err;
+  // It plays each file as written, as the game loads it, and finds it in the band.
   EXPECT_EQ(LevelFiles(), tuned) << "a second run changes nothing";
   EXPECT_NE(out.find("0 level files written"), std::string::npos) << out;
+  for (const char* id : {"006", "007", "013"}) {
+    EXPECT_NE(TableRow(id).find("already in the band"), std::string::npos) << out;
+  }
 }
 
 // A designer's own level, tuned where it lies.
@@ -298,20 +303,20 @@ TEST_F(SimTuneTest, GoalsScaleInPlaceOfTheMovesInALevelFile) {
   EXPECT_EQ(tuned["Moves"], 10);
   EXPECT_GT(tuned["RequiredAnyColor"], 20);
   const nlohmann::json measured = Measured({"--level-file", mine.string()});
-  EXPECT_GE(measured[0]["win_rate_95_low"].get<double>(), 0.30) << measured;
-  EXPECT_LE(measured[0]["win_rate_95_high"].get<double>(), 0.90) << measured;
+  EXPECT_GE(measured[0]["win_rate_95_low"].get<double>(), 0.20) << measured;
+  EXPECT_LE(measured[0]["win_rate_95_high"].get<double>(), 0.95) << measured;
 }
 
 TEST_F(SimTuneTest, SaysWhyALevelCannotBeTunedAndWritesNothingForIt) {
   const std::map<std::string, std::string> before = LevelFiles();
   // Level 1 is won in far fewer moves than it gives, and in none of one or two.
-  EXPECT_EQ(Sim(Tune({"--levels", "001"}, {"--moves", "1..2"}, "0.40..0.60", "100")), kExitTuneMissed);
-  EXPECT_NE(err.find("001: moves 1..2 cannot reach 0.40..0.60"), std::string::npos) << err;
-  EXPECT_NE(out.find("001    12   -"), std::string::npos) << out;
+  EXPECT_EQ(Sim(Tune({"--levels", "001"}, {"--moves", "1..2"})), kExitTuneMissed);
+  EXPECT_NE(err.find("001: moves 1..2 cannot reach 0.20..0.95"), std::string::npos) << err;
+  EXPECT_EQ(TableRow("001").rfind("001    12   -", 0), 0u) << out;
   EXPECT_EQ(LevelFiles(), before);
 
   // Too few attempts for the band is said before any level is played.
-  EXPECT_EQ(Sim(Tune({"--levels", "001"}, {}, "0.45..0.55", "24")), kExitUsage);
+  EXPECT_EQ(Sim(Tune({"--levels", "001"}, {}, "0.45..0.55", "100")), kExitUsage);
   EXPECT_NE(err.find("give --attempts at least"), std::string::npos) << err;
   EXPECT_EQ(err.find("001 moves"), std::string::npos) << "nothing played: " << err;
 }

@@ -6,8 +6,8 @@
 # near it.
 # Cost (about its seconds under ASan and UBSan on two cores) and pattern.
 set(_long_tests
+  "55 SimTuneTest\\.BringsLevelsOffTheBand"
   "50 SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged"
-  "40 SimTuneTest\\.BringsLevelsOffTheBand"
   "30 PreviewTest\\.EveryLevelOfThePlayOrder"
   "28 PlayedRunTest\\.Lookahead(TapsTheSame|TriesChains)"
   "26 SimRunTest\\.AnAttemptPlaysTheSame"

@@ -41,7 +41,7 @@ enum class Knob { Moves, GoalPercent };
 // (rounded, each goal above 0 kept at least 1); goals the game counts off the
 // board are left as written.
 LevelJson WithKnob(const LevelJson& level, Knob knob, int value);
-// The goal amounts the file authors, in file order (colours, then the rest).
+// The goal amounts above 0 the file authors, in the file's order.
 std::vector<int64_t> AuthoredGoals(const LevelJson& level);
 // A level as the shipped files are laid out: two-space indents, a final newline.
 std::string LevelText(const LevelJson& level);

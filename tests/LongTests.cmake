@@ -6,6 +6,7 @@
 # near it.
 # Cost (about its seconds under ASan and UBSan on two cores) and pattern.
 set(_long_tests
+  "55 SimTuneTest\\.BringsLevelsOffTheBand"
   "50 SimRunTest\\.ReportIsTheSameForAnyJobsAndForShardsMerged"
   "30 PreviewTest\\.EveryLevelOfThePlayOrder"
   "28 PlayedRunTest\\.Lookahead(TapsTheSame|TriesChains)"

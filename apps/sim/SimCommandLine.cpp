@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "ParseArguments.h"
@@ -14,7 +16,40 @@ namespace {
 
 struct Raw {
   std::string shard;
+  std::string target;
+  std::string moves;
 };
+
+// "LOW..HIGH", LOW below HIGH (moves: LOW up to HIGH), both within [min, max].
+std::optional<std::pair<double, double>> ParseSpan(const std::string& text, double min, double max, bool whole) {
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos) return std::nullopt;
+  auto number = [&](const std::string& part, double& value) {
+    char* end = nullptr;
+    value = std::strtod(part.c_str(), &end);
+    return !part.empty() && end == part.c_str() + part.size() && (!whole || value == std::floor(value));
+  };
+  double low = 0, high = 0;
+  if (!number(text.substr(0, dots), low) || !number(text.substr(dots + 2), high) || !(low >= min && high <= max) ||
+      !(whole ? low <= high : low < high)) {
+    return std::nullopt;
+  }
+  return std::pair(low, high);
+}
+
+const CLI::Validator kTarget(
+    [](std::string& text) -> std::string {
+      return ParseSpan(text, 0, 1, false) ? "" : "wants LOW..HIGH with 0 <= LOW < HIGH <= 1, not \"" + text + "\"";
+    },
+    "");
+
+const CLI::Validator kMoves(
+    [](std::string& text) -> std::string {
+      return ParseSpan(text, 1, 1000000, true)
+                 ? ""
+                 : "wants LOW..HIGH, whole, 1 <= LOW <= HIGH <= 1000000, not \"" + text + "\"";
+    },
+    "");
 
 const CLI::Validator kStrategy(
     [](std::string& text) -> std::string {
@@ -57,7 +92,6 @@ std::string Footer() {
 std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
   auto app = std::make_unique<CLI::App>(
       "pourfall-sim: plays levels with the game's bots, headless, and reports how hard each is.", "pourfall-sim");
-  app->footer(Footer());
   app->set_help_flag("-h,--help", "print this help and exit");
   app->add_option(
          "--levels", o.levels,
@@ -118,6 +152,26 @@ std::unique_ptr<CLI::App> Describe(SimOptions& o, Raw& raw) {
       ->check(InRange(1, 4096))
       ->type_name("N");
   merge->set_help_flag("-h,--help", "print this help and exit");
+
+  CLI::App* tune = app->add_subcommand(
+      "tune",
+      "set each level's moves (or goals) so one bot's win rate lands in --target, and write the level files "
+      "in --assets; takes --levels, --level-file, --attempts, --strategy (one bot), --seed, --jobs, --assets, --game");
+  // The run's own options are read after `tune` too.
+  tune->fallthrough();
+  tune->add_option("--target", raw.target, "the win-rate band, e.g. 0.40..0.60")
+      ->required()
+      ->check(kTarget)
+      ->type_name("LOW..HIGH");
+  tune->add_option("--moves", raw.moves, "the move budgets tune may set (default: 1..200)")
+      ->check(kMoves)
+      ->type_name("LOW..HIGH");
+  tune->add_flag("--goals", o.goals,
+                 "scale every goal amount the level writes by one factor (1 % to 1000 %) in place of the moves");
+  tune->add_flag("--dry-run", o.dryRun, "print the table of what would change; write nothing");
+  tune->set_help_flag("-h,--help", "print this help and exit");
+  // Last, so the steps do not repeat it.
+  app->footer(Footer());
   return app;
 }
 
@@ -144,13 +198,39 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
   std::sort(o.strategies.begin(), o.strategies.end(),
             [](const std::string& a, const std::string& b) { return StrategyRank(a) < StrategyRank(b); });
   o.strategies.erase(std::unique(o.strategies.begin(), o.strategies.end()), o.strategies.end());
+  o.tune = app->got_subcommand("tune");
+  if (o.tune) {
+    for (const char* name : {"--out", "--shard"}) {
+      if (app->count(name) > 0) {
+        r.error = std::string("tune writes the level files, so it takes no ") + name;
+        return r;
+      }
+    }
+    if (app->count("--strategy") == 0 || o.strategies.size() != 1) {
+      r.error = "tune plays one bot: give --strategy random, greedy or lookahead";
+      return r;
+    }
+    if (o.goals && !raw.moves.empty()) {
+      r.error = "tune --goals keeps the moves; drop --moves";
+      return r;
+    }
+    const auto target = ParseSpan(raw.target, 0, 1, false);
+    o.targetLow = target->first, o.targetHigh = target->second;
+    if (const auto moves = ParseSpan(raw.moves, 1, 1000000, true)) {
+      o.movesLow = static_cast<int>(moves->first), o.movesHigh = static_cast<int>(moves->second);
+    }
+  }
   return r;
 }
 
 std::string SimHelp() {
   SimOptions o;
   Raw raw;
-  return Describe(o, raw)->help();
+  auto app = Describe(o, raw);
+  // The steps' own options are listed after the run's.
+  std::string text = app->help();
+  for (const char* step : {"merge", "tune"}) text += "\n" + app->get_subcommand(step)->help();
+  return text;
 }
 
 }  // namespace pourfall::sim

@@ -22,8 +22,13 @@ struct SimOptions {
   std::string out = "sim-report";
   std::string game;  // empty: the pourfall beside this program
   std::optional<Shard> shard;
-  bool merge = false;                  // the merge step instead of a run
-  std::vector<std::string> shardDirs;  // merge: the shard folders
+  bool merge = false;                    // the merge step instead of a run
+  std::vector<std::string> shardDirs;    // merge: the shard folders
+  bool tune = false;                     // the tune step instead of a run
+  double targetLow = 0, targetHigh = 1;  // tune: the win-rate band
+  int movesLow = 1, movesHigh = 200;     // tune: the move budgets it may set
+  bool goals = false;                    // tune: scale the goal amounts in place of the moves
+  bool dryRun = false;                   // tune: print what it would change, write nothing
   bool help = false;
   // Not an option: the throughput bench leaves the levels' pictures out of what it times.
   bool previews = true;
@@ -36,7 +41,7 @@ struct SimParseResult {
 
 // `args` without the program name.
 SimParseResult ParseSimCommandLine(const std::vector<std::string>& args);
-// Every option with its default, the merge step, and the exit codes.
+// Every option with its default, the merge and tune steps, and the exit codes.
 std::string SimHelp();
 
 }  // namespace pourfall::sim

@@ -25,8 +25,6 @@ namespace pourfall::sim {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-
 fs::path AssetsDir(const SimOptions& o) {
   return o.assets.empty() ? fs::path(POURFALL_ASSETS_DIR) : fs::path(o.assets);
 }
@@ -49,6 +47,40 @@ std::optional<std::string> ReadText(const fs::path& p) {
   if (!in) return std::nullopt;
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+int PickRunLevels(const SimOptions& o, const fs::path& assets, std::vector<LevelEntry>& levels) {
+  PlayOrderResult order = ReadPlayOrder(assets);
+  for (const std::string& e : order.errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+  if (!order.errors.empty()) return kExitAssets;
+  std::string error;
+  // A level file alone is measured alone; beside --levels, after them.
+  std::optional<std::vector<LevelEntry>> picked =
+      o.levelFile.empty() || o.levelsGiven ? PickLevels(order.levels, o.levels, error) : std::vector<LevelEntry>();
+  if (!picked) {
+    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  levels = std::move(*picked);
+  if (o.levelFile.empty()) return kExitOk;
+  // The game plays a level file at the place after the play order.
+  std::vector<std::string> errors;
+  std::optional<LevelEntry> file =
+      ReadLevelFileEntry(assets, o.levelFile, static_cast<int>(order.levels.size()) + 1, errors);
+  for (const std::string& e : errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+  if (!file) return kExitAssets;
+  for (const LevelEntry& l : levels) {
+    if (l.id == file->id) {
+      // Rows and attempts are told apart by level id.
+      std::fprintf(stderr, "pourfall-sim: --level-file %s: level id %s is also one of --levels; rename the file\n",
+                   o.levelFile.c_str(), file->id.c_str());
+      return kExitUsage;
+    }
+  }
+  levels.push_back(*file);
+  return kExitOk;
+}
+
+namespace {
 
 bool MakeFolder(const fs::path& dir, std::string& error) {
   std::error_code ec;
@@ -216,35 +248,10 @@ bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attemp
 
 int RunSimulation(const SimOptions& o) {
   const fs::path assets = AssetsDir(o);
-  PlayOrderResult order = ReadPlayOrder(assets);
-  for (const std::string& e : order.errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
-  if (!order.errors.empty()) return kExitAssets;
+  std::vector<LevelEntry> levels;
+  if (int code = PickRunLevels(o, assets, levels); code != kExitOk) return code;
   std::string error;
-  // A level file alone is measured alone; beside --levels, after them.
-  std::optional<std::vector<LevelEntry>> levels =
-      o.levelFile.empty() || o.levelsGiven ? PickLevels(order.levels, o.levels, error) : std::vector<LevelEntry>();
-  if (!levels) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
-    return kExitUsage;
-  }
-  if (!o.levelFile.empty()) {
-    // The game plays a level file at the place after the play order.
-    std::vector<std::string> errors;
-    std::optional<LevelEntry> file =
-        ReadLevelFileEntry(assets, o.levelFile, static_cast<int>(order.levels.size()) + 1, errors);
-    for (const std::string& e : errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
-    if (!file) return kExitAssets;
-    for (const LevelEntry& picked : *levels) {
-      if (picked.id == file->id) {
-        // Rows and attempts are told apart by level id.
-        std::fprintf(stderr, "pourfall-sim: --level-file %s: level id %s is also one of --levels; rename the file\n",
-                     o.levelFile.c_str(), file->id.c_str());
-        return kExitUsage;
-      }
-    }
-    levels->push_back(*file);
-  }
-  Plan plan{*levels, o.strategies, o.attempts, o.seed};
+  Plan plan{levels, o.strategies, o.attempts, o.seed};
   const GameCommand command{GamePath(o), fs::absolute(assets)};
   if (::access(command.game.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "pourfall-sim: %s: no game program to run there (give --game PATH)\n", command.game.c_str());

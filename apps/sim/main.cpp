@@ -5,6 +5,7 @@
 #include "SimCommandLine.h"
 #include "SimExitCodes.h"
 #include "SimRun.h"
+#include "Tune.h"
 
 int main(int argc, char** argv) {
   using namespace pourfall::sim;
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     std::fputs(SimHelp().c_str(), stdout);
     return kExitOk;
   }
+  if (parsed.options.tune) return RunTune(parsed.options);
   return parsed.options.merge ? RunMerge(parsed.options) : RunSimulation(parsed.options);
 }

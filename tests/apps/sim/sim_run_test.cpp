@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,8 +12,7 @@
 
 #include "../WholeFile.h"
 #include "SimExitCodes.h"
-
-extern char** environ;
+#include "SimProcess.h"
 
 namespace pourfall::sim {
 namespace {
@@ -36,22 +32,8 @@ class SimRunTest : public ::testing::Test {
 
   // Runs the program; its exit code, with its standard error in `err`.
   int Sim(std::vector<std::string> args) {
-    const fs::path errFile = dir / "stderr.txt";
-    args.insert(args.begin(), POURFALL_SIM_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    err = ReadFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string out;
+    return RunSim(std::move(args), dir, out, err);
   }
 
   // A small plan: two levels, two bots, a few attempts.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -390,8 +391,8 @@ TEST_F(SqliteStoreTest, RefusedWritesAreLoggedAndHoldForTheSession) {
   store.SetInt("fresh", 20);
   store.DeleteKey("doomed");
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "'kept'"));
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "'doomed'"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "disk is full"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "said once, not once a change";
   EXPECT_EQ(store.GetInt("kept"), 10);
   EXPECT_EQ(store.GetInt("fresh"), 20);
   EXPECT_FALSE(store.HasKey("doomed"));
@@ -403,12 +404,17 @@ TEST_F(SqliteStoreTest, RefusedWritesAreLoggedAndHoldForTheSession) {
   EXPECT_EQ(store.GetInt("after"), 3);
   EXPECT_TRUE(store.persistent());
 
-  // Once the disk takes writes again they go through, still on top of the wipe.
+  // Once the disk takes writes again they go through at the next try, still
+  // on top of the wipe.
   ExecRaw(File(), "DROP TRIGGER no_insert; DROP TRIGGER no_delete;");
   store.SetInt("later", 4);
   EXPECT_EQ(store.GetInt("later"), 4);
+  for (int frame = 0; frame < SqliteStore::kMaxRetryFrames; ++frame) store.FrameEnded();
   EXPECT_FALSE(store.HasKey("kept"));
   EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'later'"), "4");
+  EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv WHERE key = 'kept'"), "0");
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "takes writes again"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
 }
 
 #ifdef POURFALL_HAS_FORK
@@ -686,37 +692,6 @@ void ScribbleOverPages(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
-// Structure intact but the header's freelist count is wrong: only
-// the check's report, not an error code, tells.
-void BreakFreelistCount(const fs::path& file) {
-  {
-    SqliteStore store(file);
-    store.SetInt("level", 9);
-  }
-  ExecRaw(file, "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); DROP TABLE scrap;");
-  std::string bytes = ReadBytes(file);
-  bytes.replace(36, 4, std::string(4, '\0'));
-  WriteBytes(file, bytes);
-}
-
-// The key index says "levem" where the table says "level": every page is
-// well formed, so only comparing the index with the table tells, and a
-// lookup through the index would read the saved value as missing.
-void FlipABitInTheKeyIndex(const fs::path& file) {
-  {
-    SqliteStore store(file);
-    store.SetInt("coins", 5);
-    store.SetInt("level", 777);
-  }
-  const int page = std::stoi(QueryRaw(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
-  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
-  std::string bytes = ReadBytes(file);
-  const size_t at = bytes.find("level", static_cast<size_t>(page - 1) * pageSize);
-  ASSERT_LT(at, static_cast<size_t>(page) * pageSize) << "the key is on the index page";
-  bytes[at + 4] = static_cast<char>(bytes[at + 4] ^ 0x01);
-  WriteBytes(file, bytes);
-}
-
 class SqliteStoreDamageTest : public testing::TestWithParam<Damage> {
  protected:
   fs::path File() const { return StorePath(dir_.path()); }
@@ -762,8 +737,6 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Damage{"ShortTextFile", [](const fs::path& file) { WriteBytes(file, "{\"level\": 9}\n"); }},
                     Damage{"TruncatedDatabase", WriteManyThenTruncate}, Damage{"ScribbledPages", ScribbleOverPages},
-                    Damage{"WrongFreelistCount", BreakFreelistCount},
-                    Damage{"IndexDisagreesWithTable", FlipABitInTheKeyIndex},
                     Damage{"KvIsAView",
                            [](const fs::path& file) {
                              ExecRaw(file, "CREATE TABLE t(key, value); CREATE VIEW kv AS SELECT key, value FROM t;");
@@ -775,6 +748,155 @@ INSTANTIATE_TEST_SUITE_P(
                                      "INSERT INTO kv(name) VALUES('level');");
                            }}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// ---- Damaged files whose values can still be read ----
+
+// A player's save some way into the game: 2,548 coins, 18 levels, settings
+// and tutorials seen, written as the game writes them, beside its events.
+const std::map<std::string, int>& PlayerValues() {
+  static const std::map<std::string, int> values = {
+      {"totalplayercurrency", 2548},   {"LevelsFinishedKey", 18}, {"musicsettingkey", 1},   {"hapticsettingkey", 0},
+      {"diagonalbombdirectionkey", 1}, {"bombtutorialkey", 1},    {"taptutorialkey", 1},    {"eggstutorialkey", 1},
+      {"safetutorialkey", 1},          {"gifttutorialkey", 1},    {"cameratutorialkey", 1}, {"jartutorialkey", 1},
+      {"AnalyticsConsent", 1},         {"AdConsent", 0},
+  };
+  return values;
+}
+
+void WritePlayerSave(const fs::path& file) {
+  SqliteStore store(file);
+  for (const auto& [key, value] : PlayerValues()) {
+    if (key == "totalplayercurrency") {
+      for (int paid = 0; paid < value; paid += 100) store.AddInt(key, std::min(100, value - paid));
+    } else if (key == "LevelsFinishedKey") {
+      for (int level = 1; level <= value; ++level) store.RaiseInt(key, level);
+    } else {
+      store.SetInt(key, value);
+    }
+  }
+  ExecRaw(file,
+          "CREATE TABLE analytics_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, time_ms, session, name, properties);"
+          "INSERT INTO analytics_outbox(time_ms, session, name, properties) VALUES(1, 1, 'game_started', '{}');");
+}
+
+void FlipByte(const fs::path& file, size_t at, unsigned char mask) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_LT(at, bytes.size());
+  bytes[at] = static_cast<char>(bytes[at] ^ mask);
+  WriteBytes(file, bytes);
+}
+
+// Bit 3 of a key's first letter on the key index page ("taptutorialkey" reads
+// "\\aptutorialkey" there): every page is well formed, so only comparing the
+// index with the table tells ("row N missing from index"), and a lookup
+// through the index reads the saved value as missing.
+void FlipABitInTheKeyIndex(const fs::path& file) {
+  const int page = std::stoi(QueryRaw(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
+  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
+  const size_t at = ReadBytes(file).find("taptutorialkey", static_cast<size_t>(page - 1) * pageSize);
+  ASSERT_LT(at, static_cast<size_t>(page) * pageSize) << "the key is on the index page";
+  FlipByte(file, at, 0x08);
+}
+
+struct ReadableDamage {
+  const char* name;
+  std::function<void(const fs::path& file)> make;  // damages the player's save at `file`
+  const char* problem;                             // as the log names it
+};
+
+void PrintTo(const ReadableDamage& c, std::ostream* os) { *os << c.name; }
+
+class SqliteStoreSalvageTest : public testing::TestWithParam<ReadableDamage> {
+ protected:
+  fs::path File() const { return StorePath(dir_.path()); }
+
+  LogCapture log_;
+  TempDir dir_;
+};
+
+TEST_P(SqliteStoreSalvageTest, KeepsEveryValueThatStillReadsInANewSave) {
+  WritePlayerSave(File());
+  GetParam().make(File());
+  const std::string oldBytes = ReadBytes(File());
+  log_.Clear();
+  {
+    SqliteStore store(File());
+    EXPECT_TRUE(store.persistent());
+    for (const auto& [key, value] : PlayerValues()) EXPECT_EQ(store.GetInt(key, -1), value) << key;
+    store.AddInt("totalplayercurrency", 2);
+  }
+
+  const auto copies = DamagedCopies(dir_.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(HasBytes(copies[0], oldBytes)) << "the damaged file is kept as it was";
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, GetParam().problem));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, copies[0].string()));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "kept the 14 value(s) that could still be read"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+  // The new save holds them, is healthy, and is not moved again.
+  log_.Clear();
+  SqliteStore store(File());
+  EXPECT_EQ(store.GetInt("totalplayercurrency"), 2550);
+  EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 18);
+  EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv"), "14");
+  EXPECT_EQ(DamagedCopies(dir_.path()).size(), 1u);
+  EXPECT_EQ(log_.entries().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteStoreSalvageTest,
+    testing::Values(ReadableDamage{"KeyIndexBit", FlipABitInTheKeyIndex, "missing from index sqlite_autoindex_kv_1"},
+                    // The schema format number: SQLite refuses the whole file.
+                    ReadableDamage{"HeaderFormatByte", [](const fs::path& file) { FlipByte(file, 47, 0x10); },
+                                   "unsupported file format"},
+                    ReadableDamage{"HeaderName", [](const fs::path& file) { FlipByte(file, 3, 0x20); },
+                                   "not a database file"},
+                    // Structure intact but the header's freelist count is wrong:
+                    // only the check's report, not an error code, tells.
+                    ReadableDamage{"WrongFreelistCount",
+                                   [](const fs::path& file) {
+                                     ExecRaw(file,
+                                             "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); "
+                                             "DROP TABLE scrap;");
+                                     std::string bytes = ReadBytes(file);
+                                     bytes.replace(36, 4, std::string(4, '\0'));
+                                     WriteBytes(file, bytes);
+                                   },
+                                   "freelist"}),
+    [](const testing::TestParamInfo<ReadableDamage>& info) { return std::string(info.param.name); });
+
+// A table read in part: the rows before and after a damaged page are kept.
+TEST(SqliteStoreSalvagePartTest, KeepsTheRowsOnEitherSideOfADamagedPage) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  constexpr int kKeys = 600;
+  {
+    SqliteStore store(file);
+    for (int i = 0; i < kKeys; ++i) store.SetInt("level-" + std::to_string(i) + std::string(30, 'x'), i);
+  }
+  // The pages holding a key from the middle, scribbled over: its table
+  // leaf and its index leaf.
+  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
+  const std::string middle = "level-300" + std::string(30, 'x');
+  std::string bytes = ReadBytes(file);
+  for (size_t at = bytes.find(middle); at != std::string::npos; at = bytes.find(middle, at + 1)) {
+    const size_t pageStart = at / pageSize * pageSize;
+    ASSERT_GT(pageStart, 0u);
+    for (size_t i = pageStart; i < pageStart + pageSize; ++i) bytes[i] = static_cast<char>(0xA5);
+  }
+  WriteBytes(file, bytes);
+
+  SqliteStore store(file);
+  int kept = 0;
+  for (int i = 0; i < kKeys; ++i) kept += store.GetInt("level-" + std::to_string(i) + std::string(30, 'x'), -1) == i;
+  EXPECT_EQ(store.GetInt("level-0" + std::string(30, 'x'), -1), 0);
+  EXPECT_EQ(store.GetInt("level-" + std::to_string(kKeys - 1) + std::string(30, 'x'), -1), kKeys - 1);
+  EXPECT_FALSE(store.HasKey(middle));
+  EXPECT_GT(kept, kKeys * 3 / 4) << "only one page of rows is lost";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "(the rest could not)"));
+}
 
 fs::path Companion(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
 

@@ -21,7 +21,7 @@ constexpr int32_t kSaveVersion = 1;
 struct SaveFileGuard {
   enum class Kind { None, Link, Newer };
   Kind kind = Kind::None;
-  std::string reason;  // for the log, when kind is not None
+  std::string reason;   // for the log, when kind is not None
   int32_t version = 0;  // the file's user_version, for Newer
 };
 SaveFileGuard CheckSaveFile(const std::filesystem::path& file);

@@ -41,8 +41,8 @@ bool Scan(sqlite3* db, const char* sql, sqlite3_int64 after, std::vector<Row>& r
     }
     const auto* key = static_cast<const char*>(sqlite3_column_blob(statement, 1));
     const int size = sqlite3_column_bytes(statement, 1);
-    rows.push_back({sqlite3_column_int64(statement, 0), std::string(key != nullptr ? key : "", static_cast<size_t>(size)),
-                    static_cast<int>(value)});
+    rows.push_back({sqlite3_column_int64(statement, 0),
+                    std::string(key != nullptr ? key : "", static_cast<size_t>(size)), static_cast<int>(value)});
   }
   sqlite3_finalize(statement);
   return rc == SQLITE_DONE;

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -23,15 +25,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/EventOutbox.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFileGuard.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreService.h"
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #define POURFALL_HAS_FORK 1
+#endif
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
 #endif
 
 namespace engine {
@@ -900,6 +909,129 @@ TEST(SqliteStoreSalvagePartTest, KeepsTheRowsOnEitherSideOfADamagedPage) {
 
 fs::path Companion(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
 
+// ---- Saves the game must leave as they are ----
+
+// A later game may change its tables; this one reads what it can and writes
+// nothing, even when SQLite cannot read the file at all.
+TEST(SqliteStoreNewerSaveTest, IsNeverWrittenAndSaysSo) {
+  struct Case {
+    const char* name;
+    bool readable;
+  };
+  for (const Case c : {Case{"readable", true}, Case{"unreadable", false}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    TempDir dir;
+    const fs::path file = StorePath(dir.path());
+    WritePlayerSave(file);
+    ExecRaw(file, "PRAGMA user_version = 2");
+    if (!c.readable) FlipByte(file, 47, 0x10);
+    const std::string before = ReadBytes(file);
+    log.Clear();
+    {
+      SqliteStore store(file);
+      EXPECT_FALSE(store.persistent());
+      EXPECT_EQ(store.GetInt("LevelsFinishedKey", -1), c.readable ? 18 : -1);
+      store.SetInt("LevelsFinishedKey", 19);
+      store.FrameEnded();
+      store.SceneLoaded();
+      EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 19) << "kept in memory";
+    }
+    EXPECT_TRUE(HasBytes(file, before));
+    EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+    EXPECT_TRUE(log.Contains(c.readable ? LogLevel::Warning : LogLevel::Error,
+                             "a newer version of the game (save version 2; this one writes version 1)"));
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1);
+  }
+}
+
+TEST(SqliteStoreVersionTest, ASaveFromBeforeTheStampIsOursAndGetsIt) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  WritePlayerSave(file);
+  ExecRaw(file, "PRAGMA application_id = 0; PRAGMA user_version = 0");
+  { SqliteStore store(file); }
+  EXPECT_EQ(QueryRaw(file, "PRAGMA application_id"), std::to_string(kSaveApplicationId));
+  EXPECT_EQ(QueryRaw(file, "PRAGMA user_version"), std::to_string(kSaveVersion));
+  SqliteStore store(file);
+  EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 18);
+  EXPECT_EQ(log.entries().size(), 0u);
+}
+
+struct LinkedSave {
+  const char* name;
+  // Leaves a link at the save or a companion, into `outside`.
+  std::function<void(const fs::path& file, const fs::path& outside)> make;
+};
+
+void PrintTo(const LinkedSave& c, std::ostream* os) { *os << c.name; }
+
+class SqliteStoreLinkTest : public testing::TestWithParam<LinkedSave> {};
+
+// Whatever a link points at (a save elsewhere, nothing yet), the game plays
+// in memory and nothing changes there.
+TEST_P(SqliteStoreLinkTest, IsNotOpenedAndNothingIsWrittenThroughIt) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path() / "data");
+  const fs::path outside = dir.path() / "elsewhere";
+  fs::create_directories(file.parent_path());
+  fs::create_directories(outside);
+  WritePlayerSave(outside / "target.db");
+  GetParam().make(file, outside);
+  auto snapshot = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      files[entry.path().filename().string()] = entry.is_symlink() ? "link" : ReadBytes(entry.path());
+    }
+    return files;
+  };
+  const auto outsideBefore = snapshot(outside);
+  const auto dataBefore = snapshot(file.parent_path());
+  log.Clear();
+  {
+    SqliteStore store(file);
+    EventOutbox outbox(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(outbox.persistent());
+    EXPECT_FALSE(store.HasKey("LevelsFinishedKey"));
+    store.SetInt("LevelsFinishedKey", 1);
+    store.AddInt("totalplayercurrency", 5);
+    outbox.Append(0, "game_started", "{}");
+    store.FrameEnded();
+    store.SceneLoaded();
+    EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 1);
+  }
+  EXPECT_EQ(snapshot(outside), outsideBefore);
+  EXPECT_EQ(snapshot(file.parent_path()), dataBefore);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is a symbolic link"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory for this session only"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SqliteStoreLinkTest,
+                         testing::Values(LinkedSave{"SaveToASaveElsewhere",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      fs::create_symlink(outside / "target.db", file);
+                                                    }},
+                                         LinkedSave{"SaveToNothingYet",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      fs::create_symlink(outside / "new.db", file);
+                                                    }},
+                                         LinkedSave{"LogToNothingYet",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      WritePlayerSave(file);
+                                                      fs::create_symlink(outside / "log", Companion(file, "-wal"));
+                                                    }},
+                                         LinkedSave{"IndexToAFile",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      WritePlayerSave(file);
+                                                      WriteBytes(outside / "index", "someone's file");
+                                                      fs::create_symlink(outside / "index", Companion(file, "-shm"));
+                                                    }}),
+                         [](const testing::TestParamInfo<LinkedSave>& info) { return std::string(info.param.name); });
+
 TEST(SqliteStoreDamagedCompanionsTest, GarbageFileKeepsItsWalAndShmUntouched) {
   LogCapture log;
   TempDir dir;
@@ -984,6 +1116,157 @@ TEST(SqliteStoreDamagedNameTest, StampsTheTimeAndCountsPastTakenNames) {
   WriteBytes(dir.path() / "player.db.damaged-20240102-030405-2-wal", "x");
   EXPECT_EQ(DamagedFileName(file, when), dir.path() / "player.db.damaged-20240102-030405-3");
 }
+
+// ---- Writes the file refuses ----
+
+// A run of play as the store sees it: an attempt at a level pays coins on
+// some of its frames and ends with the progress raised and a scene load.
+void PlayAnAttempt(KeyValueStore& store, int attempt) {
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame % 6 == 0) store.AddInt("totalplayercurrency", 1);
+    store.FrameEnded();
+  }
+  store.RaiseInt("LevelsFinishedKey", attempt);
+  store.SetInt("taptutorialkey", 1);
+  store.SceneLoaded();
+}
+constexpr int kCoinsAnAttempt = 10;
+
+// The count of tries a message of the store gives ("after N ... tries").
+int TriesIn(const LogCapture& log) {
+  static const std::regex tries(R"(after (\d+) (refused )?tries)");
+  for (const LogEntry& entry : log.entries()) {
+    std::smatch match;
+    if (std::regex_search(entry.message, match, tries)) return std::stoi(match[1]);
+  }
+  return -1;
+}
+
+// A -shm that is a folder lets the file open and refuses every write: the
+// changes wait in memory, the refusal is said once, and the file is tried
+// less and less often.
+TEST_F(SqliteStoreTest, AFileThatRefusesEveryWriteIsTriedLessAndLessOften) {
+  WritePlayerSave(File());
+  fs::create_directory(Companion(File(), "-shm"));
+  log_.Clear();
+  constexpr int kAttempts = 20;
+  {
+    SqliteStore store(File());
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) PlayAnAttempt(store, attempt);
+    EXPECT_EQ(store.GetInt("totalplayercurrency"), 2548 + kAttempts * kCoinsAnAttempt);
+    EXPECT_EQ(store.GetInt("LevelsFinishedKey"), kAttempts);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "less and less often"));
+  }
+  // Closing says what was lost, once, with the count of tries.
+  EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+  EXPECT_GT(TriesIn(log_), 1);
+  EXPECT_LT(TriesIn(log_), kAttempts) << "fewer tries than attempts";
+}
+
+#if defined(__linux__) && defined(POURFALL_HAS_FORK)
+// Runs `body` in a child with a tmpfs of its own over each folder, in a
+// mount namespace of its own so no mount outlives the child, and returns
+// what it reports. Empty when the test may not mount (only root may).
+std::string RunWithFileSystems(const std::vector<std::pair<fs::path, size_t>>& mounts,
+                               const std::function<std::string()>& body) {
+  if (geteuid() != 0) return {};
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    bool mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    for (const auto& [dir, bytes] : mounts) {
+      const std::string size = "size=" + std::to_string(bytes);
+      mounted = mounted && mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
+    }
+    const std::string report = mounted ? body() : std::string();
+    const ssize_t written = write(pipeEnds[1], report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return report;
+}
+
+// Takes every byte the file system has left.
+void FillFileSystem(const fs::path& file) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string block(4096, 'f');
+  for (size_t size = block.size(); size > 0; size /= 2) {
+    while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+    }
+  }
+  close(fd);
+}
+
+// The same attempts on a free and on a full file system, side by side so a
+// busy machine slows both alike: on the full one each attempt costs no more
+// than on the free one (the refused changes are kept, merged, and tried
+// rarely), instead of more with each attempt.
+TEST_F(SqliteStoreTest, AFullDiskKeepsTheFrameTimeFlatAndWritesOnceThereIsRoom) {
+  const fs::path free = dir_.path() / "free";
+  const fs::path full = dir_.path() / "full";
+  fs::create_directories(free);
+  fs::create_directories(full);
+  const std::string report = RunWithFileSystems({{free, 4u << 20}, {full, 512u << 10}}, [&] {
+    LogCapture log;
+    constexpr int kAttempts = 40;
+    std::ostringstream out;
+    std::vector<double> freeMs;
+    std::vector<double> fullMs;
+    auto timed = [](const std::function<void()>& attempt) {
+      const auto start = std::chrono::steady_clock::now();
+      attempt();
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    {
+      WritePlayerSave(StorePath(free));
+      WritePlayerSave(StorePath(full));
+      SqliteStore onFree(StorePath(free));
+      SqliteStore onFull(StorePath(full));
+      onFull.SceneLoaded();  // the log emptied: the next write needs new room
+      FillFileSystem(full / "filler");
+      for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        freeMs.push_back(timed([&] { PlayAnAttempt(onFree, attempt); }));
+        fullMs.push_back(timed([&] { PlayAnAttempt(onFull, attempt); }));
+      }
+      const int coins = 2548 + kAttempts * kCoinsAnAttempt;
+      out << "kept="
+          << (onFull.GetInt("totalplayercurrency") == coins && onFull.GetInt("LevelsFinishedKey") == kAttempts)
+          << " errors=" << log.Count(LogLevel::Error);
+
+      fs::remove(full / "filler");
+      for (int frame = 0; frame < SqliteStore::kMaxRetryFrames; ++frame) onFull.FrameEnded();
+      out << " written="
+          << (QueryRaw(StorePath(full), "SELECT value FROM kv WHERE key = 'totalplayercurrency'") ==
+              std::to_string(coins));
+      out << " tries=" << (TriesIn(log) > 0 && TriesIn(log) < kAttempts);
+    }
+    // The last attempts, where a queue that grows would cost the most; the
+    // median, so one preempted attempt does not decide.
+    auto lateMedian = [](std::vector<double> ms) {
+      std::vector<double> late(ms.end() - 10, ms.end());
+      std::nth_element(late.begin(), late.begin() + 5, late.end());
+      return late[5];
+    };
+    out << " flat=" << (lateMedian(fullMs) <= 2 * lateMedian(freeMs)) << " errors=" << log.Count(LogLevel::Error)
+        << "\n"
+        << "an attempt's median, last 10 of " << kAttempts << ": free " << lateMedian(freeMs) << " ms, full "
+        << lateMedian(fullMs) << " ms; first on full " << fullMs.front() << " ms";
+    return out.str();
+  });
+  if (report.empty()) GTEST_SKIP() << "mounting a small file system needs root (CI runs the tests as root)";
+  const std::string verdict = report.substr(0, report.find('\n'));
+  EXPECT_EQ(verdict, "kept=1 errors=1 written=1 tries=1 flat=1 errors=1") << report;
+  std::cout << report.substr(report.find('\n') + 1) << "\n";
+}
+#endif
 
 }  // namespace
 }  // namespace engine

@@ -60,7 +60,8 @@ class EventOutbox {
 
  private:
   bool Open(std::string& problem);
-  // A new session number, inside the caller's transaction.
+  // The run's session number: natively a new one, taken inside the caller's
+  // transaction; in a browser the page's counter's, at the first event.
   std::optional<int64_t> TakeSession();
   // The session number the file has given this run, or will give it.
   int64_t ExpectedSession() const;

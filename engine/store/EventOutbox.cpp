@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/SaveFileGuard.h"
 
 namespace engine {
 namespace {
@@ -49,9 +50,14 @@ EventOutbox::~EventOutbox() {
 }
 
 bool EventOutbox::Open(std::string& problem) {
+  // The store has said why already; the events follow its progress into memory.
+  if (const SaveFileGuard guard = CheckSaveFile(path_); guard.kind != SaveFileGuard::Kind::None) {
+    problem = guard.reason;
+    return false;
+  }
   const std::u8string name = path_.u8string();
   int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) rc = SQLITE_READONLY;
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db_, kOutsidePlayWaitMs);
@@ -81,17 +87,16 @@ bool EventOutbox::Open(std::string& problem) {
 
 bool EventOutbox::persistent() const { return db_ != nullptr; }
 
-bool EventOutbox::TakeSession() {
-  if (session_) return true;
-  if (!db_) {
-    session_ = 1;
-    return true;
-  }
-  sqlite3_busy_timeout(db_, kOutsidePlayWaitMs);  // once a run, and worth waiting for
+std::optional<int64_t> EventOutbox::TakeSession() {
   Statement insert(db_, "INSERT INTO analytics_sessions(started_ms) VALUES(NULL)");
-  if (insert.ok() && sqlite3_step(insert.s) == SQLITE_DONE) session_ = sqlite3_last_insert_rowid(db_);
-  sqlite3_busy_timeout(db_, kPlayWaitMs);
-  return session_.has_value();
+  if (!insert.ok() || sqlite3_step(insert.s) != SQLITE_DONE) return std::nullopt;
+  return sqlite3_last_insert_rowid(db_);
+}
+
+int64_t EventOutbox::ExpectedSession() const {
+  if (session_) return *session_;
+  Statement read(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'analytics_sessions'");
+  return read.ok() && sqlite3_step(read.s) == SQLITE_ROW ? sqlite3_column_int64(read.s, 0) + 1 : 1;
 }
 
 void EventOutbox::Trim(std::deque<OutboxEvent>& events) const {
@@ -99,14 +104,9 @@ void EventOutbox::Trim(std::deque<OutboxEvent>& events) const {
 }
 
 void EventOutbox::Append(int64_t timeMs, std::string name, std::string properties) {
-  if (!TakeSession()) {
-    Log::Warning("analytics: " + path_.string() +
-                 " gave no session number; events are kept in memory for this session");
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    session_ = 1;
-  }
-  OutboxEvent event{db_ ? 0 : nextMemorySeq_++, timeMs, *session_, std::move(name), std::move(properties)};
+  if (!db_ && !session_) session_ = 1;
+  // In the file, the session number comes with the first write that lands.
+  OutboxEvent event{db_ ? 0 : nextMemorySeq_++, timeMs, session_.value_or(0), std::move(name), std::move(properties)};
   pending_.push_back(std::move(event));
   if (db_) {
     Flush(kPlayWaitMs);
@@ -118,13 +118,20 @@ bool EventOutbox::Flush(int waitMs) {
   if (!db_ || pending_.empty()) return true;
   sqlite3_busy_timeout(db_, waitMs);
   int rc = Exec(db_, "BEGIN IMMEDIATE");
+  // Taken in the transaction of the run's first events, so a locked file
+  // holds it back with them instead of stalling play for it.
+  std::optional<int64_t> session = session_;
+  if (rc == SQLITE_OK && !session) {
+    session = TakeSession();
+    if (!session) rc = SQLITE_ERROR;
+  }
   {
     Statement insert(db_, "INSERT INTO analytics_outbox(time_ms, session, name, properties) VALUES(?1, ?2, ?3, ?4)");
     if (!insert.ok()) rc = SQLITE_ERROR;
     for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); ++i) {
       const OutboxEvent& e = pending_[i];
       sqlite3_bind_int64(insert.s, 1, e.timeMs);
-      sqlite3_bind_int64(insert.s, 2, e.session);
+      sqlite3_bind_int64(insert.s, 2, *session);
       sqlite3_bind_text(insert.s, 3, e.name.c_str(), static_cast<int>(e.name.size()), SQLITE_TRANSIENT);
       sqlite3_bind_text(insert.s, 4, e.properties.c_str(), static_cast<int>(e.properties.size()), SQLITE_TRANSIENT);
       rc = sqlite3_step(insert.s) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
@@ -143,6 +150,7 @@ bool EventOutbox::Flush(int waitMs) {
   if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
   sqlite3_busy_timeout(db_, kPlayWaitMs);
   if (rc != SQLITE_OK) return false;
+  session_ = session;
   pending_.clear();
   return true;
 }
@@ -157,8 +165,12 @@ std::vector<OutboxEvent> EventOutbox::Events() const {
     }
   }
   int64_t seq = all.empty() ? 0 : all.back().seq;
+  const int64_t session = db_ && !pending_.empty() ? ExpectedSession() : 0;
   for (OutboxEvent e : pending_) {
-    if (db_) e.seq = ++seq;  // where the file will put it
+    if (db_) {  // where the file will put it
+      e.seq = ++seq;
+      e.session = session;
+    }
     all.push_back(std::move(e));
   }
   Trim(all);

@@ -28,12 +28,14 @@ struct OutboxEvent {
 // their own (analytics_outbox) beside the key-value store, which is opened
 // and checked first. Past `limit` events the oldest are dropped, so the file
 // never grows without end. A session number is taken from the file
-// (analytics_sessions, never reused) the first time an event is appended.
+// (analytics_sessions, never reused) with the first events written.
 //
-// Like the store it never fails on file trouble: a file it cannot write keeps
+// Like the store it never fails on file trouble: a file it cannot write, or
+// one the store leaves alone (a link, a newer save: SaveFileGuard.h), keeps
 // the events in memory for the session (persistent() is false); a write held
-// back by another program's lock is tried again with the next event and at
-// close. An empty path keeps everything in memory.
+// back by another program's lock, the session number's too, waits at most
+// 10 ms and is tried again with the next event and at close. An empty path
+// keeps everything in memory.
 //
 // In a browser `file` names the page's database instead (IndexedDB, with the
 // counters for sessions and seq in local storage); see EventOutboxInBrowser.cpp.
@@ -58,7 +60,11 @@ class EventOutbox {
 
  private:
   bool Open(std::string& problem);
-  bool TakeSession();
+  // The run's session number: natively a new one, taken inside the caller's
+  // transaction; in a browser the page's counter's, at the first event.
+  std::optional<int64_t> TakeSession();
+  // The session number the file has given this run, or will give it.
+  int64_t ExpectedSession() const;
   bool Flush(int waitMs);
   void Trim(std::deque<OutboxEvent>& events) const;
 

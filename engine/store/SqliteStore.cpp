@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/SaveFileGuard.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,6 +39,25 @@ bool IsBusy(int rc) {
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The first read of a file loads its schema: a plain error there ("unsupported
+// file format", a schema SQLite cannot parse) means SQLite cannot read it.
+bool IsUnreadable(int rc) { return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR || (rc & 0xff) == SQLITE_FORMAT; }
+
+// Where SQLite refuses a file it opens in part, what its table still holds;
+// failing that, what a copy with a readable header holds.
+SalvagedValues Salvage(sqlite3* db, const fs::path& file) {
+  SalvagedValues salvaged;
+  if (db != nullptr) salvaged = SalvageValues(db);
+  if (salvaged.values.empty() && !salvaged.complete) salvaged = SalvageFileImage(file);
+  return salvaged;
+}
+
+std::string Kept(const SalvagedValues& salvaged) {
+  if (salvaged.values.empty()) return "nothing in it could be read";
+  return "kept the " + std::to_string(salvaged.values.size()) + " value(s) that could still be read" +
+         (salvaged.complete ? "" : " (the rest could not)");
 }
 
 // Runs a statement to the end, collecting the first column of each row.
@@ -126,6 +147,21 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& problem) {
   return !ec;
 }
 
+// Marks the file as our save of this version (SaveFileGuard.h), writing
+// only when it says otherwise.
+int StampVersion(sqlite3* db) {
+  std::vector<std::string> id;
+  std::vector<std::string> version;
+  int rc = Exec(db, "PRAGMA application_id", &id);
+  if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA user_version", &version);
+  if (rc != SQLITE_OK) return rc;
+  const std::string wantedId = std::to_string(kSaveApplicationId);
+  const std::string wantedVersion = std::to_string(kSaveVersion);
+  if (id.size() == 1 && id[0] == wantedId && version.size() == 1 && version[0] == wantedVersion) return SQLITE_OK;
+  const std::string stamp = "PRAGMA application_id=" + wantedId + "; PRAGMA user_version=" + wantedVersion;
+  return sqlite3_exec(db, stamp.c_str(), nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 fs::path DamagedFileName(const fs::path& file, const std::tm& when) {
@@ -141,20 +177,32 @@ fs::path DamagedFileName(const fs::path& file, const std::tm& when) {
 }
 
 SqliteStore::SqliteStore(fs::path file) : path_(std::move(file)) {
+  const SaveFileGuard guard = CheckSaveFile(path_);
   std::string problem;
-  Opened opened = OpenFile(Access::ReadWrite, problem);
-  if (opened == Opened::NotWritable) opened = OpenReadOnly(problem);
-  if (opened == Opened::Damaged) {
-    fs::path aside;
-    std::string moveProblem;
-    if (MoveAside(path_, aside, moveProblem)) {
-      Log::Warning("store: " + path_.string() + " is damaged (" + problem + "); moved it to " + aside.string() +
-                   " and started a new one");
-      opened = OpenFile(Access::ReadWrite, problem);
+  if (guard.kind == SaveFileGuard::Kind::Link) {
+    Log::Error("store: cannot use " + path_.string() + " (" + guard.reason +
+               "); progress is kept in memory for this session only");
+    return;
+  }
+  if (guard.kind == SaveFileGuard::Kind::Newer) {
+    if (OpenReadOnly(problem) == Opened::Ok) {
+      Log::Warning("store: " + path_.string() + " is left as it is: " + guard.reason +
+                   "; progress is read from it, and changes are kept in memory for this session only");
     } else {
-      problem += "; could not move it aside: " + moveProblem;
-      opened = Opened::Failed;
+      Close();
+      readOnly_ = false;
+      Log::Error("store: " + path_.string() + " is left as it is: " + guard.reason + ", and it cannot be read here (" +
+                 problem + "); progress is kept in memory for this session only");
     }
+    return;
+  }
+
+  SalvagedValues salvaged;
+  Opened opened = OpenFile(Access::ReadWrite, problem, &salvaged);
+  if (opened == Opened::NotWritable) opened = OpenReadOnly(problem, &salvaged);
+  if (opened == Opened::Damaged) {
+    Replace(problem, std::move(salvaged));
+    return;
   }
   if (opened != Opened::Ok) {
     Log::Error("store: cannot use " + path_.string() + " (" + problem +
@@ -167,10 +215,33 @@ SqliteStore::SqliteStore(fs::path file) : path_(std::move(file)) {
 
 SqliteStore::~SqliteStore() { Close(); }
 
+void SqliteStore::Replace(const std::string& damage, SalvagedValues salvaged) {
+  // Held as changes waiting for the file: in memory at once, written with
+  // the new file's first flush, and kept for the session if it never opens.
+  for (auto& [key, value] : salvaged.values) pending_[key] = {true, value, {}};
+  fs::path aside;
+  std::string problem;
+  if (!MoveAside(path_, aside, problem)) {
+    Log::Error("store: " + path_.string() + " is damaged (" + damage + ") and could not be moved aside (" + problem +
+               "); " + Kept(salvaged) + ", and progress is kept in memory for this session only");
+    return;
+  }
+  Log::Warning("store: " + path_.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
+               " and started a new one: " + Kept(salvaged));
+  const Opened opened = OpenFile(Access::ReadWrite, problem);
+  if (opened != Opened::Ok) {
+    Log::Error("store: cannot use " + path_.string() + " (" + problem +
+               "); progress is kept in memory for this session only");
+  } else if (!Flush(kOutsidePlayWaitMs)) {
+    Refused("the values kept from " + aside.string(), "save");
+  }
+}
+
 void SqliteStore::Close() {
   if (db_ != nullptr && !readOnly_ && (wipePending_ || !pending_.empty()) && !Flush(kOutsidePlayWaitMs)) {
-    Log::Error("store: " + std::to_string(pending_.size()) + " change(s) could not be written to " + path_.string() +
-               " (" + lastProblem_ + ") and are lost");
+    Log::Error("store: " + std::to_string(pending_.size()) + " key(s) of changes could not be written to " +
+               path_.string() + " (" + lastProblem_ + ") and are lost" +
+               (refusals_ > 0 ? ", after " + std::to_string(refusals_ + 1) + " tries" : std::string()));
   }
   for (sqlite3_stmt** statement :
        {&get_, &set_, &add_, &raise_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
@@ -181,22 +252,22 @@ void SqliteStore::Close() {
   db_ = nullptr;
 }
 
-SqliteStore::Opened SqliteStore::OpenReadOnly(std::string& problem) {
-  Opened opened = OpenFile(Access::ReadOnly, problem);
+SqliteStore::Opened SqliteStore::OpenReadOnly(std::string& problem, SalvagedValues* salvage) {
+  Opened opened = OpenFile(Access::ReadOnly, problem, salvage);
   // In a folder it cannot write, SQLite cannot make the -shm file it shares
   // the log through, and can then only read the file as unchanging: exact
   // when no log holds later writes (the last session closed cleanly).
   std::error_code ec;
   const fs::path log = WithSuffix(path_, "-wal");
   if (opened == Opened::NotWritable && (!Exists(log) || fs::file_size(log, ec) == 0)) {
-    opened = OpenFile(Access::Immutable, problem);
+    opened = OpenFile(Access::Immutable, problem, salvage);
   }
   if (opened == Opened::NotWritable) opened = Opened::Failed;
   readOnly_ = opened == Opened::Ok;
   return opened;
 }
 
-SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem) {
+SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem, SalvagedValues* salvage) {
   std::error_code ec;
   if (access == Access::ReadWrite && path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   if (ec) {
@@ -206,31 +277,36 @@ SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem) {
 
   if (!HasDatabaseHeader(path_)) {
     problem = "not a database file";
+    if (salvage != nullptr) *salvage = SalvageFileImage(path_);
     return Opened::Damaged;
   }
 
   const bool writing = access == Access::ReadWrite;
-  auto fail = [&](int rc) {
-    problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  auto damaged = [&] {
+    if (salvage != nullptr) *salvage = Salvage(db_, path_);
     Close();
-    if (IsDamage(rc)) return Opened::Damaged;
+    return Opened::Damaged;
+  };
+  auto fail = [&](int rc, bool firstRead = false) {
+    problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (firstRead ? IsUnreadable(rc) : IsDamage(rc)) return damaged();
+    Close();
     const bool cannotWrite = (rc & 0xff) == SQLITE_READONLY || (!writing && (rc & 0xff) == SQLITE_CANTOPEN);
     return cannotWrite && Exists(path_) ? Opened::NotWritable : Opened::Failed;
   };
   auto unusable = [&](std::string why) {
     problem = std::move(why);
-    Close();
-    return Opened::Damaged;
+    return damaged();
   };
 
   int rc = SQLITE_OK;
   if (writing) {
     const std::u8string name = path_.u8string();
-    rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                         nullptr);
+    rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db_,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   } else {
     const std::string uri = FileUri(path_, access == Access::ReadOnly ? "mode=ro" : "immutable=1");
-    rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
   }
   if (rc != SQLITE_OK) return fail(rc);
   // SQLite quietly opens a file it may not write read-only.
@@ -249,7 +325,7 @@ SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem) {
   // pages, so it costs microseconds.
   std::vector<std::string> rows;
   rc = Exec(db_, "PRAGMA integrity_check", &rows);
-  if (rc != SQLITE_OK) return fail(rc);
+  if (rc != SQLITE_OK) return fail(rc, true);
   if (rows.size() != 1 || rows[0] != "ok") {
     return unusable("integrity_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
   }
@@ -281,6 +357,7 @@ SqliteStore::Opened SqliteStore::OpenFile(Access access, std::string& problem) {
     if (rc == SQLITE_OK) {
       rc = Exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
     }
+    if (rc == SQLITE_OK) rc = StampVersion(db_);
     if (rc != SQLITE_OK) return fail(rc);
   }
 
@@ -391,15 +468,32 @@ bool SqliteStore::Flush(int waitMs) {
   pending_.clear();
   wipePending_ = false;
   logHasWrites_ = true;
+  if (refusals_ > 0) {
+    Log::Info("store: " + path_.string() + " takes writes again; the changes kept since were written, after " +
+              std::to_string(refusals_) + " refused tries");
+    refusals_ = 0;
+    framesToRetry_ = 0;
+  }
   return true;
 }
 
 void SqliteStore::WriteAfterChange(std::string_view what, const char* action) {
-  // While the file is locked, later changes join the queue without waiting
-  // again; the next try comes after the frame.
-  if (waitingForLock_ || Flush(kPlayWaitMs) || waitingForLock_ || db_ == nullptr || readOnly_) return;
-  Log::Error("store: could not " + std::string(action) + " " + std::string(what) + " in " + path_.string() + ": " +
-             lastProblem_ + "; the change is kept for this session and written once the file takes it");
+  // While the file is locked or refuses, later changes join the queue
+  // without a try of their own; the next try comes after a frame.
+  if (waitingForLock_ || refusals_ > 0 || Flush(kPlayWaitMs) || waitingForLock_ || db_ == nullptr || readOnly_) {
+    return;
+  }
+  Refused(what, action);
+}
+
+void SqliteStore::Refused(std::string_view what, const char* action) {
+  if (refusals_++ == 0) {
+    Log::Error("store: could not " + std::string(action) + " " + std::string(what) + " in " + path_.string() + ": " +
+               lastProblem_ +
+               "; changes are kept for this session and written once the file takes them (tried again less and "
+               "less often)");
+  }
+  framesToRetry_ = std::min(kMaxRetryFrames, 1 << std::min(refusals_, 16));
 }
 
 void SqliteStore::Store(std::string_view key, int value) {
@@ -412,6 +506,13 @@ void SqliteStore::Queue(std::string_view key, Step step) {
   Change& change = pending_[std::string(key)];
   if (change.replaces) {
     change.value = Apply(change.value, step.raises, step.amount);
+  } else if (!change.steps.empty() && change.steps.back().raises == step.raises) {
+    // Past 2^32 either way every 32-bit value saturates alike, so a sum held
+    // there adds as the steps would have, and never overflows.
+    constexpr int64_t kReach = int64_t{1} << 32;
+    int64_t& amount = change.steps.back().amount;
+    amount = step.raises ? std::max(amount, step.amount)
+                         : std::clamp(amount + std::clamp(step.amount, -kReach, kReach), -kReach, kReach);
   } else {
     change.steps.push_back(step);
   }
@@ -434,13 +535,15 @@ void SqliteStore::EraseAll() {
 }
 
 void SqliteStore::AfterFrame() {
+  if (pending_.empty() && !wipePending_) return;
+  if (framesToRetry_ > 0 && --framesToRetry_ > 0) return;
   // A retry only costs a try at the lock: it never waits.
-  if (!pending_.empty() || wipePending_) Flush(0);
+  if (!Flush(0) && !waitingForLock_ && db_ != nullptr && !readOnly_) Refused("the changes kept", "write");
 }
 
 void SqliteStore::AfterSceneLoad() {
   if (db_ == nullptr || readOnly_) return;
-  Flush(kPlayWaitMs);
+  if (refusals_ == 0) Flush(kPlayWaitMs);
   if (!logHasWrites_) return;
   // Folds the log into the file and empties it. Another game reading the
   // file may hold it back; the log stays bounded by its size limit anyway.

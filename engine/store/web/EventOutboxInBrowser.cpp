@@ -180,8 +180,8 @@ bool EventOutbox::persistent() const { return browserKeeps_; }
 // The session's number once a run, at its first event; without local storage
 // the session's events are kept in memory only, since numbers it cannot
 // store could be handed out again.
-bool EventOutbox::TakeSession() {
-  if (session_) return true;
+std::optional<int64_t> EventOutbox::TakeSession() {
+  if (session_) return session_;
   if (!path_.empty()) {
     const double session = pourfall_outbox_count((path_.string() + ".session").c_str());
     browserKeeps_ = session > 0;
@@ -192,7 +192,7 @@ bool EventOutbox::TakeSession() {
       Log::Warning("analytics: local storage keeps no counters; events are kept for this session only");
     session_ = 1;
   }
-  return true;
+  return session_;
 }
 
 void EventOutbox::Trim(std::deque<OutboxEvent>& events) const {

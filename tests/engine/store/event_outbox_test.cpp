@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +90,34 @@ TEST_F(EventOutboxTest, ALockedFileHoldsEventsBackUntilItIsFree) {
 
   EventOutbox reopened(file_);
   EXPECT_EQ(Names(reopened), (std::vector<std::string>{"first", "while locked", "after"}));
+}
+
+// Another program holding the lock as a run records its first event: the
+// session number waits with the event instead of stalling the frame.
+TEST_F(EventOutboxTest, TheFirstEventOfARunNeverWaitsForALock) {
+  { EventOutbox(file_).Append(0, "earlier run", "{}"); }
+  EventOutbox outbox(file_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Not a performance figure: only a guard against the seconds a lock once cost.
+  const auto start = std::chrono::steady_clock::now();
+  outbox.Append(0, "first", "{}");
+  outbox.Append(0, "second", "{}");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  const std::vector<OutboxEvent> waiting = outbox.Events();
+  ASSERT_EQ(waiting.size(), 3u);
+  EXPECT_EQ(waiting[1].session, waiting[0].session + 1) << "the number the file will give";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  outbox.Append(0, "after", "{}");
+
+  EventOutbox reopened(file_);
+  const std::vector<OutboxEvent> events = reopened.Events();
+  EXPECT_EQ(Names(reopened), (std::vector<std::string>{"earlier run", "first", "second", "after"}));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_GT(events[1].session, events[0].session);
+  EXPECT_EQ(events[1].session, events[3].session) << "one run, one session";
 }
 
 TEST_F(EventOutboxTest, AFileItCannotUseKeepsTheEventsInMemory) {

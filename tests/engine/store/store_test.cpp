@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -22,15 +25,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/EventOutbox.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFileGuard.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreService.h"
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #define POURFALL_HAS_FORK 1
+#endif
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
 #endif
 
 namespace engine {
@@ -390,8 +400,8 @@ TEST_F(SqliteStoreTest, RefusedWritesAreLoggedAndHoldForTheSession) {
   store.SetInt("fresh", 20);
   store.DeleteKey("doomed");
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "'kept'"));
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "'doomed'"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "disk is full"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1) << "said once, not once a change";
   EXPECT_EQ(store.GetInt("kept"), 10);
   EXPECT_EQ(store.GetInt("fresh"), 20);
   EXPECT_FALSE(store.HasKey("doomed"));
@@ -403,12 +413,17 @@ TEST_F(SqliteStoreTest, RefusedWritesAreLoggedAndHoldForTheSession) {
   EXPECT_EQ(store.GetInt("after"), 3);
   EXPECT_TRUE(store.persistent());
 
-  // Once the disk takes writes again they go through, still on top of the wipe.
+  // Once the disk takes writes again they go through at the next try, still
+  // on top of the wipe.
   ExecRaw(File(), "DROP TRIGGER no_insert; DROP TRIGGER no_delete;");
   store.SetInt("later", 4);
   EXPECT_EQ(store.GetInt("later"), 4);
+  for (int frame = 0; frame < SqliteStore::kMaxRetryFrames; ++frame) store.FrameEnded();
   EXPECT_FALSE(store.HasKey("kept"));
   EXPECT_EQ(QueryRaw(File(), "SELECT value FROM kv WHERE key = 'later'"), "4");
+  EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv WHERE key = 'kept'"), "0");
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "takes writes again"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
 }
 
 #ifdef POURFALL_HAS_FORK
@@ -686,37 +701,6 @@ void ScribbleOverPages(const fs::path& file) {
   WriteBytes(file, bytes);
 }
 
-// Structure intact but the header's freelist count is wrong: only
-// the check's report, not an error code, tells.
-void BreakFreelistCount(const fs::path& file) {
-  {
-    SqliteStore store(file);
-    store.SetInt("level", 9);
-  }
-  ExecRaw(file, "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); DROP TABLE scrap;");
-  std::string bytes = ReadBytes(file);
-  bytes.replace(36, 4, std::string(4, '\0'));
-  WriteBytes(file, bytes);
-}
-
-// The key index says "levem" where the table says "level": every page is
-// well formed, so only comparing the index with the table tells, and a
-// lookup through the index would read the saved value as missing.
-void FlipABitInTheKeyIndex(const fs::path& file) {
-  {
-    SqliteStore store(file);
-    store.SetInt("coins", 5);
-    store.SetInt("level", 777);
-  }
-  const int page = std::stoi(QueryRaw(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
-  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
-  std::string bytes = ReadBytes(file);
-  const size_t at = bytes.find("level", static_cast<size_t>(page - 1) * pageSize);
-  ASSERT_LT(at, static_cast<size_t>(page) * pageSize) << "the key is on the index page";
-  bytes[at + 4] = static_cast<char>(bytes[at + 4] ^ 0x01);
-  WriteBytes(file, bytes);
-}
-
 class SqliteStoreDamageTest : public testing::TestWithParam<Damage> {
  protected:
   fs::path File() const { return StorePath(dir_.path()); }
@@ -762,8 +746,6 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Damage{"ShortTextFile", [](const fs::path& file) { WriteBytes(file, "{\"level\": 9}\n"); }},
                     Damage{"TruncatedDatabase", WriteManyThenTruncate}, Damage{"ScribbledPages", ScribbleOverPages},
-                    Damage{"WrongFreelistCount", BreakFreelistCount},
-                    Damage{"IndexDisagreesWithTable", FlipABitInTheKeyIndex},
                     Damage{"KvIsAView",
                            [](const fs::path& file) {
                              ExecRaw(file, "CREATE TABLE t(key, value); CREATE VIEW kv AS SELECT key, value FROM t;");
@@ -776,7 +758,279 @@ INSTANTIATE_TEST_SUITE_P(
                            }}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// ---- Damaged files whose values can still be read ----
+
+// A player's save some way into the game: 2,548 coins, 18 levels, settings
+// and tutorials seen, written as the game writes them, beside its events.
+const std::map<std::string, int>& PlayerValues() {
+  static const std::map<std::string, int> values = {
+      {"totalplayercurrency", 2548},   {"LevelsFinishedKey", 18}, {"musicsettingkey", 1},   {"hapticsettingkey", 0},
+      {"diagonalbombdirectionkey", 1}, {"bombtutorialkey", 1},    {"taptutorialkey", 1},    {"eggstutorialkey", 1},
+      {"safetutorialkey", 1},          {"gifttutorialkey", 1},    {"cameratutorialkey", 1}, {"jartutorialkey", 1},
+      {"AnalyticsConsent", 1},         {"AdConsent", 0},
+  };
+  return values;
+}
+
+void WritePlayerSave(const fs::path& file) {
+  SqliteStore store(file);
+  for (const auto& [key, value] : PlayerValues()) {
+    if (key == "totalplayercurrency") {
+      for (int paid = 0; paid < value; paid += 100) store.AddInt(key, std::min(100, value - paid));
+    } else if (key == "LevelsFinishedKey") {
+      for (int level = 1; level <= value; ++level) store.RaiseInt(key, level);
+    } else {
+      store.SetInt(key, value);
+    }
+  }
+  ExecRaw(file,
+          "CREATE TABLE analytics_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, time_ms, session, name, properties);"
+          "INSERT INTO analytics_outbox(time_ms, session, name, properties) VALUES(1, 1, 'game_started', '{}');");
+}
+
+void FlipByte(const fs::path& file, size_t at, unsigned char mask) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_LT(at, bytes.size());
+  bytes[at] = static_cast<char>(bytes[at] ^ mask);
+  WriteBytes(file, bytes);
+}
+
+// Bit 3 of a key's first letter on the key index page ("taptutorialkey" reads
+// "\\aptutorialkey" there): every page is well formed, so only comparing the
+// index with the table tells ("row N missing from index"), and a lookup
+// through the index reads the saved value as missing.
+void FlipABitInTheKeyIndex(const fs::path& file) {
+  const int page = std::stoi(QueryRaw(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'"));
+  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
+  const size_t at = ReadBytes(file).find("taptutorialkey", static_cast<size_t>(page - 1) * pageSize);
+  ASSERT_LT(at, static_cast<size_t>(page) * pageSize) << "the key is on the index page";
+  FlipByte(file, at, 0x08);
+}
+
+struct ReadableDamage {
+  const char* name;
+  std::function<void(const fs::path& file)> make;  // damages the player's save at `file`
+  const char* problem;                             // as the log names it
+};
+
+void PrintTo(const ReadableDamage& c, std::ostream* os) { *os << c.name; }
+
+class SqliteStoreSalvageTest : public testing::TestWithParam<ReadableDamage> {
+ protected:
+  fs::path File() const { return StorePath(dir_.path()); }
+
+  LogCapture log_;
+  TempDir dir_;
+};
+
+TEST_P(SqliteStoreSalvageTest, KeepsEveryValueThatStillReadsInANewSave) {
+  WritePlayerSave(File());
+  GetParam().make(File());
+  const std::string oldBytes = ReadBytes(File());
+  log_.Clear();
+  {
+    SqliteStore store(File());
+    EXPECT_TRUE(store.persistent());
+    for (const auto& [key, value] : PlayerValues()) EXPECT_EQ(store.GetInt(key, -1), value) << key;
+    store.AddInt("totalplayercurrency", 2);
+  }
+
+  const auto copies = DamagedCopies(dir_.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(HasBytes(copies[0], oldBytes)) << "the damaged file is kept as it was";
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, GetParam().problem));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, copies[0].string()));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "kept the 14 value(s) that could still be read"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+  // The new save holds them, is healthy, and is not moved again.
+  log_.Clear();
+  SqliteStore store(File());
+  EXPECT_EQ(store.GetInt("totalplayercurrency"), 2550);
+  EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 18);
+  EXPECT_EQ(QueryRaw(File(), "SELECT count(*) FROM kv"), "14");
+  EXPECT_EQ(DamagedCopies(dir_.path()).size(), 1u);
+  EXPECT_EQ(log_.entries().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteStoreSalvageTest,
+    testing::Values(ReadableDamage{"KeyIndexBit", FlipABitInTheKeyIndex, "missing from index sqlite_autoindex_kv_1"},
+                    // The schema format number: SQLite refuses the whole file.
+                    ReadableDamage{"HeaderFormatByte", [](const fs::path& file) { FlipByte(file, 47, 0x10); },
+                                   "unsupported file format"},
+                    ReadableDamage{"HeaderName", [](const fs::path& file) { FlipByte(file, 3, 0x20); },
+                                   "not a database file"},
+                    // Structure intact but the header's freelist count is wrong:
+                    // only the check's report, not an error code, tells.
+                    ReadableDamage{"WrongFreelistCount",
+                                   [](const fs::path& file) {
+                                     ExecRaw(file,
+                                             "CREATE TABLE scrap(x); INSERT INTO scrap VALUES(randomblob(20000)); "
+                                             "DROP TABLE scrap;");
+                                     std::string bytes = ReadBytes(file);
+                                     bytes.replace(36, 4, std::string(4, '\0'));
+                                     WriteBytes(file, bytes);
+                                   },
+                                   "freelist"}),
+    [](const testing::TestParamInfo<ReadableDamage>& info) { return std::string(info.param.name); });
+
+// A table read in part: the rows before and after a damaged page are kept.
+TEST(SqliteStoreSalvagePartTest, KeepsTheRowsOnEitherSideOfADamagedPage) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  constexpr int kKeys = 600;
+  {
+    SqliteStore store(file);
+    for (int i = 0; i < kKeys; ++i) store.SetInt("level-" + std::to_string(i) + std::string(30, 'x'), i);
+  }
+  // The pages holding a key from the middle, scribbled over: its table
+  // leaf and its index leaf.
+  const size_t pageSize = std::stoul(QueryRaw(file, "PRAGMA page_size"));
+  const std::string middle = "level-300" + std::string(30, 'x');
+  std::string bytes = ReadBytes(file);
+  for (size_t at = bytes.find(middle); at != std::string::npos; at = bytes.find(middle, at + 1)) {
+    const size_t pageStart = at / pageSize * pageSize;
+    ASSERT_GT(pageStart, 0u);
+    for (size_t i = pageStart; i < pageStart + pageSize; ++i) bytes[i] = static_cast<char>(0xA5);
+  }
+  WriteBytes(file, bytes);
+
+  SqliteStore store(file);
+  int kept = 0;
+  for (int i = 0; i < kKeys; ++i) kept += store.GetInt("level-" + std::to_string(i) + std::string(30, 'x'), -1) == i;
+  EXPECT_EQ(store.GetInt("level-0" + std::string(30, 'x'), -1), 0);
+  EXPECT_EQ(store.GetInt("level-" + std::to_string(kKeys - 1) + std::string(30, 'x'), -1), kKeys - 1);
+  EXPECT_FALSE(store.HasKey(middle));
+  EXPECT_GT(kept, kKeys * 3 / 4) << "only one page of rows is lost";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "(the rest could not)"));
+}
+
 fs::path Companion(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
+
+// ---- Saves the game must leave as they are ----
+
+// A later game may change its tables; this one reads what it can and writes
+// nothing, even when SQLite cannot read the file at all.
+TEST(SqliteStoreNewerSaveTest, IsNeverWrittenAndSaysSo) {
+  struct Case {
+    const char* name;
+    bool readable;
+  };
+  for (const Case c : {Case{"readable", true}, Case{"unreadable", false}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    TempDir dir;
+    const fs::path file = StorePath(dir.path());
+    WritePlayerSave(file);
+    ExecRaw(file, "PRAGMA user_version = 2");
+    if (!c.readable) FlipByte(file, 47, 0x10);
+    const std::string before = ReadBytes(file);
+    log.Clear();
+    {
+      SqliteStore store(file);
+      EXPECT_FALSE(store.persistent());
+      EXPECT_EQ(store.GetInt("LevelsFinishedKey", -1), c.readable ? 18 : -1);
+      store.SetInt("LevelsFinishedKey", 19);
+      store.FrameEnded();
+      store.SceneLoaded();
+      EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 19) << "kept in memory";
+    }
+    EXPECT_TRUE(HasBytes(file, before));
+    EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+    EXPECT_TRUE(log.Contains(c.readable ? LogLevel::Warning : LogLevel::Error,
+                             "a newer version of the game (save version 2; this one writes version 1)"));
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1);
+  }
+}
+
+TEST(SqliteStoreVersionTest, ASaveFromBeforeTheStampIsOursAndGetsIt) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path());
+  WritePlayerSave(file);
+  ExecRaw(file, "PRAGMA application_id = 0; PRAGMA user_version = 0");
+  { SqliteStore store(file); }
+  EXPECT_EQ(QueryRaw(file, "PRAGMA application_id"), std::to_string(kSaveApplicationId));
+  EXPECT_EQ(QueryRaw(file, "PRAGMA user_version"), std::to_string(kSaveVersion));
+  SqliteStore store(file);
+  EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 18);
+  EXPECT_EQ(log.entries().size(), 0u);
+}
+
+struct LinkedSave {
+  const char* name;
+  // Leaves a link at the save or a companion, into `outside`.
+  std::function<void(const fs::path& file, const fs::path& outside)> make;
+};
+
+void PrintTo(const LinkedSave& c, std::ostream* os) { *os << c.name; }
+
+class SqliteStoreLinkTest : public testing::TestWithParam<LinkedSave> {};
+
+// Whatever a link points at (a save elsewhere, nothing yet), the game plays
+// in memory and nothing changes there.
+TEST_P(SqliteStoreLinkTest, IsNotOpenedAndNothingIsWrittenThroughIt) {
+  LogCapture log;
+  TempDir dir;
+  const fs::path file = StorePath(dir.path() / "data");
+  const fs::path outside = dir.path() / "elsewhere";
+  fs::create_directories(file.parent_path());
+  fs::create_directories(outside);
+  WritePlayerSave(outside / "target.db");
+  GetParam().make(file, outside);
+  auto snapshot = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      files[entry.path().filename().string()] = entry.is_symlink() ? "link" : ReadBytes(entry.path());
+    }
+    return files;
+  };
+  const auto outsideBefore = snapshot(outside);
+  const auto dataBefore = snapshot(file.parent_path());
+  log.Clear();
+  {
+    SqliteStore store(file);
+    EventOutbox outbox(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(outbox.persistent());
+    EXPECT_FALSE(store.HasKey("LevelsFinishedKey"));
+    store.SetInt("LevelsFinishedKey", 1);
+    store.AddInt("totalplayercurrency", 5);
+    outbox.Append(0, "game_started", "{}");
+    store.FrameEnded();
+    store.SceneLoaded();
+    EXPECT_EQ(store.GetInt("LevelsFinishedKey"), 1);
+  }
+  EXPECT_EQ(snapshot(outside), outsideBefore);
+  EXPECT_EQ(snapshot(file.parent_path()), dataBefore);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is a symbolic link"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory for this session only"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SqliteStoreLinkTest,
+                         testing::Values(LinkedSave{"SaveToASaveElsewhere",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      fs::create_symlink(outside / "target.db", file);
+                                                    }},
+                                         LinkedSave{"SaveToNothingYet",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      fs::create_symlink(outside / "new.db", file);
+                                                    }},
+                                         LinkedSave{"LogToNothingYet",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      WritePlayerSave(file);
+                                                      fs::create_symlink(outside / "log", Companion(file, "-wal"));
+                                                    }},
+                                         LinkedSave{"IndexToAFile",
+                                                    [](const fs::path& file, const fs::path& outside) {
+                                                      WritePlayerSave(file);
+                                                      WriteBytes(outside / "index", "someone's file");
+                                                      fs::create_symlink(outside / "index", Companion(file, "-shm"));
+                                                    }}),
+                         [](const testing::TestParamInfo<LinkedSave>& info) { return std::string(info.param.name); });
 
 TEST(SqliteStoreDamagedCompanionsTest, GarbageFileKeepsItsWalAndShmUntouched) {
   LogCapture log;
@@ -862,6 +1116,157 @@ TEST(SqliteStoreDamagedNameTest, StampsTheTimeAndCountsPastTakenNames) {
   WriteBytes(dir.path() / "player.db.damaged-20240102-030405-2-wal", "x");
   EXPECT_EQ(DamagedFileName(file, when), dir.path() / "player.db.damaged-20240102-030405-3");
 }
+
+// ---- Writes the file refuses ----
+
+// A run of play as the store sees it: an attempt at a level pays coins on
+// some of its frames and ends with the progress raised and a scene load.
+void PlayAnAttempt(KeyValueStore& store, int attempt) {
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame % 6 == 0) store.AddInt("totalplayercurrency", 1);
+    store.FrameEnded();
+  }
+  store.RaiseInt("LevelsFinishedKey", attempt);
+  store.SetInt("taptutorialkey", 1);
+  store.SceneLoaded();
+}
+constexpr int kCoinsAnAttempt = 10;
+
+// The count of tries a message of the store gives ("after N ... tries").
+int TriesIn(const LogCapture& log) {
+  static const std::regex tries(R"(after (\d+) (refused )?tries)");
+  for (const LogEntry& entry : log.entries()) {
+    std::smatch match;
+    if (std::regex_search(entry.message, match, tries)) return std::stoi(match[1]);
+  }
+  return -1;
+}
+
+// A -shm that is a folder lets the file open and refuses every write: the
+// changes wait in memory, the refusal is said once, and the file is tried
+// less and less often.
+TEST_F(SqliteStoreTest, AFileThatRefusesEveryWriteIsTriedLessAndLessOften) {
+  WritePlayerSave(File());
+  fs::create_directory(Companion(File(), "-shm"));
+  log_.Clear();
+  constexpr int kAttempts = 20;
+  {
+    SqliteStore store(File());
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) PlayAnAttempt(store, attempt);
+    EXPECT_EQ(store.GetInt("totalplayercurrency"), 2548 + kAttempts * kCoinsAnAttempt);
+    EXPECT_EQ(store.GetInt("LevelsFinishedKey"), kAttempts);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "less and less often"));
+  }
+  // Closing says what was lost, once, with the count of tries.
+  EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+  EXPECT_GT(TriesIn(log_), 1);
+  EXPECT_LT(TriesIn(log_), kAttempts) << "fewer tries than attempts";
+}
+
+#if defined(__linux__) && defined(POURFALL_HAS_FORK)
+// Runs `body` in a child with a tmpfs of its own over each folder, in a
+// mount namespace of its own so no mount outlives the child, and returns
+// what it reports. Empty when the test may not mount (only root may).
+std::string RunWithFileSystems(const std::vector<std::pair<fs::path, size_t>>& mounts,
+                               const std::function<std::string()>& body) {
+  if (geteuid() != 0) return {};
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    bool mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    for (const auto& [dir, bytes] : mounts) {
+      const std::string size = "size=" + std::to_string(bytes);
+      mounted = mounted && mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
+    }
+    const std::string report = mounted ? body() : std::string();
+    const ssize_t written = write(pipeEnds[1], report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return report;
+}
+
+// Takes every byte the file system has left.
+void FillFileSystem(const fs::path& file) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string block(4096, 'f');
+  for (size_t size = block.size(); size > 0; size /= 2) {
+    while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+    }
+  }
+  close(fd);
+}
+
+// The same attempts on a free and on a full file system, side by side so a
+// busy machine slows both alike: on the full one each attempt costs no more
+// than on the free one (the refused changes are kept, merged, and tried
+// rarely), instead of more with each attempt.
+TEST_F(SqliteStoreTest, AFullDiskKeepsTheFrameTimeFlatAndWritesOnceThereIsRoom) {
+  const fs::path free = dir_.path() / "free";
+  const fs::path full = dir_.path() / "full";
+  fs::create_directories(free);
+  fs::create_directories(full);
+  const std::string report = RunWithFileSystems({{free, 4u << 20}, {full, 512u << 10}}, [&] {
+    LogCapture log;
+    constexpr int kAttempts = 40;
+    std::ostringstream out;
+    std::vector<double> freeMs;
+    std::vector<double> fullMs;
+    auto timed = [](const std::function<void()>& attempt) {
+      const auto start = std::chrono::steady_clock::now();
+      attempt();
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    {
+      WritePlayerSave(StorePath(free));
+      WritePlayerSave(StorePath(full));
+      SqliteStore onFree(StorePath(free));
+      SqliteStore onFull(StorePath(full));
+      onFull.SceneLoaded();  // the log emptied: the next write needs new room
+      FillFileSystem(full / "filler");
+      for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        freeMs.push_back(timed([&] { PlayAnAttempt(onFree, attempt); }));
+        fullMs.push_back(timed([&] { PlayAnAttempt(onFull, attempt); }));
+      }
+      const int coins = 2548 + kAttempts * kCoinsAnAttempt;
+      out << "kept="
+          << (onFull.GetInt("totalplayercurrency") == coins && onFull.GetInt("LevelsFinishedKey") == kAttempts)
+          << " errors=" << log.Count(LogLevel::Error);
+
+      fs::remove(full / "filler");
+      for (int frame = 0; frame < SqliteStore::kMaxRetryFrames; ++frame) onFull.FrameEnded();
+      out << " written="
+          << (QueryRaw(StorePath(full), "SELECT value FROM kv WHERE key = 'totalplayercurrency'") ==
+              std::to_string(coins));
+      out << " tries=" << (TriesIn(log) > 0 && TriesIn(log) < kAttempts);
+    }
+    // The last attempts, where a queue that grows would cost the most; the
+    // median, so one preempted attempt does not decide.
+    auto lateMedian = [](std::vector<double> ms) {
+      std::vector<double> late(ms.end() - 10, ms.end());
+      std::nth_element(late.begin(), late.begin() + 5, late.end());
+      return late[5];
+    };
+    out << " flat=" << (lateMedian(fullMs) <= 2 * lateMedian(freeMs)) << " errors=" << log.Count(LogLevel::Error)
+        << "\n"
+        << "an attempt's median, last 10 of " << kAttempts << ": free " << lateMedian(freeMs) << " ms, full "
+        << lateMedian(fullMs) << " ms; first on full " << fullMs.front() << " ms";
+    return out.str();
+  });
+  if (report.empty()) GTEST_SKIP() << "mounting a small file system needs root (CI runs the tests as root)";
+  const std::string verdict = report.substr(0, report.find('\n'));
+  EXPECT_EQ(verdict, "kept=1 errors=1 written=1 tries=1 flat=1 errors=1") << report;
+  std::cout << report.substr(report.find('\n') + 1) << "\n";
+}
+#endif
 
 }  // namespace
 }  // namespace engine

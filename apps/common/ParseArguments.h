@@ -2,10 +2,29 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace pourfall {
+
+// A number from `low` to `high`, checked as CLI11's range check does, with the
+// help kept to the option's own words. That check lets NaN through (every
+// comparison with it is false), so a number that is not finite is refused here
+// in the range check's words.
+inline CLI::Validator InRange(double low, double high) {
+  CLI::Range range(low, high);
+  return CLI::Validator(
+      [range, low, high](std::string& text) -> std::string {
+        std::string problem = range(text);
+        double value = 0;
+        if (problem.empty() && CLI::detail::lexical_cast(text, value) && !std::isfinite(value)) {
+          problem = "Value " + text + " not in range " + std::to_string(low) + " to " + std::to_string(high);
+        }
+        return problem;
+      },
+      "");
+}
 
 // Reads `args` (the program's name left out) into `app`'s options, the way
 // both programs answer: true with `help` set when --help was asked for;

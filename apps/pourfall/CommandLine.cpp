@@ -70,9 +70,6 @@ const CLI::Validator kConsent(
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
 
-// Range checks that keep the help to the option's own words.
-CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
-
 // The whole command line: one line per option, writing into `o` and `raw`.
 std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {
   auto app =

@@ -43,8 +43,6 @@ const CLI::Validator kShard(
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
 
-CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
-
 std::string Footer() {
   return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts "
          "K --seed X (--level-file FILE for the --level-file level).\n"

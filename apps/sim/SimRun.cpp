@@ -19,6 +19,8 @@
 #include "Statistics.h"
 #include "Workers.h"
 #include "engine/core/FileWrite.h"
+#include "util/JsonText.h"
+#include "util/MessageText.h"
 
 namespace pourfall::sim {
 
@@ -88,7 +90,13 @@ std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& err
     error = planFile.string() + ": cannot be read (is it a --shard run's --out folder?)";
     return std::nullopt;
   }
-  json j = json::parse(*planText, nullptr, false);
+  ParsedJson parsed = ParseJson(*planText);
+  if (!parsed.issues.empty()) {
+    const std::string pointer = PointerText(parsed.issues.front().at);
+    error = planFile.string() + ": " + (pointer.empty() ? "" : pointer + ": ") + parsed.issues.front().what;
+    return std::nullopt;
+  }
+  const json j = std::move(*parsed.value);
   std::optional<Plan> plan = ReadPlanJson(j, planFile.string(), error);
   if (!plan) return std::nullopt;
   f.plan = *plan;
@@ -112,8 +120,11 @@ std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& err
   std::optional<std::vector<Attempt>> attempts = ReadAttemptsCsv(*attemptsText, attemptsFile.string(), error);
   if (!attempts) return std::nullopt;
   f.attempts = std::move(*attempts);
-  if (std::optional<std::string> t = ReadText(dir / kTimingFile))
-    f.timing = ReadTimingJson(json::parse(*t, nullptr, false));
+  if (std::optional<std::string> t = ReadText(dir / kTimingFile)) {
+    // Figures only: a damaged file leaves them out.
+    ParsedJson timing = ParseJson(*t);
+    if (timing.issues.empty()) f.timing = ReadTimingJson(*timing.value);
+  }
   return f;
 }
 

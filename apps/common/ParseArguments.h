@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "util/MessageText.h"
+
 namespace pourfall {
 
 // A number from `low` to `high`, checked as CLI11's range check does, with the
@@ -28,7 +30,8 @@ inline CLI::Validator InRange(double low, double high) {
 
 // Reads `args` (the program's name left out) into `app`'s options, the way
 // both programs answer: true with `help` set when --help was asked for;
-// false with `error` holding CLI11's message when the line is wrong.
+// false with `error` holding CLI11's message when the line is wrong, the
+// words it echoes made readable.
 inline bool ParseArguments(CLI::App& app, const std::vector<std::string>& args, bool& help, std::string& error) {
   // CLI11 takes the words last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -37,7 +40,7 @@ inline bool ParseArguments(CLI::App& app, const std::vector<std::string>& args, 
   } catch (const CLI::CallForHelp&) {
     help = true;
   } catch (const CLI::ParseError& e) {
-    error = e.what();
+    error = Readable(e.what());
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 
 #include "ParseArguments.h"
 #include "SimExitCodes.h"
+#include "util/MessageText.h"
 
 namespace pourfall::sim {
 namespace {
@@ -20,7 +21,7 @@ const CLI::Validator kStrategy(
     [](std::string& text) -> std::string {
       return StrategyRank(text) < static_cast<int>(kStrategies.size())
                  ? ""
-                 : "wants random, greedy or lookahead, not \"" + text + "\"";
+                 : "wants random, greedy or lookahead, not " + Quote(text);
     },
     "");
 
@@ -36,7 +37,7 @@ std::optional<Shard> ParseShard(const std::string& text) {
 
 const CLI::Validator kShard(
     [](std::string& text) -> std::string {
-      return ParseShard(text) ? "" : "wants I/N with 1 <= I <= N, not \"" + text + "\"";
+      return ParseShard(text) ? "" : "wants I/N with 1 <= I <= N, not " + Quote(text);
     },
     "");
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "Complain.h"
 #include "PlayOrder.h"
 #include "Plots.h"
 #include "Progress.h"
@@ -180,14 +181,14 @@ bool WriteReport(const fs::path& dir, const Plan& plan, const std::vector<Attemp
 int RunSimulation(const SimOptions& o) {
   const fs::path assets = AssetsDir(o);
   PlayOrderResult order = ReadPlayOrder(assets);
-  for (const std::string& e : order.errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+  for (const std::string& e : order.errors) Complain("pourfall-sim", e);
   if (!order.errors.empty()) return kExitAssets;
   std::string error;
   // A level file alone is measured alone; beside --levels, after them.
   std::optional<std::vector<LevelEntry>> levels =
       o.levelFile.empty() || o.levelsGiven ? PickLevels(order.levels, o.levels, error) : std::vector<LevelEntry>();
   if (!levels) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitUsage;
   }
   if (!o.levelFile.empty()) {
@@ -195,13 +196,13 @@ int RunSimulation(const SimOptions& o) {
     std::vector<std::string> errors;
     std::optional<LevelEntry> file =
         ReadLevelFileEntry(assets, o.levelFile, static_cast<int>(order.levels.size()) + 1, errors);
-    for (const std::string& e : errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+    for (const std::string& e : errors) Complain("pourfall-sim", e);
     if (!file) return kExitAssets;
     for (const LevelEntry& picked : *levels) {
       if (picked.id == file->id) {
         // Rows and attempts are told apart by level id.
-        std::fprintf(stderr, "pourfall-sim: --level-file %s: level id %s is also one of --levels; rename the file\n",
-                     o.levelFile.c_str(), file->id.c_str());
+        Complain("pourfall-sim", "--level-file " + o.levelFile + ": level id " + Quote(file->id) +
+                                     " is also one of --levels; rename the file");
         return kExitUsage;
       }
     }
@@ -210,12 +211,12 @@ int RunSimulation(const SimOptions& o) {
   Plan plan{*levels, o.strategies, o.attempts, o.seed};
   const GameCommand command{GamePath(o), fs::absolute(assets)};
   if (::access(command.game.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "pourfall-sim: %s: no game program to run there (give --game PATH)\n", command.game.c_str());
+    Complain("pourfall-sim", command.game.string() + ": no game program to run there (give --game PATH)");
     return kExitWorker;
   }
   const fs::path out = o.out;
   if (!MakeFolder(out, error)) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitOutput;
   }
 
@@ -237,12 +238,12 @@ int RunSimulation(const SimOptions& o) {
   const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs,
                       shardAttempts};
   if (!played.error.empty()) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", played.error.c_str());
+    Complain("pourfall-sim", played.error);
     return kExitWorker;
   }
   std::sort(played.attempts.begin(), played.attempts.end(), AttemptBefore);
   if (!WriteRunFiles(out, plan, shard, played.attempts, timing, error)) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitOutput;
   }
   std::printf("%lld attempts in %.1f s with %d game processes at once: %.1f attempts a second\n",
@@ -256,7 +257,7 @@ int RunSimulation(const SimOptions& o) {
     return kExitOk;
   }
   if (!WriteReport(out, plan, played.attempts, {timing}, error)) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitOutput;
   }
   std::printf("report: %s\n", (out / kReportHtmlFile).c_str());
@@ -269,7 +270,7 @@ int RunMerge(const SimOptions& o) {
   for (const std::string& dir : o.shardDirs) {
     std::optional<ShardFolder> f = ReadShardFolder(dir, error);
     if (!f) {
-      std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+      Complain("pourfall-sim merge", error);
       return kExitShards;
     }
     folders.push_back(std::move(*f));
@@ -286,7 +287,7 @@ int RunMerge(const SimOptions& o) {
     else if (!indices.insert(f.shard.index).second)
       problem = "shard " + std::to_string(f.shard.index) + " given twice";
     if (!problem.empty()) {
-      std::fprintf(stderr, "pourfall-sim merge: %s: %s\n", (f.dir / kPlanFile).c_str(), problem.c_str());
+      Complain("pourfall-sim merge", (f.dir / kPlanFile).string() + ": " + problem);
       return kExitShards;
     }
   }
@@ -306,7 +307,7 @@ int RunMerge(const SimOptions& o) {
   }
   std::sort(all.begin(), all.end(), AttemptBefore);
   if (std::string problem = CheckCoverage(first.plan, all, folders); !problem.empty()) {
-    std::fprintf(stderr, "pourfall-sim merge: %s\n", problem.c_str());
+    Complain("pourfall-sim merge", problem);
     return kExitShards;
   }
   Timing total;
@@ -315,7 +316,7 @@ int RunMerge(const SimOptions& o) {
   const fs::path out = o.out;
   if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error) ||
       !WriteReport(out, first.plan, all, timings, error)) {
-    std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+    Complain("pourfall-sim merge", error);
     return kExitOutput;
   }
   PrintFaults(all);

@@ -18,6 +18,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteStore.h"
 #include "level/GameData.h"
+#include "util/MessageText.h"
 
 namespace pourfall {
 namespace {
@@ -31,7 +32,7 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) {
   *os << "pourfall";
-  for (const auto& a : c.args) *os << ' ' << a;
+  for (const auto& a : c.args) *os << ' ' << Readable(a);
 }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -63,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--seed", "abc"}, "--seed"}, CommandLineCase{{"--size", "720"}, "--size: wants WIDTHxHEIGHT"},
         CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"}, CommandLineCase{{"--size", "720x1280x"}, "WIDTHxHEIGHT"},
         CommandLineCase{{"--bogus"}, "not expected: --bogus"},
+        // What the line echoes is escaped, whoever words the message.
+        CommandLineCase{{"--size", "\x1b[2J"}, "--size: wants WIDTHxHEIGHT in pixels (16 to 8192), not \"\\u001b[2J\""},
+        CommandLineCase{{"--bogus\x1b[2J"}, "not expected: --bogus\\u001b[2J"},
+        CommandLineCase{{"--dt", "\x9b"}, "--dt: Value \ufffd not in range"},
+        CommandLineCase{{"--set",
+                         "totalplayercurrency=\x7f"
+                         "1"},
+                        "--set: \"\\u007f1\" is not a value for"},
         CommandLineCase{{"--autoplay", "greedy", "--attempts", "3", "--dump", "d.json"}, ""},
         CommandLineCase{{"--input", "in.json", "--record", "out.json"}, ""},
         CommandLineCase{{"--autoplay", "smart"}, "--autoplay: wants random, greedy or lookahead"},

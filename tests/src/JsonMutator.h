@@ -45,11 +45,14 @@ class JsonMutator {
     if (trailed_) return doc.dump(random_.Range(2) == 0 ? -1 : 1) + Trailer();
     for (int n = 1 + random_.Range(3); n > 0; --n) MutateValue(doc);
     std::string text = doc.dump(random_.Range(2) == 0 ? -1 : 1);
-    if (random_.Range(3) != 0) {
+    const bool damaged = random_.Range(3) != 0;
+    if (damaged) {
       for (int n = 1 + random_.Range(3); n > 0; --n) MutateText(text);
     }
-    trailed_ = random_.Range(5) == 0;
-    if (trailed_) text += Trailer();
+    const bool appended = random_.Range(5) == 0;
+    if (appended) text += Trailer();
+    // Damaged text may end where the trailer makes it whole again ("[" and "]").
+    trailed_ = appended && !damaged;
     return text;
   }
 

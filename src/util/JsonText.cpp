@@ -83,7 +83,9 @@ size_t DigitsEnd(std::string_view text, size_t at) {
 // Where the value that `text` starts with ends. The parser has read that
 // value whole, so the scan need not check it, only skip what it holds.
 size_t ValueEnd(std::string_view text) {
-  size_t at = text.find_first_not_of(kSpace);
+  // The parser passes over a byte order mark first.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  size_t at = text.find_first_not_of(kSpace, text.rfind(kByteOrderMark, 0) == 0 ? kByteOrderMark.size() : 0);
   if (at == std::string_view::npos) return text.size();
   switch (text[at]) {
     case 't':

@@ -84,6 +84,8 @@ TEST(InputScriptTest, ADayOfTapsIsRead) {
       ParseInputScript("[{\"t\": 0, \"tap\": [-1e6, 0]}, {\"t\": 86400, \"tap\": [3, 1e6]}] \t\r\n", "taps.json");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.taps.size(), 2u);
+  EXPECT_EQ(ParseInputScript("\xEF\xBB\xBF[{\"t\": 0, \"tap\": [0, 0]}]\n", "taps.json").error, "")
+      << "a byte order mark before the list, as some editors write";
 }
 
 TEST(InputScriptTest, FilesLargerThanTheLimitAreNotRead) {

@@ -34,6 +34,7 @@
 #include "engine/platform/web/BrowserHaptics.h"
 #include "engine/platform/web/BrowserStorage.h"
 #endif
+#include "Complain.h"
 #include "engine/store/StoreService.h"
 #include "level/GameData.h"
 #include "level/assets/AssetLoader.h"
@@ -82,23 +83,23 @@ Early LoadGameAssets(const Options& o, LoadResult& loaded) {
   std::filesystem::path assets = AssetsDir(o);
   std::error_code ec;
   if (!std::filesystem::is_directory(assets, ec)) {
-    std::fprintf(stderr, "pourfall: %s: assets folder not found\n", assets.string().c_str());
+    Complain("pourfall", assets.string() + ": assets folder not found");
     return kExitAssets;
   }
   RegisterTemplates();
   loaded = LoadAssets(assets);
-  for (const std::string& error : loaded.errors) std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+  for (const std::string& error : loaded.errors) Complain("pourfall", error);
   if (!loaded.ok()) return kExitAssets;
   if (!o.levelFile.empty()) {
     // Checked against the assets it will play with, by the loader's own rules.
     LevelFileResult file = LoadLevelFile(o.levelFile, loaded.assets);
-    for (const std::string& error : file.errors) std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    for (const std::string& error : file.errors) Complain("pourfall", error);
     if (!file.ok()) return kExitUsage;
     loaded.assets.allLevels.push_back(std::move(file.level));
   }
   if (o.checkAssets) {
-    std::printf("assets in %s: no problems\n", assets.string().c_str());
-    if (!o.levelFile.empty()) std::printf("%s: ok\n", o.levelFile.c_str());
+    std::printf("assets in %s: no problems\n", Readable(assets.string()).c_str());
+    if (!o.levelFile.empty()) std::printf("%s: ok\n", Readable(o.levelFile).c_str());
     return kExitOk;
   }
   return std::nullopt;
@@ -129,8 +130,7 @@ Early ResolveLevel(const Options& o, Assets& assets, std::optional<int>& level) 
   if (o.levelId.empty()) return std::nullopt;
   std::optional<int> position = PlayOrderPosition(levels, o.levelId);
   if (!position) {
-    std::fprintf(stderr, "pourfall: --level-id \"%s\": no such level in the play order of levels.json\n",
-                 o.levelId.c_str());
+    Complain("pourfall", "--level-id " + Quote(o.levelId) + ": no such level in the play order of levels.json");
     return kExitUsage;
   }
   level = *position + 1;
@@ -141,7 +141,7 @@ Early CheckOutputsWritable(const Options& o) {
   std::string error;
   for (const std::string* file : o.outputs()) {
     if (!file->empty() && !engine::CanWriteFile(*file, error)) {
-      std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+      Complain("pourfall", error);
       return kExitOutput;
     }
   }
@@ -152,7 +152,7 @@ Early ReadScript(const Options& o, std::optional<std::vector<TimedTap>>& script)
   if (o.inputFile.empty()) return std::nullopt;
   InputScriptResult read = LoadInputScript(o.inputFile);
   if (!read.error.empty()) {
-    std::fprintf(stderr, "pourfall: %s\n", read.error.c_str());
+    Complain("pourfall", read.error);
     return kExitUsage;
   }
   script = std::move(read.taps);
@@ -269,7 +269,7 @@ int ExportAnalytics(const Options& o) {
   }
   std::string error;
   if (!engine::WriteWholeFile(o.analyticsExportFile, lines, error)) {
-    std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    Complain("pourfall", error);
     return kExitOutput;
   }
   return kExitOk;
@@ -403,11 +403,11 @@ int WriteOutputs(const Options& o, engine::Engine& game, engine::RenderTarget* t
   }
   std::string error;
   if (session && !o.recordFile.empty() && !SaveInputScript(o.recordFile, session->recorded(), error)) {
-    std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    Complain("pourfall", error);
     return kExitOutput;
   }
   if (!o.dumpFile.empty() && !WriteStateDump(o.dumpFile, DumpState(PlaySession::currencyEarned()), error)) {
-    std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+    Complain("pourfall", error);
     return kExitOutput;
   }
   return loop.replayCut ? kExitReplayCut : kExitOk;
@@ -440,7 +440,7 @@ Early StartRun(GameRun::State& s) {
   if (!o.previewPath.empty()) {
     std::string error;
     if (!engine::CanWriteFile(PreviewFile(o.previewPath), error)) {
-      std::fprintf(stderr, "pourfall: %s\n", error.c_str());
+      Complain("pourfall", error);
       return kExitOutput;
     }
     if (Early e = LoadGameAssets(o, s.in.loaded)) return e;
@@ -473,7 +473,7 @@ Early StartRun(GameRun::State& s) {
   audioOptions.recordTo = o.recordAudioFile;
   s.audio = &game.AddService(std::make_unique<engine::AudioSystem>(audioOptions));
   if (!s.audio->recordingError().empty()) {
-    std::fprintf(stderr, "pourfall: %s\n", s.audio->recordingError().c_str());
+    Complain("pourfall", s.audio->recordingError());
     return kExitOutput;
   }
 
@@ -502,7 +502,7 @@ int EndRun(GameRun::State& s) {
   if (s.session) s.session->EndRun();
   if (s.audio->recording() && s.playedToTheEnd) PlayOutResultSound(game, *s.audio, s.o.dt);
   if (s.audio->recording() && !s.audio->FinishRecording()) {
-    std::fprintf(stderr, "pourfall: %s\n", s.audio->recordingError().c_str());
+    Complain("pourfall", s.audio->recordingError());
     return kExitOutput;
   }
   return WriteOutputs(s.o, game, s.target.get(), s.session.get(), s.loop.r, s.lastFrame);

@@ -10,6 +10,7 @@
 #include "ParseArguments.h"
 #include "app/ForkedTrial.h"
 #include "level/GameData.h"
+#include "util/MessageText.h"
 
 namespace pourfall {
 namespace {
@@ -30,7 +31,7 @@ const CLI::Validator kSize(
       int w = 0, h = 0;
       char rest = 0;
       if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        return "wants WIDTHxHEIGHT in pixels (16 to 8192), not \"" + text + "\"";
+        return "wants WIDTHxHEIGHT in pixels (16 to 8192), not " + Quote(text);
       }
       return "";
     },
@@ -38,18 +39,18 @@ const CLI::Validator kSize(
 
 const CLI::Validator kStrategy(
     [](std::string& text) -> std::string {
-      return ParseAutoPlayStrategy(text) ? "" : "wants random, greedy or lookahead, not \"" + text + "\"";
+      return ParseAutoPlayStrategy(text) ? "" : "wants random, greedy or lookahead, not " + Quote(text);
     },
     "");
 
 const CLI::Validator kStoreSetting(
     [](std::string& text) -> std::string {
       auto eq = text.find('=');
-      if (eq == std::string::npos) return "wants KEY=VALUE, not \"" + text + "\"";
+      if (eq == std::string::npos) return "wants KEY=VALUE, not " + Quote(text);
       auto info = GameData::FindKey(text.substr(0, eq));
-      if (!info) return "no player-data key \"" + text.substr(0, eq) + "\"";
+      if (!info) return "no player-data key " + Quote(text.substr(0, eq));
       if (!info->Parse(text.substr(eq + 1)))
-        return "\"" + text.substr(eq + 1) + "\" is not a value for " + std::string(info->key);
+        return Quote(text.substr(eq + 1)) + " is not a value for " + std::string(info->key);
       return "";
     },
     "");
@@ -63,15 +64,12 @@ std::optional<ConsentAnswer> ParseConsent(const std::string& text) {
 
 const CLI::Validator kConsent(
     [](std::string& text) -> std::string {
-      return ParseConsent(text) ? "" : "wants skip, allow or decline, not \"" + text + "\"";
+      return ParseConsent(text) ? "" : "wants skip, allow or decline, not " + Quote(text);
     },
     "");
 
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
-
-// Range checks that keep the help to the option's own words.
-CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
 
 // The whole command line: one line per option, writing into `o` and `raw`.
 std::unique_ptr<CLI::App> Describe(Options& o, Raw& raw) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Complain.h"
 #include "ExitCodes.h"
 #include "board/NormalTile.h"
 #include "effects/BackgroundTemplates.h"
@@ -91,7 +92,7 @@ int WriteIcons(const std::string& dir, const Assets& assets) {
   for (const Icon& icon : kIcons) {
     const std::filesystem::path file = std::filesystem::path(dir) / icon.file;
     if (!DrawIcon(icon, assets, file)) {
-      std::fprintf(stderr, "pourfall: %s: the icon cannot be drawn or written\n", file.string().c_str());
+      Complain("pourfall", file.string() + ": the icon cannot be drawn or written");
       return kExitOutput;
     }
     std::printf("%s: %d x %d pixels\n", file.string().c_str(), icon.size, icon.size);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Complain.h"
 #include "ExitCodes.h"
 #include "app/ForkedTrial.h"
 #include "app/Lookahead.h"
@@ -203,7 +204,7 @@ int WritePreviews(const Options& o, const Assets& assets, std::optional<int> pla
     }
   }
   if (!engine::WritePng(file, sheet, width, height)) {
-    std::fprintf(stderr, "pourfall: %s: the preview sheet cannot be written\n", file.c_str());
+    Complain("pourfall", file + ": the preview sheet cannot be written");
     return kExitOutput;
   }
   std::printf("%s: %zu levels, %d x %d pixels\n", file.c_str(), order.size() - static_cast<size_t>(missing), width,

@@ -11,6 +11,7 @@
 #include "app/Scenes.h"
 #include "level/assets/AssetLoader.h"
 #include "level/assets/LevelCheck.h"
+#include "util/MessageText.h"
 
 namespace pourfall::sim {
 
@@ -115,7 +116,7 @@ std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>&
     std::string entry = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     start = comma == std::string::npos ? list.size() + 1 : comma + 1;
     auto refuse = [&] {
-      error = "--levels: \"" + entry + "\" is neither a level id of levels.json, nor a play-order position (1 to " +
+      error = "--levels: " + Quote(entry) + " is neither a level id of levels.json, nor a play-order position (1 to " +
               std::to_string(playOrder.size()) + "), nor a range of them, nor all";
       return std::nullopt;
     };

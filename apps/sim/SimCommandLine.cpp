@@ -10,6 +10,7 @@
 
 #include "ParseArguments.h"
 #include "SimExitCodes.h"
+#include "util/MessageText.h"
 
 namespace pourfall::sim {
 namespace {
@@ -55,7 +56,7 @@ const CLI::Validator kStrategy(
     [](std::string& text) -> std::string {
       return StrategyRank(text) < static_cast<int>(kStrategies.size())
                  ? ""
-                 : "wants random, greedy or lookahead, not \"" + text + "\"";
+                 : "wants random, greedy or lookahead, not " + Quote(text);
     },
     "");
 
@@ -71,14 +72,12 @@ std::optional<Shard> ParseShard(const std::string& text) {
 
 const CLI::Validator kShard(
     [](std::string& text) -> std::string {
-      return ParseShard(text) ? "" : "wants I/N with 1 <= I <= N, not \"" + text + "\"";
+      return ParseShard(text) ? "" : "wants I/N with 1 <= I <= N, not " + Quote(text);
     },
     "");
 
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "wants a name, not \"\"" : ""; }, "");
-
-CLI::Validator InRange(double low, double high) { return CLI::Range(low, high).description(""); }
 
 std::string Footer() {
   return "Each attempt is one game process's bot attempt: pourfall --headless --autoplay BOT --level-id ID --attempts "

@@ -12,6 +12,7 @@
 #include <thread>
 #include <tuple>
 
+#include "Complain.h"
 #include "PlayOrder.h"
 #include "Plots.h"
 #include "Progress.h"
@@ -19,6 +20,8 @@
 #include "Statistics.h"
 #include "Workers.h"
 #include "engine/core/FileWrite.h"
+#include "util/JsonText.h"
+#include "util/MessageText.h"
 
 namespace pourfall::sim {
 
@@ -50,14 +53,14 @@ std::optional<std::string> ReadText(const fs::path& p) {
 
 int PickRunLevels(const SimOptions& o, const fs::path& assets, std::vector<LevelEntry>& levels) {
   PlayOrderResult order = ReadPlayOrder(assets);
-  for (const std::string& e : order.errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+  for (const std::string& e : order.errors) Complain("pourfall-sim", e);
   if (!order.errors.empty()) return kExitAssets;
   std::string error;
   // A level file alone is measured alone; beside --levels, after them.
   std::optional<std::vector<LevelEntry>> picked =
       o.levelFile.empty() || o.levelsGiven ? PickLevels(order.levels, o.levels, error) : std::vector<LevelEntry>();
   if (!picked) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitUsage;
   }
   levels = std::move(*picked);
@@ -66,13 +69,13 @@ int PickRunLevels(const SimOptions& o, const fs::path& assets, std::vector<Level
   std::vector<std::string> errors;
   std::optional<LevelEntry> file =
       ReadLevelFileEntry(assets, o.levelFile, static_cast<int>(order.levels.size()) + 1, errors);
-  for (const std::string& e : errors) std::fprintf(stderr, "pourfall-sim: %s\n", e.c_str());
+  for (const std::string& e : errors) Complain("pourfall-sim", e);
   if (!file) return kExitAssets;
   for (const LevelEntry& l : levels) {
     if (l.id == file->id) {
       // Rows and attempts are told apart by level id.
-      std::fprintf(stderr, "pourfall-sim: --level-file %s: level id %s is also one of --levels; rename the file\n",
-                   o.levelFile.c_str(), file->id.c_str());
+      Complain("pourfall-sim", "--level-file " + o.levelFile + ": level id " + Quote(file->id) +
+                                   " is also one of --levels; rename the file");
       return kExitUsage;
     }
   }
@@ -120,7 +123,13 @@ std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& err
     error = planFile.string() + ": cannot be read (is it a --shard run's --out folder?)";
     return std::nullopt;
   }
-  json j = json::parse(*planText, nullptr, false);
+  ParsedJson parsed = ParseJson(*planText);
+  if (!parsed.issues.empty()) {
+    const std::string pointer = PointerText(parsed.issues.front().at);
+    error = planFile.string() + ": " + (pointer.empty() ? "" : pointer + ": ") + parsed.issues.front().what;
+    return std::nullopt;
+  }
+  const json j = std::move(*parsed.value);
   std::optional<Plan> plan = ReadPlanJson(j, planFile.string(), error);
   if (!plan) return std::nullopt;
   f.plan = *plan;
@@ -144,8 +153,11 @@ std::optional<ShardFolder> ReadShardFolder(const fs::path& dir, std::string& err
   std::optional<std::vector<Attempt>> attempts = ReadAttemptsCsv(*attemptsText, attemptsFile.string(), error);
   if (!attempts) return std::nullopt;
   f.attempts = std::move(*attempts);
-  if (std::optional<std::string> t = ReadText(dir / kTimingFile))
-    f.timing = ReadTimingJson(json::parse(*t, nullptr, false));
+  if (std::optional<std::string> t = ReadText(dir / kTimingFile)) {
+    // Figures only: a damaged file leaves them out.
+    ParsedJson timing = ParseJson(*t);
+    if (timing.issues.empty()) f.timing = ReadTimingJson(*timing.value);
+  }
   return f;
 }
 
@@ -201,7 +213,7 @@ std::vector<PreviewJob> PreviewJobs(const fs::path& out, const Plan& plan, std::
 bool TakePreviews(const Plan& plan, const std::vector<PreviewJob>& jobs, const std::vector<std::string>& errors,
                   std::vector<LevelPreview>& previews, const char* program) {
   auto say = [&](size_t level, const std::string& why) {
-    std::fprintf(stderr, "%s: level %s: no preview: %s\n", program, plan.levels[level].id.c_str(), why.c_str());
+    Complain(program, "level " + plan.levels[level].id + ": no preview: " + why);
   };
   for (size_t i = 0; i < previews.size(); ++i) {
     if (!previews[i].problem.empty()) say(i, previews[i].problem);  // not even tried
@@ -254,12 +266,12 @@ int RunSimulation(const SimOptions& o) {
   Plan plan{levels, o.strategies, o.attempts, o.seed};
   const GameCommand command{GamePath(o), fs::absolute(assets)};
   if (::access(command.game.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "pourfall-sim: %s: no game program to run there (give --game PATH)\n", command.game.c_str());
+    Complain("pourfall-sim", command.game.string() + ": no game program to run there (give --game PATH)");
     return kExitWorker;
   }
   const fs::path out = o.out;
   if (!MakeFolder(out, error)) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitOutput;
   }
 
@@ -284,12 +296,12 @@ int RunSimulation(const SimOptions& o) {
   const Timing timing{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), jobs,
                       shardAttempts};
   if (!played.error.empty()) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", played.error.c_str());
+    Complain("pourfall-sim", played.error);
     return kExitWorker;
   }
   std::sort(played.attempts.begin(), played.attempts.end(), AttemptBefore);
   if (!WriteRunFiles(out, plan, shard, played.attempts, timing, error)) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitOutput;
   }
   std::printf("%lld attempts in %.1f s with %d game processes at once: %.1f attempts a second\n",
@@ -304,7 +316,7 @@ int RunSimulation(const SimOptions& o) {
   }
   const bool everyPreview = TakePreviews(plan, previewJobs, played.previewErrors, previews, "pourfall-sim");
   if (!WriteReport(out, plan, played.attempts, {timing}, previews, error)) {
-    std::fprintf(stderr, "pourfall-sim: %s\n", error.c_str());
+    Complain("pourfall-sim", error);
     return kExitOutput;
   }
   std::printf("report: %s\n", (out / kReportHtmlFile).c_str());
@@ -318,7 +330,7 @@ int RunMerge(const SimOptions& o) {
   for (const std::string& dir : o.shardDirs) {
     std::optional<ShardFolder> f = ReadShardFolder(dir, error);
     if (!f) {
-      std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+      Complain("pourfall-sim merge", error);
       return kExitShards;
     }
     folders.push_back(std::move(*f));
@@ -335,7 +347,7 @@ int RunMerge(const SimOptions& o) {
     else if (!indices.insert(f.shard.index).second)
       problem = "shard " + std::to_string(f.shard.index) + " given twice";
     if (!problem.empty()) {
-      std::fprintf(stderr, "pourfall-sim merge: %s: %s\n", (f.dir / kPlanFile).c_str(), problem.c_str());
+      Complain("pourfall-sim merge", (f.dir / kPlanFile).string() + ": " + problem);
       return kExitShards;
     }
   }
@@ -344,7 +356,7 @@ int RunMerge(const SimOptions& o) {
     for (int i = 1; i <= first.shard.count; ++i) {
       if (!indices.count(i)) missing += (missing.empty() ? "" : ", ") + std::to_string(i);
     }
-    std::fprintf(stderr, "pourfall-sim merge: shard %s of %d missing\n", missing.c_str(), first.shard.count);
+    Complain("pourfall-sim merge", "shard " + missing + " of " + std::to_string(first.shard.count) + " missing");
     return kExitShards;
   }
   std::vector<Attempt> all;
@@ -355,7 +367,7 @@ int RunMerge(const SimOptions& o) {
   }
   std::sort(all.begin(), all.end(), AttemptBefore);
   if (std::string problem = CheckCoverage(first.plan, all, folders); !problem.empty()) {
-    std::fprintf(stderr, "pourfall-sim merge: %s\n", problem.c_str());
+    Complain("pourfall-sim merge", problem);
     return kExitShards;
   }
   Timing total;
@@ -363,7 +375,7 @@ int RunMerge(const SimOptions& o) {
     total.wallSeconds += t.wallSeconds, total.attempts += t.attempts, total.jobs = std::max(total.jobs, t.jobs);
   const fs::path out = o.out;
   if (!MakeFolder(out, error) || !WriteRunFiles(out, first.plan, Shard{}, all, total, error)) {
-    std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+    Complain("pourfall-sim merge", error);
     return kExitOutput;
   }
   // The opening boards are drawn here, once for the whole plan, by the game
@@ -388,7 +400,7 @@ int RunMerge(const SimOptions& o) {
   const PlayResult drawn = PlayUnits(first.plan, {}, previewJobs, command, Jobs(o), [](const Attempt&) {});
   const bool everyPreview = TakePreviews(first.plan, previewJobs, drawn.previewErrors, previews, "pourfall-sim merge");
   if (!WriteReport(out, first.plan, all, timings, previews, error)) {
-    std::fprintf(stderr, "pourfall-sim merge: %s\n", error.c_str());
+    Complain("pourfall-sim merge", error);
     return kExitOutput;
   }
   PrintFaults(all);

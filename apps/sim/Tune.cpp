@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Complain.h"
 #include "PlayOrder.h"
 #include "SimExitCodes.h"
 #include "SimRun.h"
@@ -273,13 +274,13 @@ int RunTune(const SimOptions& o) {
   LoadResult loaded = LoadAssets(assets);
   const GameCommand probe{GamePath(o), {}};
   if (::access(probe.game.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "pourfall-sim: %s: no game program to run there (give --game PATH)\n", probe.game.c_str());
+    Complain("pourfall-sim", probe.game.string() + ": no game program to run there (give --game PATH)");
     return kExitWorker;
   }
   Scratch scratch;
   std::string error;
   if (!scratch.Make(assets, error)) {
-    std::fprintf(stderr, "pourfall-sim tune: %s\n", error.c_str());
+    Complain("pourfall-sim tune", error);
     return kExitOutput;
   }
   const GameCommand command{probe.game, scratch.assets()};
@@ -293,7 +294,7 @@ int RunTune(const SimOptions& o) {
     std::optional<std::string> text = ReadText(source);
     const LevelJson level = text ? LevelJson::parse(*text, nullptr, false) : LevelJson();
     if (!level.is_object()) {
-      std::fprintf(stderr, "pourfall-sim tune: %s: cannot be read\n", source.c_str());
+      Complain("pourfall-sim tune", source.string() + ": cannot be read");
       return kExitAssets;
     }
     auto show = [&](int value) {
@@ -336,7 +337,7 @@ int RunTune(const SimOptions& o) {
     const int high = knob == Knob::Moves ? o.movesHigh : kGoalPercentHigh;
     Search s = Bisect(current, low, high, knob, band, play);
     if (!s.error.empty()) {
-      std::fprintf(stderr, "pourfall-sim tune: %s\n", s.error.c_str());
+      Complain("pourfall-sim tune", s.error);
       return refused ? kExitAssets : kExitWorker;
     }
     if (!s.inside) {
@@ -357,7 +358,7 @@ int RunTune(const SimOptions& o) {
       row.note = "would write " + source.string();
     } else {
       if (!engine::WriteWholeFile(source, LevelText(WithKnob(level, knob, t.value)), error)) {
-        std::fprintf(stderr, "pourfall-sim tune: %s\n", error.c_str());
+        Complain("pourfall-sim tune", error);
         return kExitOutput;
       }
       ++written;

@@ -1,4 +1,5 @@
 #include "Workers.h"
+#include "util/MessageText.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -108,9 +109,9 @@ std::string TakeLines(Worker& w, const Plan& plan, const std::function<void(cons
     if (IsSummaryLine(line)) continue;
     std::optional<Attempt> a = ParseResultLine(line);
     const LevelEntry& level = plan.levels[w.unit.level];
-    if (!a) return Describe(w) + ": printed \"" + line + "\", not a result line";
+    if (!a) return Describe(w) + ": printed " + Quote(line) + ", not a result line";
     if (a->position != level.position || w.results >= w.unit.count) {
-      return Describe(w) + ": printed \"" + line + "\", not the result of level " + level.id + " at position " +
+      return Describe(w) + ": printed " + Quote(line) + ", not the result of level " + level.id + " at position " +
              std::to_string(level.position);
     }
     a->levelId = level.id;
@@ -134,7 +135,7 @@ std::string Finish(Worker& w) {
   if (WEXITSTATUS(status) != 0)
     return what + ": exited " + std::to_string(WEXITSTATUS(status)) + "\n" + Tail(w.errText);
   if (w.preview) return "";
-  if (!w.outText.empty()) return what + ": ended in the middle of a line: \"" + w.outText + "\"";
+  if (!w.outText.empty()) return what + ": ended in the middle of a line: " + Quote(w.outText);
   if (w.results != w.unit.count) {
     return what + ": reported " + std::to_string(w.results) + " of " + std::to_string(w.unit.count) + " attempts";
   }

@@ -34,11 +34,18 @@ class HapticsBackend {
   virtual std::string name() const = 0;
 };
 
-// Vibrates nothing and remembers what it was asked to play (tests, headless runs).
+// Vibrates nothing and remembers the last kRemembered vibrations it was asked
+// to play (tests, headless runs): a bot's run of thousands of attempts stays
+// the size of one. The host's --log-haptics listener hears every one.
 class SilentHaptics final : public HapticsBackend {
  public:
-  void Vibrate(HapticPattern pattern) override { played_.push_back(pattern); }
+  static constexpr size_t kRemembered = 1024;
+  void Vibrate(HapticPattern pattern) override {
+    if (played_.size() == kRemembered) played_.erase(played_.begin());
+    played_.push_back(pattern);
+  }
   std::string name() const override { return "silent"; }
+  // Oldest first.
   const std::vector<HapticPattern>& played() const { return played_; }
   void Clear() { played_.clear(); }
 

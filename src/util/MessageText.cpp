@@ -1,5 +1,7 @@
 #include "util/MessageText.h"
 
+#include <algorithm>
+
 namespace pourfall {
 namespace {
 
@@ -39,6 +41,17 @@ std::string Printable(std::string_view text, std::size_t maxBytes) {
   std::string escaped = Escaped(Cut(text, maxBytes, cut));
   std::string shown = escaped.substr(1, escaped.size() - 2);  // without the quotes
   if (cut) shown += kEllipsis;
+  return shown;
+}
+
+std::string Readable(std::string_view message) {
+  std::string shown;
+  for (size_t start = 0; start <= message.size();) {
+    size_t end = std::min(message.find_first_of("\"\\", start), message.size());
+    shown += Printable(message.substr(start, end - start), end - start);
+    if (end < message.size()) shown += message[end];
+    start = end + 1;
+  }
   return shown;
 }
 

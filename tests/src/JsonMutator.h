@@ -12,8 +12,9 @@
 namespace pourfall::fuzz {
 
 // Mutates JSON text towards the faults file readers have had: numbers beyond
-// every type, deep nesting, repeated keys, control characters, long strings,
-// wrong types, unknown members, and bytes flipped, cut or repeated.
+// every type or not finite, deep nesting, repeated keys, control characters,
+// long strings, wrong types, unknown members, bytes flipped, cut or repeated,
+// and bytes after the value.
 //
 // The fuzz tests run a few hundred mutations from a fixed seed. For a long run
 // by hand, ideally on the sanitizer build:
@@ -36,15 +37,27 @@ class JsonMutator {
  public:
   explicit JsonMutator(uint64_t seed) : random_(seed) {}
 
-  // One to three mutations of a document: on its values, then often on its text.
+  // One to three mutations of a document: on its values, then often on its
+  // text, and now and then something after it; or, as often, the document
+  // whole with something after it, which only the end of the value refuses.
   std::string Mutate(nlohmann::json doc) {
+    trailed_ = random_.Range(5) == 0;
+    if (trailed_) return doc.dump(random_.Range(2) == 0 ? -1 : 1) + Trailer();
     for (int n = 1 + random_.Range(3); n > 0; --n) MutateValue(doc);
     std::string text = doc.dump(random_.Range(2) == 0 ? -1 : 1);
-    if (random_.Range(3) != 0) {
+    const bool damaged = random_.Range(3) != 0;
+    if (damaged) {
       for (int n = 1 + random_.Range(3); n > 0; --n) MutateText(text);
     }
+    const bool appended = random_.Range(5) == 0;
+    if (appended) text += Trailer();
+    // Damaged text may end where the trailer makes it whole again ("[" and "]").
+    trailed_ = appended && !damaged;
     return text;
   }
+
+  // The last Mutate put more than whitespace after the text: no reader may take it.
+  bool trailed() const { return trailed_; }
 
  private:
   // Values no reader should take without a word.
@@ -97,15 +110,45 @@ class JsonMutator {
 
   // Text no JSON value can express, and plain damage.
   std::string OddText() {
-    static const std::vector<std::string> kTokens = {
-        "1e309",    "-1e309", "1e-400",      "18446744073709551616", "123456789012345678901234567890",
-        "NaN",      "-0",     "\"\\u0000\"", "\"\\ud800\"",          "\"a\": 1, \"a\": 2",
-        "\xff\xfe", "//",     "\"t\": 1e9,"};
+    static const std::vector<std::string> kTokens = {"1e309",
+                                                     "-1e309",
+                                                     "1e-400",
+                                                     "18446744073709551616",
+                                                     "123456789012345678901234567890",
+                                                     "NaN",
+                                                     "-0",
+                                                     "\"\\u0000\"",
+                                                     "\"\\ud800\"",
+                                                     "\"a\": 1, \"a\": 2",
+                                                     "\xff\xfe",
+                                                     "//",
+                                                     "\"t\": 1e9,",
+                                                     "Infinity",
+                                                     "-Infinity",
+                                                     "inf",
+                                                     "nan",
+                                                     "-nan",
+                                                     "1e99999999999"};
     int pick = random_.Range(static_cast<int>(kTokens.size()) + 1);
     if (pick < static_cast<int>(kTokens.size())) return kTokens[static_cast<size_t>(pick)];
     size_t depth = static_cast<size_t>(random_.Range(30, 3000));
     return random_.Range(2) == 0 ? std::string(depth, '[') + std::string(depth, ']')
                                  : std::string(depth, '[') + "{\"a\":" + std::string(depth, ']');
+  }
+
+  // Whitespace, then what no reader should take after a value: a NUL byte
+  // (where a C string would stop), garbage, a second value.
+  std::string Trailer() {
+    static const std::vector<std::string> kAfter = {
+        std::string("\0{{{{", 5), std::string(1, '\0'), "x", "{}", "[1]", "0", "\"\"", "\x1b[2J", "\xff", "]"};
+    static const std::string kSpace = " \t\r\n";
+    std::string trailer;
+    for (int n = random_.Range(4); n > 0; --n) trailer += kSpace[static_cast<size_t>(random_.Range(4))];
+    trailer += kAfter[static_cast<size_t>(random_.Range(static_cast<int>(kAfter.size())))];
+    if (random_.Range(2) == 0) {
+      for (int n = random_.Range(1, 40); n > 0; --n) trailer += static_cast<char>(random_.Range(256));
+    }
+    return trailer;
   }
 
   void MutateText(std::string& text) {
@@ -129,6 +172,7 @@ class JsonMutator {
   }
 
   engine::Random random_;
+  bool trailed_ = false;
 };
 
 }  // namespace pourfall::fuzz

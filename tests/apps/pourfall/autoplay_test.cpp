@@ -357,6 +357,13 @@ TEST_F(PlayedRunTest, LevelIdOutsideThePlayOrderIsExitCodeTwo) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("\"" + id + "\""), std::string::npos) << err;
   }
+  // An id a terminal would act on, or pages long, is quoted as the assets' values are.
+  ::testing::internal::CaptureStderr();
+  Run({"--assets", assets, "--level-id", "\x1b]0;owned\x07\x1b[2J\"" + std::string(5000, 'x')}, kExitUsage);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("--level-id \"\\u001b]0;owned\\u0007\\u001b[2J\\\"xxx"), std::string::npos) << err;
+  EXPECT_LT(err.size(), 300u) << err;
+  for (unsigned char c : err) EXPECT_TRUE(c >= 0x20 || c == '\n') << err;
 }
 
 struct BadScriptCase {

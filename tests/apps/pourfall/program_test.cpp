@@ -18,6 +18,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteStore.h"
 #include "level/GameData.h"
+#include "util/MessageText.h"
 
 namespace pourfall {
 namespace {
@@ -31,7 +32,7 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) {
   *os << "pourfall";
-  for (const auto& a : c.args) *os << ' ' << a;
+  for (const auto& a : c.args) *os << ' ' << Readable(a);
 }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -55,10 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--frames", "3x"}, "--frames"},
         CommandLineCase{{"--dt", "0"}, "--dt: Value 0 not in range 0.001"},
         CommandLineCase{{"--dt", "1e-300"}, "--dt: Value 1e-300 not in range 0.001"},
+        CommandLineCase{{"--dt", "nan"}, "--dt: Value nan not in range 0.001"},
+        CommandLineCase{{"--dt", "-NaN"}, "--dt: Value -NaN not in range"},
+        CommandLineCase{{"--dt", "inf"}, "--dt: Value inf not in range"},
+        CommandLineCase{{"--frames", "nan"}, "--frames"}, CommandLineCase{{"--seed", "nan"}, "--seed"},
         CommandLineCase{{"--dt", "1.5"}, "--dt"}, CommandLineCase{{"--seed", "-1"}, "--seed"},
         CommandLineCase{{"--seed", "abc"}, "--seed"}, CommandLineCase{{"--size", "720"}, "--size: wants WIDTHxHEIGHT"},
         CommandLineCase{{"--size", "8x8"}, "WIDTHxHEIGHT"}, CommandLineCase{{"--size", "720x1280x"}, "WIDTHxHEIGHT"},
         CommandLineCase{{"--bogus"}, "not expected: --bogus"},
+        // What the line echoes is escaped, whoever words the message.
+        CommandLineCase{{"--size", "\x1b[2J"}, "--size: wants WIDTHxHEIGHT in pixels (16 to 8192), not \"\\u001b[2J\""},
+        CommandLineCase{{"--bogus\x1b[2J"}, "not expected: --bogus\\u001b[2J"},
+        CommandLineCase{{"--dt", "\x9b"}, "--dt: Value \ufffd not in range"},
+        CommandLineCase{{"--set",
+                         "totalplayercurrency=\x7f"
+                         "1"},
+                        "--set: \"\\u007f1\" is not a value for"},
         CommandLineCase{{"--autoplay", "greedy", "--attempts", "3", "--dump", "d.json"}, ""},
         CommandLineCase{{"--input", "in.json", "--record", "out.json"}, ""},
         CommandLineCase{{"--autoplay", "smart"}, "--autoplay: wants random, greedy or lookahead"},

@@ -118,6 +118,9 @@ TEST(SimPickLevels, TakesIdsPositionsRangesAndAllInPlayOrder) {
     EXPECT_FALSE(PickLevels(Order(), bad, error)) << bad;
     EXPECT_NE(error.find("--levels"), std::string::npos) << error;
   }
+  std::string error;
+  EXPECT_FALSE(PickLevels(Order(), "1,\x1b[2J", error));
+  EXPECT_EQ(error.find("--levels: \"\\u001b[2J\" is neither"), 0u) << error;
 }
 
 TEST(SimShards, EveryShardCountCoversEachAttemptOnceInOrder) {

@@ -132,6 +132,10 @@ TEST_F(SimRunTest, ReportIsTheSameForAnyJobsAndForShardsMerged) {
   ASSERT_EQ(Sim(other), kExitOk) << err;
   EXPECT_EQ(Sim({"merge", "--out", (dir / "bad").string(), merge[3], merge[4], (dir / "other").string()}), kExitShards);
   EXPECT_NE(err.find("a different plan"), std::string::npos) << err;
+  // A plan with bytes after it is not read as the plan before them.
+  std::ofstream(fs::path(merge[5]) / "plan.json", std::ios::app | std::ios::binary) << std::string("\0{{{{", 5);
+  EXPECT_EQ(Sim({"merge", "--out", (dir / "bad").string(), merge[3], merge[4], merge[5]}), kExitShards);
+  EXPECT_NE(err.find("plan.json: text after the JSON value at byte"), std::string::npos) << err;
 }
 
 // 037 shows a new player its tutorials, which a game process shows only once:

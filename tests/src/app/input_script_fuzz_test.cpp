@@ -15,9 +15,13 @@ TEST(InputScriptFuzzTest, MutatedScriptsGiveReadableErrorsOrPlayableTaps) {
   const fuzz::FuzzRuns runs = fuzz::FuzzRunsFromEnvironment();
   for (int i = 0; i < runs.runs; ++i) {
     const uint64_t seed = runs.seed + static_cast<uint64_t>(i);
-    std::string text = fuzz::JsonMutator(seed).Mutate(script);
+    fuzz::JsonMutator mutator(seed);
+    std::string text = mutator.Mutate(script);
     InputScriptResult r;
     ASSERT_NO_THROW(r = ParseInputScript(text, "taps.json")) << "seed " << seed;
+    if (mutator.trailed()) {
+      EXPECT_NE(r.error, "") << "seed " << seed << ": bytes after the list were taken";
+    }
     if (!r.error.empty()) {
       EXPECT_TRUE(r.taps.empty()) << "seed " << seed;
       EXPECT_EQ(r.error.rfind("taps.json: ", 0), 0u) << "seed " << seed;

@@ -44,6 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptCase{"NumberBeyondADouble", R"([{"t": 1e309, "tap": [0, 0]}])",
                    "taps.json: (root): malformed JSON: number overflow parsing '1e309'..."},
+        ScriptCase{"NotANumber", R"([{"t": NaN, "tap": [0, 0]}])", "taps.json: (root): malformed JSON: ..."},
+        ScriptCase{"Infinity", R"([{"t": 1, "tap": [-Infinity, 0]}])", "taps.json: (root): malformed JSON: ..."},
+        ScriptCase{"NegativeBeyondADouble", R"([{"t": 1, "drag": [[0, -1e400]]}])",
+                   "taps.json: (root): malformed JSON: number overflow parsing '-1e400'..."},
+        ScriptCase{"NulAndGarbageAfterTheList", std::string("[]\n\0{{{{", 8),
+                   "taps.json: (root): text after the JSON value at byte 3: \"\\u0000{{{{\""},
+        ScriptCase{"SecondListAfterTheList", R"([{"t": 1, "tap": [0, 0]}] [])",
+                   "taps.json: (root): text after the JSON value at byte 26: \"[]\""},
+        ScriptCase{"WordAfterTheList", "[\"]\\\"\"]\r\n x",
+                   "taps.json: (root): text after the JSON value at byte 10: \"x\""},
+        ScriptCase{"NulInsideTheList", std::string("[{\"t\": 1,\0 \"tap\": [0, 0]}]", 26),
+                   "taps.json: (root): malformed JSON: a NUL byte at byte 9"},
         ScriptCase{"NestedTooDeep", Nested(300000), "taps.json: /0/0/0/0/0/0/0/0/..."},
         ScriptCase{"RepeatedKey", R"([{"t": 1, "t": 2, "tap": [0, 0]}])", "taps.json: /0/t: repeated key"},
         ScriptCase{"TimeBeyondADay", R"([{"t": 86400.5, "tap": [0, 0]}])",
@@ -68,9 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, ADayOfTapsIsRead) {
-  InputScriptResult r = ParseInputScript(R"([{"t": 0, "tap": [-1e6, 0]}, {"t": 86400, "tap": [3, 1e6]}])", "taps.json");
+  InputScriptResult r =
+      ParseInputScript("[{\"t\": 0, \"tap\": [-1e6, 0]}, {\"t\": 86400, \"tap\": [3, 1e6]}] \t\r\n", "taps.json");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.taps.size(), 2u);
+  EXPECT_EQ(ParseInputScript("\xEF\xBB\xBF[{\"t\": 0, \"tap\": [0, 0]}]\n", "taps.json").error, "")
+      << "a byte order mark before the list, as some editors write";
 }
 
 TEST(InputScriptTest, FilesLargerThanTheLimitAreNotRead) {

@@ -48,6 +48,9 @@ TEST(AssetLoaderFuzzTest, MutatedFilesGiveReadableErrorsOrSoundAssets) {
     LoadResult result;
     ASSERT_NO_THROW(result = LoadAssets(dir)) << "seed " << seed << ", " << file->first;
     for (const std::string& line : result.errors) ASSERT_TRUE(Readable(line)) << "seed " << seed;
+    if (mutator.trailed()) {
+      EXPECT_FALSE(result.ok()) << "seed " << seed << ": bytes after " << file->first;
+    }
     if (result.ok()) {
       for (const auto& level : result.assets.allLevels) {
         EXPECT_LE(level->Moves, 2147483647u) << "seed " << seed;

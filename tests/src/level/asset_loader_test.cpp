@@ -424,6 +424,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/colors: missing folder", false, false},
         ErrorCase{"MalformedJson", [](AssetFolder& f) { f.text["levels/001.json"] = "{\n  \"Moves\": 20,\n}"; },
                   kLevel + "malformed JSON: parse error at line 3, column 1", true},
+        ErrorCase{
+            "NulAndGarbageAfterTheValue",
+            [](AssetFolder& f) { f.text["config.json"] = f.json["config.json"].dump(2) + std::string("\n\0{{{{", 6); },
+            "assets/config.json: text after the JSON value at byte ", true},
+        ErrorCase{"SecondValueAfterTheValue",
+                  [](AssetFolder& f) { f.text["tileset.json"] = f.json["tileset.json"].dump() + " {}"; },
+                  "assets/tileset.json: text after the JSON value at byte ", true},
         ErrorCase{"RootNotAnObject", [](AssetFolder& f) { f.text["tileset.json"] = "[\"orange\"]"; },
                   "assets/tileset.json: expected an object, got array"},
         // Keys

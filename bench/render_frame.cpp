@@ -1,7 +1,9 @@
 // One whole frame of a board-sized scene: a square board of bottles (9 or 30
 // a side) drawn with the liquid and glass shaders and 20 labels, at
 // 720 x 1280, on the offscreen software target and on an OpenGL window
-// (skipped without a display).
+// (skipped without a display). GameBoardOffscreen draws the game's own level
+// scene instead (level 005 on a 9 or 30 a side board of bottles, settled, its
+// background, panel and goals included), offscreen.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BottleBoard.h"
 #include "effects/BottleMesh.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
@@ -21,6 +24,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
 
 namespace {
 
@@ -96,6 +101,34 @@ BENCHMARK(BM_FrameOffscreen)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+void BM_GameBoardOffscreen(benchmark::State& state) {
+  auto target = RenderTarget::CreateOffscreen(720, 1280);
+  if (!target) return state.SkipWithError("no offscreen target");
+  engine::Engine game({.seed = 1});
+  pourfall::Assets& assets = bench::ShippedAssets();
+  pourfall::GameData::SetProgressOverride(bench::PrepareBottleBoard(assets, static_cast<int>(state.range(0))));
+  pourfall::RegisterScenes(game, assets);
+  game.LoadSceneNow("MainLevel");
+  for (int i = 0; i < 600; ++i) game.RunFrame(1.0 / 60);  // every bottle settles
+  if (!pourfall::GameManager::Instance || !pourfall::GameManager::Instance->Formation) {
+    pourfall::GameData::SetProgressOverride(std::nullopt);
+    return state.SkipWithError("the level did not start");
+  }
+  auto& world = game.Service<RenderWorld>();
+  world.DrawFrame(*target);
+  for (auto _ : state) {
+    game.RunFrame(1.0 / 60);
+    world.DrawFrame(*target);
+  }
+  pourfall::GameData::SetProgressOverride(std::nullopt);
+}
+BENCHMARK(BM_GameBoardOffscreen)
+    ->Arg(9)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_FrameOpenGL(benchmark::State& state) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   RenderTarget::WindowOptions w;
@@ -110,7 +143,6 @@ void BM_FrameOpenGL(benchmark::State& state) {
 BENCHMARK(BM_FrameOpenGL)
     ->Args({9, 1})
     ->Args({9, 0})
-    ->Args({30, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

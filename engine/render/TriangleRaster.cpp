@@ -24,7 +24,9 @@ bool ToCorner(const float* xy, Corner& out) {
   return true;
 }
 
-int64_t Cross(Corner a, Corner b, int64_t cx, int64_t cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+int64_t Cross(Corner a, Corner b, int64_t cx, int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
 
 // Pixels centred exactly on an edge belong to the triangle on its top or left side only.
 bool IsTopLeft(Corner a, Corner b, bool clockwise) {
@@ -33,24 +35,36 @@ bool IsTopLeft(Corner a, Corner b, bool clockwise) {
 }
 
 // A colour with `alpha` over what is there, rounded as SDL's x86 blitter
-// rounds it (each part shifted down on its own, so a little darker than exact).
-uint8_t Over(unsigned source, unsigned under, unsigned alpha) {
-  return static_cast<uint8_t>(((source * alpha) >> 8) + ((under * (255 - alpha)) >> 8));
-}
-
-// The coverage: what shows of what was there, divided by 255 without dividing.
-uint8_t Coverage(unsigned under, unsigned alpha) {
-  unsigned x = 255 * alpha + under * (255 - alpha) + 1;
-  x += x >> 8;
-  return static_cast<uint8_t>(x >> 8);
-}
-
+// rounds it (each part shifted down on its own, so a little darker than
+// exact). The coverage is summed the same way: on a target it is never shown,
+// and over clear pixels it is the alpha itself.
 void BlendPixel(uint8_t* p, const uint8_t* c) {
+  unsigned a = c[3], rest = 255 - a;
+  for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(((c[k] * a) >> 8) + ((p[k] * rest) >> 8));
+  p[3] = static_cast<uint8_t>(a + ((p[3] * rest) >> 8));
+}
+
+// What a pixel keeps of what is under it, added to `term` (what lies over
+// it): all four bytes at once, two in each half of a word, as none carries
+// into the next.
+constexpr uint32_t kEvenBytes = 0x00ff00ff;
+
+uint32_t KeepAndAdd(uint32_t under, unsigned rest, uint32_t termEven, uint32_t termOdd) {
+  uint32_t even = (((under & kEvenBytes) * rest) >> 8) & kEvenBytes;
+  uint32_t odd = ((((under >> 8) & kEvenBytes) * rest) >> 8) & kEvenBytes;
+  return (termEven + even) | ((termOdd + odd) << 8);
+}
+
+// BlendPixel across a span in one colour.
+void BlendSpan(uint8_t* row, int64_t lo, int64_t hi, const uint8_t* c) {
   unsigned a = c[3];
-  p[0] = Over(c[0], p[0], a);
-  p[1] = Over(c[1], p[1], a);
-  p[2] = Over(c[2], p[2], a);
-  p[3] = Coverage(p[3], a);
+  uint8_t over[4] = {static_cast<uint8_t>((c[0] * a) >> 8), static_cast<uint8_t>((c[1] * a) >> 8),
+                     static_cast<uint8_t>((c[2] * a) >> 8), static_cast<uint8_t>(a)};
+  uint32_t term = 0;
+  std::memcpy(&term, over, 4);
+  const uint32_t termEven = term & kEvenBytes, termOdd = (term >> 8) & kEvenBytes;
+  auto* p = reinterpret_cast<uint32_t*>(row);
+  for (int64_t x = lo; x <= hi; ++x) p[x] = KeepAndAdd(p[x], 255 - a, termEven, termOdd);
 }
 
 // The first column from which `weight + x * step` (step > 0) is at least
@@ -144,15 +158,30 @@ void FillTriangle(const PixelView& dst, const Corner (&d)[3], const uint8_t* con
         auto* p = reinterpret_cast<uint32_t*>(row) + lo;
         std::fill(p, p + (hi - lo + 1), solid);
       } else if (color[0][3] != 0) {
-        for (int64_t x = lo; x <= hi; ++x) BlendPixel(row + 4 * x, color[0]);
+        BlendSpan(row, lo, hi, color[0]);
       }
       continue;
     }
     int64_t value[4], step[4];
+    bool flatRow = true;  // as along every row of a vertical gradient
     for (int k = 0; k < 4; ++k) {
       value[k] = static_cast<int64_t>(atOrigin[k] + static_cast<double>(y) * perRow[k] +
                                       static_cast<double>(lo) * perColumn[k]);
       step[k] = static_cast<int64_t>(perColumn[k]);
+      flatRow = flatRow && step[k] == 0;
+    }
+    if (flatRow) {
+      uint8_t c[4];
+      for (int k = 0; k < 4; ++k) c[k] = static_cast<uint8_t>(std::clamp<int64_t>(value[k] >> 16, 0, 255));
+      if (c[3] == 255) {
+        uint32_t same = 0;
+        std::memcpy(&same, c, 4);
+        auto* p = reinterpret_cast<uint32_t*>(row) + lo;
+        std::fill(p, p + (hi - lo + 1), same);
+      } else if (c[3] != 0) {
+        BlendSpan(row, lo, hi, c);
+      }
+      continue;
     }
     for (int64_t x = lo; x <= hi; ++x) {
       uint8_t c[4];
@@ -205,7 +234,7 @@ void DrawBatch(const PixelView& dst, const TriangleBatch& batch, int64_t dx, int
   auto x = [&](size_t k) { return batch.xy[2 * k]; };
   auto y = [&](size_t k) { return batch.xy[2 * k + 1]; };
   auto sameColor = [&](size_t a, size_t b) { return std::memcmp(&batch.rgba[4 * a], &batch.rgba[4 * b], 4) == 0; };
-  auto triangle = [&](const size_t (&k)[3]) {
+  auto triangle = [&](const size_t(&k)[3]) {
     Corner d[3];
     const uint8_t* color[3];
     for (int i = 0; i < 3; ++i) {
@@ -259,7 +288,7 @@ void DrawBatch(const PixelView& dst, const TriangleBatch& batch, int64_t dx, int
         };
         a = pick([&](size_t u, size_t v) { return x(u) <= x(v) && y(u) <= y(v); });
         b = pick([&](size_t u, size_t v) { return x(u) >= x(v) && y(u) >= y(v); });
-        auto third = [&](const size_t (&tri)[3]) {
+        auto third = [&](const size_t(&tri)[3]) {
           for (size_t c : tri) {
             if (c != a && c != b) return c;
           }
@@ -271,8 +300,8 @@ void DrawBatch(const PixelView& dst, const TriangleBatch& batch, int64_t dx, int
       }
       if (quad) {
         float w = x(b) - x(a), h = y(b) - y(a);
-        if (w != 0 && h != 0) FillRect(dst, x(a) - static_cast<float>(dx), y(a) - static_cast<float>(dy), w, h,
-                                       &batch.rgba[4 * k[0]]);
+        if (w != 0 && h != 0)
+          FillRect(dst, x(a) - static_cast<float>(dx), y(a) - static_cast<float>(dy), w, h, &batch.rgba[4 * k[0]]);
         havePrev = false;
       } else {
         triangle(prev);
@@ -285,9 +314,7 @@ void DrawBatch(const PixelView& dst, const TriangleBatch& batch, int64_t dx, int
 
 }  // namespace
 
-void RasterTriangles(const PixelView& dst, const TriangleBatch& batch) {
-  DrawBatch(dst, batch, 0, 0);
-}
+void RasterTriangles(const PixelView& dst, const TriangleBatch& batch) { DrawBatch(dst, batch, 0, 0); }
 
 std::shared_ptr<TriangleSprite> DrawSprite(const PixelView& target, const TriangleBatch& batch) {
   auto sprite = std::make_shared<TriangleSprite>();
@@ -340,18 +367,18 @@ void LaySprite(const PixelView& dst, const TriangleSprite& sprite) {
     const uint8_t* from = sprite.rgba.data() + at * static_cast<size_t>(sprite.width) * 4;
     uint8_t* to = dst.pixels + static_cast<size_t>(sprite.y + y) * static_cast<size_t>(dst.pitch) +
                   static_cast<size_t>(sprite.x) * 4;
+    // Already times its alpha: what is under keeps the rest, rounded as the
+    // triangles were, so a pixel only one of them covered comes out the same
+    // as filled directly.
+    const auto* from32 = reinterpret_cast<const uint32_t*>(from);
+    auto* to32 = reinterpret_cast<uint32_t*>(to);
     for (int x = sprite.first[at]; x <= sprite.last[at]; ++x) {
-      const uint8_t* s = from + 4 * x;
-      uint8_t* p = to + 4 * x;
-      unsigned a = s[3];
+      uint32_t over = from32[x];
+      unsigned a = from[4 * x + 3];
       if (a == 255) {
-        std::memcpy(p, s, 4);
+        to32[x] = over;
       } else if (a != 0) {
-        // Already times its alpha: what is under keeps the rest, rounded as
-        // the triangles were, so a pixel only one of them covered comes out
-        // the same as filled directly.
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::min(255u, s[k] + ((p[k] * (255 - a)) >> 8)));
-        p[3] = Coverage(p[3], a);
+        to32[x] = KeepAndAdd(to32[x], 255 - a, over & kEvenBytes, (over >> 8) & kEvenBytes);
       }
     }
   }

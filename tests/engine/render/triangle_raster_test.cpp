@@ -38,8 +38,8 @@ std::vector<uint8_t> DrawnBySdl(const TriangleBatch& batch) {
     SDL_SetRenderDrawBlendMode(renderer, run.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const auto* colors = reinterpret_cast<const SDL_Color*>(batch.rgba.data());
     if (batch.indices.empty()) {
-      SDL_RenderGeometryRaw(renderer, nullptr, batch.xy.data() + 2 * run.start, 2 * sizeof(float),
-                            colors + run.start, 4, nullptr, 0, static_cast<int>(run.count), nullptr, 0, 4);
+      SDL_RenderGeometryRaw(renderer, nullptr, batch.xy.data() + 2 * run.start, 2 * sizeof(float), colors + run.start,
+                            4, nullptr, 0, static_cast<int>(run.count), nullptr, 0, 4);
     } else {
       SDL_RenderGeometryRaw(renderer, nullptr, batch.xy.data(), 2 * sizeof(float), colors, 4, nullptr, 0, n,
                             batch.indices.data() + run.start, static_cast<int>(run.count), sizeof(int));
@@ -104,11 +104,12 @@ TriangleBatch Scene(const RenderTarget& target) {
   target.Prepare(v, &idx, batch);
 
   // Two loose triangles sharing an edge, repeated corners and all.
-  std::vector<Vertex> loose = {{{60.5f, 80.5f}, Color{0.5f, 0, 0.5f, 0.8f}}, {{80.5f, 80.5f}, Color{0.5f, 0, 0.5f, 0.8f}},
-                               {{80.5f, 95.5f}, Color{0.5f, 0, 0.5f, 0.8f}}, {{60.5f, 80.5f}, Color{0.5f, 0, 0.5f, 0.8f}},
-                               {{80.5f, 95.5f}, Color{0.5f, 0, 0.5f, 0.8f}}, {{60.5f, 95.5f}, Color{0.5f, 0, 0.5f, 0.8f}},
-                               {{30.2f, 85.9f}, Color{0, 1, 1, 1}},          {{55.8f, 99.1f}, Color{0, 1, 1, 0.2f}},
-                               {{33.3f, 104.4f}, Color{1, 1, 0, 1}}};
+  std::vector<Vertex> loose = {
+      {{60.5f, 80.5f}, Color{0.5f, 0, 0.5f, 0.8f}}, {{80.5f, 80.5f}, Color{0.5f, 0, 0.5f, 0.8f}},
+      {{80.5f, 95.5f}, Color{0.5f, 0, 0.5f, 0.8f}}, {{60.5f, 80.5f}, Color{0.5f, 0, 0.5f, 0.8f}},
+      {{80.5f, 95.5f}, Color{0.5f, 0, 0.5f, 0.8f}}, {{60.5f, 95.5f}, Color{0.5f, 0, 0.5f, 0.8f}},
+      {{30.2f, 85.9f}, Color{0, 1, 1, 1}},          {{55.8f, 99.1f}, Color{0, 1, 1, 0.2f}},
+      {{33.3f, 104.4f}, Color{1, 1, 0, 1}}};
   TriangleBatch more;
   target.Prepare(loose, nullptr, more);
   size_t base = batch.rgba.size() / 4;
@@ -162,7 +163,8 @@ TEST(TriangleRasterTest, TheTargetRedrawsTrianglesThatChanged) {
   auto target = RenderTarget::CreateOffscreen(40, 40);
   ASSERT_TRUE(target);
   auto square = [](Color c) {
-    return std::vector<Vertex>{{{10, 10}, c}, {{30, 10}, c}, {{30, 30}, c}, {{10, 10}, c}, {{30, 30}, c}, {{10, 30}, c}};
+    return std::vector<Vertex>{{{10, 10}, c}, {{30, 10}, c}, {{30, 30}, c},
+                               {{10, 10}, c}, {{30, 30}, c}, {{10, 30}, c}};
   };
   TriangleBatch batch;
   std::vector<uint8_t> rgb;

@@ -1,6 +1,9 @@
-// One whole frame of a board-sized scene: 100 bottles drawn with the liquid
-// and glass shaders and 20 labels, at 720 x 1280, on the offscreen software
-// target and on an OpenGL window (skipped without a display).
+// One whole frame of a board-sized scene: a square board of bottles (9 or 30
+// a side) drawn with the liquid and glass shaders and 20 labels, at
+// 720 x 1280, on the offscreen software target and on an OpenGL window
+// (skipped without a display). GameBoardOffscreen draws the game's own level
+// scene instead (level 005 on a 9 or 30 a side board of bottles, settled, its
+// background, panel and goals included), offscreen.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BottleBoard.h"
 #include "effects/BottleMesh.h"
 #include "effects/GlassShader.h"
 #include "effects/LiquidShader.h"
@@ -20,23 +24,26 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "level/GameData.h"
+#include "level/GameManager.h"
 
 namespace {
 
 using namespace engine;
 
-void BuildScene(Engine& e) {
+void BuildScene(Engine& e, int side) {
   pourfall::RegisterLiquidShader();
   pourfall::RegisterGlassShader();
   Object* cam = e.CreateObject("camera");
   cam->transform.SetPosition({0, 0, -10});
-  cam->AddComponent<Camera>()->orthographicSize = 9;
+  cam->AddComponent<Camera>()->orthographicSize = 0.9f * static_cast<float>(side + 1);  // the board fills the width
 
   auto glass = std::make_shared<Material>("Glass");
   glass->SetFloat(Material::IdOf("_RenderQueue"), 3002);
-  for (int i = 0; i < 100; ++i) {
+  const float middle = static_cast<float>(side - 1) / 2;
+  for (int i = 0; i < side * side; ++i) {
     Object* bottle = e.CreateObject("bottle");
-    bottle->transform.SetPosition({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 4.5f, 0});
+    bottle->transform.SetPosition({static_cast<float>(i % side) - middle, static_cast<float>(i / side) - middle, 0});
     Object* liquid = e.CreateObject("liquid", bottle);
     liquid->AddComponent<MeshFilter>()->mesh = pourfall::BottleLiquidMesh();
     auto* r = liquid->AddComponent<MeshRenderer>();
@@ -45,7 +52,8 @@ void BuildScene(Engine& e) {
     m->SetFloat(Material::IdOf("_RenderQueue"), 3001);
     r->sharedMaterial = m;
     Vec2 c = pourfall::BottleLiquidMesh()->boundsCenter();
-    r->material().SetVector(Material::IdOf("_FillAmount"), {c.x, c.y - 1 + 0.1f + 0.008f * i, 0, 0});
+    float level = 0.1f + 0.8f * static_cast<float>(i) / static_cast<float>(side * side);
+    r->material().SetVector(Material::IdOf("_FillAmount"), {c.x, c.y - 1 + level, 0, 0});
     r->material().SetFloat(Material::IdOf("_WobbleX"), static_cast<float>(i % 7 - 3) * 3);
     Object* g = e.CreateObject("glass", bottle);
     g->AddComponent<MeshFilter>()->mesh = pourfall::BottleMesh();
@@ -66,9 +74,9 @@ void BuildScene(Engine& e) {
   }
 }
 
-void RunFrames(benchmark::State& state, RenderTarget& target, bool present = true) {
+void RunFrames(benchmark::State& state, RenderTarget& target, int side, bool present = true) {
   Engine e;
-  BuildScene(e);
+  BuildScene(e, side);
   auto& world = e.Service<RenderWorld>();
   e.RunFrame(1.0 / 60);
   world.DrawFrame(target);  // first frame rasterises the labels
@@ -83,9 +91,43 @@ void RunFrames(benchmark::State& state, RenderTarget& target, bool present = tru
 void BM_FrameOffscreen(benchmark::State& state) {
   auto target = RenderTarget::CreateOffscreen(720, 1280);
   if (!target) return state.SkipWithError("no offscreen target");
-  RunFrames(state, *target);
+  RunFrames(state, *target, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_FrameOffscreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The argument is the board's side.
+BENCHMARK(BM_FrameOffscreen)
+    ->Arg(9)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_GameBoardOffscreen(benchmark::State& state) {
+  auto target = RenderTarget::CreateOffscreen(720, 1280);
+  if (!target) return state.SkipWithError("no offscreen target");
+  engine::Engine game({.seed = 1});
+  pourfall::Assets& assets = bench::ShippedAssets();
+  pourfall::GameData::SetProgressOverride(bench::PrepareBottleBoard(assets, static_cast<int>(state.range(0))));
+  pourfall::RegisterScenes(game, assets);
+  game.LoadSceneNow("MainLevel");
+  for (int i = 0; i < 600; ++i) game.RunFrame(1.0 / 60);  // every bottle settles
+  if (!pourfall::GameManager::Instance || !pourfall::GameManager::Instance->Formation) {
+    pourfall::GameData::SetProgressOverride(std::nullopt);
+    return state.SkipWithError("the level did not start");
+  }
+  auto& world = game.Service<RenderWorld>();
+  world.DrawFrame(*target);
+  for (auto _ : state) {
+    game.RunFrame(1.0 / 60);
+    world.DrawFrame(*target);
+  }
+  pourfall::GameData::SetProgressOverride(std::nullopt);
+}
+BENCHMARK(BM_GameBoardOffscreen)
+    ->Arg(9)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FrameOpenGL(benchmark::State& state) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -95,10 +137,15 @@ void BM_FrameOpenGL(benchmark::State& state) {
   auto target = RenderTarget::CreateWindow(w);
   if (!target) return state.SkipWithError("no display");
   if (target->width() != 720 || target->height() != 1280) return state.SkipWithError("display too small for 720x1280");
-  RunFrames(state, *target, state.range(0) != 0);
+  RunFrames(state, *target, static_cast<int>(state.range(0)), state.range(1) != 0);
 }
-// Argument 1 includes presenting the frame to the display, 0 leaves it out.
-BENCHMARK(BM_FrameOpenGL)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The board's side, then 1 to include presenting the frame to the display, 0 to leave it out.
+BENCHMARK(BM_FrameOpenGL)
+    ->Args({9, 1})
+    ->Args({9, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

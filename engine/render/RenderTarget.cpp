@@ -6,6 +6,7 @@
 
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
+#include "engine/render/TriangleRaster.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_FAILURE
@@ -132,6 +133,7 @@ void RenderTarget::Prepare(const std::vector<Vertex>& vertices, const std::vecto
   out.xy.resize(n * 2);
   out.rgba.resize(n * 4);
   out.runs.clear();
+  out.Changed();
   for (size_t i = 0; i < n; ++i) {
     out.xy[2 * i] = vertices[i].position.x;
     out.xy[2 * i + 1] = vertices[i].position.y;
@@ -151,7 +153,7 @@ void RenderTarget::Prepare(const std::vector<Vertex>& vertices, const std::vecto
   count -= count % 3;
   auto corner = [&](size_t k) { return indices ? static_cast<size_t>((*indices)[k]) : k; };
   // Opaque fills skip blending: much cheaper per pixel when the rasteriser is
-  // software (the offscreen target, and Mesa without a GPU). A shape with soft
+  // software (Mesa without a GPU). A shape with soft
   // edges is an opaque inside in a translucent fringe, so triangles go to SDL
   // in runs of one kind, in their order. In a browser every draw call crosses
   // into JavaScript and WebGL's checks, which costs far more than blending,
@@ -188,6 +190,25 @@ void RenderTarget::Prepare(const std::vector<Vertex>& vertices, const std::vecto
 }
 
 void RenderTarget::Fill(const TriangleBatch& batch) {
+  if (surface_) {
+    // Offscreen, the triangles go straight into the surface: SDL's software
+    // rasteriser blends each translucent triangle through a surface of its
+    // own and tests every pixel of its bounds, which made most of a frame.
+    // What SDL still has queued (a clear, text) is drawn first, so the order holds.
+    // Triangles filled again unchanged are drawn once more onto clear pixels
+    // and from then on copied: laying down a bottle at rest is one pass over
+    // its pixels instead of rasterising hundreds of small triangles.
+    SDL_RenderFlush(renderer_);
+    PixelView pixels{static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
+    if (batch.sprite && !SpriteFits(*batch.sprite, pixels)) batch.sprite.reset();
+    if (!batch.sprite && ++batch.unchangedFills >= 2) batch.sprite = DrawSprite(pixels, batch);
+    if (batch.sprite) {
+      LaySprite(pixels, *batch.sprite);
+    } else {
+      RasterTriangles(pixels, batch);
+    }
+    return;
+  }
   auto n = static_cast<int>(batch.rgba.size() / 4);
   for (const TriangleBatch::Run& run : batch.runs) {
     SDL_SetRenderDrawBlendMode(renderer_, run.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

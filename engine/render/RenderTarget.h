@@ -15,6 +15,8 @@ struct SDL_Window;
 
 namespace engine {
 
+struct TriangleSprite;
+
 // One corner of a filled triangle, in target pixels (origin top left, y down).
 struct Vertex {
   Vec2 position;
@@ -32,6 +34,17 @@ struct TriangleBatch {
     bool opaque;          // drawn without blending
   };
   std::vector<Run> runs;  // in drawing order
+
+  // Whoever changes the triangles after they were prepared says so, so a
+  // copy of them drawn earlier is not laid down again.
+  void Changed() {
+    sprite.reset();
+    unchangedFills = 0;
+  }
+  // The offscreen target's copy of the triangles drawn once, for triangles
+  // filled again unchanged (a bottle at rest).
+  mutable std::shared_ptr<TriangleSprite> sprite;
+  mutable int unchangedFills = 0;
 };
 
 // Where a frame is drawn: an SDL window with its default render driver, or an

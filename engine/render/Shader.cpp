@@ -106,6 +106,7 @@ bool DrawContext::FillKept(const MeshDraw& d, bool followMoves) {
       xy[i] += to.x - from.x;
       xy[i + 1] += to.y - from.y;
     }
+    d.kept->batch.Changed();
     kept = now;
   }
   target_.Fill(d.kept->batch);

@@ -205,9 +205,16 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   if (LevelOver(*manager)) return true;
   std::vector<engine::Vec3> now;
   for (PlayerTile* tile : manager->Formation->AllTiles()) now.push_back(tile->transform().position());
-  for (BombTile* bomb : engine.FindObjectsOfType<BombTile>()) now.push_back(bomb->transform().position());
+  // Every frame of every trial comes here: the bombs' own lists, not a search of every component.
+  auto present = [&engine](const engine::Component* c) {
+    return &c->engine() == &engine && c->object().activeInHierarchy();
+  };
+  for (BombTile* bomb : BombTile::All()) {
+    if (present(bomb)) now.push_back(bomb->transform().position());
+  }
+  const std::vector<BombRocket*>& rockets = BombRocket::All();
   const bool quiet = manager->TakesMoves() && !manager->MoveInFlight() &&
-                     engine.FindObjectOfType<BombRocket>() == nullptr && now == last_;
+                     std::none_of(rockets.begin(), rockets.end(), present) && now == last_;
   still_ = quiet ? still_ + 1 : 0;
   last_ = std::move(now);
   return still_ >= kStillFrames;

@@ -89,10 +89,11 @@ int main(int argc, char** argv) {
   }
   double mean = 0;
   for (double t : total) mean += t / static_cast<double>(std::max<size_t>(total.size(), 1));
-  std::printf("level %s, %d attempts, %zu decisions: CPU a decision (ms) median %.1f (user %.1f, kernel %.1f), "
-              "quartiles %.1f-%.1f, mean %.1f\n",
-              id.c_str(), attempts, total.size(), At(total, 0.5), At(user, 0.5), At(kernel, 0.5), At(total, 0.25),
-              At(total, 0.75), mean);
+  std::printf(
+      "level %s, %d attempts, %zu decisions: CPU a decision (ms) median %.1f (user %.1f, kernel %.1f), "
+      "quartiles %.1f-%.1f, mean %.1f\n",
+      id.c_str(), attempts, total.size(), At(total, 0.5), At(user, 0.5), At(kernel, 0.5), At(total, 0.25),
+      At(total, 0.75), mean);
   GameData::SetProgressOverride(std::nullopt);
   return total.empty() ? 1 : 0;
 }

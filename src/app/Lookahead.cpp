@@ -31,6 +31,11 @@ constexpr long kTrialFrameCap = 60L * 60;
 constexpr size_t kOutcomeSize = 4;
 // With two moves to go, this many of the best first moves are tried with every last move after them.
 constexpr size_t kEndgameBreadth = 12;
+// Each trial is a copy of the process (near a millisecond of the kernel's time
+// to make and end) playing some 150 frames, so a decision with many moves to
+// go tries only this many; within the last kEveryMoveWithin moves it tries them all.
+constexpr size_t kFewTrials = 6;
+constexpr uint32_t kEveryMoveWithin = 6;
 constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = kOutcomeSize * sizeof(double)};
 
 bool LevelOver(const GameManager& manager) {
@@ -192,6 +197,30 @@ std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, s
   return ranked.front();
 }
 
+// The moves one decision tries, in the moves' order: all of them once the
+// level is near its end, where a move decides most; before that the best few
+// by greedy's worth, the best of each group (cluster) first, so that one
+// large cluster's many taps leave room for the others.
+std::vector<size_t> WorthTrying(std::span<const TrialMove> moves, uint32_t movesLeft) {
+  std::vector<size_t> byWorth(moves.size());
+  for (size_t k = 0; k < byWorth.size(); ++k) byWorth[k] = k;
+  if (movesLeft <= kEveryMoveWithin || moves.size() <= kFewTrials) return byWorth;
+  std::stable_sort(byWorth.begin(), byWorth.end(), [&](size_t a, size_t b) { return moves[a].worth > moves[b].worth; });
+  std::vector<size_t> tried;
+  std::vector<bool> taken(moves.size(), false);
+  for (bool firstOfGroup : {true, false}) {
+    for (size_t k : byWorth) {
+      if (tried.size() == kFewTrials || taken[k]) continue;
+      auto sameGroup = [&](size_t t) { return moves[t].group == moves[k].group; };
+      if (firstOfGroup && std::any_of(tried.begin(), tried.end(), sameGroup)) continue;
+      taken[k] = true;
+      tried.push_back(k);
+    }
+  }
+  std::sort(tried.begin(), tried.end());
+  return tried;
+}
+
 }  // namespace
 
 void MoveSettling::Reset() {
@@ -224,7 +253,12 @@ std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialM
   GameManager* manager = GameManager::Instance;
   if (moves.empty() || !CanForkTrials() || !manager) return std::nullopt;
   const Outcome before = OutcomeOf(*manager);
-  const std::vector<std::optional<Outcome>> outcomes = PlayAll(engine, moves, rules, false);
+  const std::vector<size_t> tried = WorthTrying(moves, manager->RemainingMoves());
+  std::vector<TrialMove> some;
+  for (size_t k : tried) some.push_back(moves[k]);
+  const std::vector<std::optional<Outcome>> played = PlayAll(engine, some, rules, false);
+  std::vector<std::optional<Outcome>> outcomes(moves.size());  // one not tried ranks lowest
+  for (size_t k = 0; k < tried.size(); ++k) outcomes[tried[k]] = played[k];
   const std::vector<size_t> ranked = Ranked(outcomes, moves, before, rules.order);
   if (ranked.empty()) return std::nullopt;  // no trial answered: greedy decides
   const bool wins = (*outcomes[ranked.front()])[0] > 0;

@@ -4,7 +4,8 @@
 // bot step played trials is timed: this process's CPU plus that of the
 // copies it reaped, user and kernel apart. Prints the median, the quartiles
 // and the mean over the decisions, and the result line of every attempt.
-//   lookahead_decision [LEVEL_ID [ATTEMPTS]]
+// SIDE plays level 005 on a SIDE x SIDE board of bottles (see BottleBoard.h).
+//   lookahead_decision [LEVEL_ID [ATTEMPTS [SIDE]]]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -50,7 +51,9 @@ double At(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
   const std::string id = argc > 1 ? argv[1] : "005";
   const int attempts = argc > 2 ? std::atoi(argv[2]) : 10;
+  const int side = argc > 3 ? std::atoi(argv[3]) : 0;
   Assets& assets = bench::ShippedAssets();
+  if (side > 0 && id == "005") bench::PrepareBottleBoard(assets, side);
   const LevelData* level = assets.FindLevel(id);
   const auto& order = assets.levels.initialLevels;
   const auto at = std::find(order.begin(), order.end(), level);

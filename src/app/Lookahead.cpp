@@ -33,9 +33,11 @@ constexpr size_t kOutcomeSize = 4;
 constexpr size_t kEndgameBreadth = 12;
 // Each trial is a copy of the process (near a millisecond of the kernel's time
 // to make and end) playing some 150 frames, so a decision with many moves to
-// go tries only this many; within the last kEveryMoveWithin moves it tries them all.
+// go tries only this many; within the last kEveryMoveWithin moves it tries
+// every move, up to kMostTrials (more than a shipped board has tiles).
 constexpr size_t kFewTrials = 6;
 constexpr uint32_t kEveryMoveWithin = 6;
+constexpr size_t kMostTrials = 96;
 constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = kOutcomeSize * sizeof(double)};
 
 bool LevelOver(const GameManager& manager) {
@@ -116,6 +118,8 @@ std::vector<std::optional<Outcome>> PlayAll(engine::Engine& engine, std::span<co
                                             const TrialRules& rules, bool followUp);
 std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, std::span<const TrialMove> moves,
                              const Outcome& before, TrialOrder order);
+std::vector<std::optional<Outcome>> PlaySome(engine::Engine& engine, std::span<const TrialMove> moves,
+                                             const TrialRules& rules, uint32_t movesLeft);
 
 // The outcome's bytes; nothing when the move never settled. With `followUp`,
 // a move that leaves one more to play answers with the best that one reaches.
@@ -142,7 +146,7 @@ std::string PlayTrial(engine::Engine& engine, const TrialMove& move, const Trial
     if (playing && !CanPour(*manager)) return {};
     if (followUp && playing && manager->RemainingMoves() == 1) {
       const std::vector<TrialMove> next = rules.next();
-      const std::vector<std::optional<Outcome>> after = PlayAll(engine, next, rules, false);
+      const std::vector<std::optional<Outcome>> after = PlaySome(engine, next, rules, 1);
       if (std::optional<size_t> best = BestOf(after, next, outcome, rules.order)) outcome = *after[*best];
     }
     return Encode(outcome);
@@ -202,15 +206,16 @@ std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, s
 // by greedy's worth, the best of each group (cluster) first, so that one
 // large cluster's many taps leave room for the others.
 std::vector<size_t> WorthTrying(std::span<const TrialMove> moves, uint32_t movesLeft) {
+  const size_t most = movesLeft <= kEveryMoveWithin ? kMostTrials : kFewTrials;
   std::vector<size_t> byWorth(moves.size());
   for (size_t k = 0; k < byWorth.size(); ++k) byWorth[k] = k;
-  if (movesLeft <= kEveryMoveWithin || moves.size() <= kFewTrials) return byWorth;
+  if (moves.size() <= most) return byWorth;
   std::stable_sort(byWorth.begin(), byWorth.end(), [&](size_t a, size_t b) { return moves[a].worth > moves[b].worth; });
   std::vector<size_t> tried;
   std::vector<bool> taken(moves.size(), false);
   for (bool firstOfGroup : {true, false}) {
     for (size_t k : byWorth) {
-      if (tried.size() == kFewTrials || taken[k]) continue;
+      if (tried.size() == most || taken[k]) continue;
       auto sameGroup = [&](size_t t) { return moves[t].group == moves[k].group; };
       if (firstOfGroup && std::any_of(tried.begin(), tried.end(), sameGroup)) continue;
       taken[k] = true;
@@ -219,6 +224,19 @@ std::vector<size_t> WorthTrying(std::span<const TrialMove> moves, uint32_t moves
   }
   std::sort(tried.begin(), tried.end());
   return tried;
+}
+
+// The moves worth trying with `movesLeft` to go, each played on a copy of its
+// own; the outcomes in the moves' order, missing for a move not tried.
+std::vector<std::optional<Outcome>> PlaySome(engine::Engine& engine, std::span<const TrialMove> moves,
+                                             const TrialRules& rules, uint32_t movesLeft) {
+  const std::vector<size_t> tried = WorthTrying(moves, movesLeft);
+  std::vector<TrialMove> some;
+  for (size_t k : tried) some.push_back(moves[k]);
+  const std::vector<std::optional<Outcome>> played = PlayAll(engine, some, rules, false);
+  std::vector<std::optional<Outcome>> outcomes(moves.size());  // one not tried ranks lowest
+  for (size_t k = 0; k < tried.size(); ++k) outcomes[tried[k]] = played[k];
+  return outcomes;
 }
 
 }  // namespace
@@ -253,12 +271,7 @@ std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialM
   GameManager* manager = GameManager::Instance;
   if (moves.empty() || !CanForkTrials() || !manager) return std::nullopt;
   const Outcome before = OutcomeOf(*manager);
-  const std::vector<size_t> tried = WorthTrying(moves, manager->RemainingMoves());
-  std::vector<TrialMove> some;
-  for (size_t k : tried) some.push_back(moves[k]);
-  const std::vector<std::optional<Outcome>> played = PlayAll(engine, some, rules, false);
-  std::vector<std::optional<Outcome>> outcomes(moves.size());  // one not tried ranks lowest
-  for (size_t k = 0; k < tried.size(); ++k) outcomes[tried[k]] = played[k];
+  const std::vector<std::optional<Outcome>> outcomes = PlaySome(engine, moves, rules, manager->RemainingMoves());
   const std::vector<size_t> ranked = Ranked(outcomes, moves, before, rules.order);
   if (ranked.empty()) return std::nullopt;  // no trial answered: greedy decides
   const bool wins = (*outcomes[ranked.front()])[0] > 0;

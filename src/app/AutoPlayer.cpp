@@ -246,10 +246,11 @@ std::vector<TapCandidate> AutoPlayer::Candidates(engine::Engine& engine) {
     double s = pours ? score[labels[i]] : 1;
     // A pour that fills the tapped bottle sends it off full beside its glasses.
     if (fill[labels[i]] >= full) s += kGlassPortionWorth * NeighboursAmong(board[i], glasses);
-    candidates.push_back({board[i], s, pours});
+    candidates.push_back({board[i], s, pours, labels[i]});
   }
   for (BombTile* bomb : bombs) {
-    candidates.push_back({bomb, static_cast<double>(std::max(bomb->TilesInReach(*manager->Formation), 0))});
+    const size_t own = board.size() + candidates.size();  // past every cluster's label
+    candidates.push_back({bomb, static_cast<double>(std::max(bomb->TilesInReach(*manager->Formation), 0)), true, own});
   }
   return candidates;
 }
@@ -267,7 +268,7 @@ AutoPlayer::TapTrials AutoPlayer::TapTrialsFrom(const std::vector<TapCandidate>&
   TapTrials trials;
   for (const TapCandidate& c : candidates) {
     if (!c.pours) continue;
-    trials.moves.push_back({{c.tile->transform().position().xy()}, c.worth});
+    trials.moves.push_back({{c.tile->transform().position().xy()}, c.worth, c.cluster});
     trials.tiles.push_back(c.tile);
   }
   return trials;
@@ -323,7 +324,7 @@ AutoPlayer::ChainTrials AutoPlayer::ChainTrialsFrom(const ChainBoard& board) {
     std::vector<NormalTile*> chain = ChainFrom(start, board.reachable, board.rightwardsOnly);
     if (chain.size() < 2 || std::find(trials.chains.begin(), trials.chains.end(), chain) != trials.chains.end())
       continue;
-    TrialMove move{{}, static_cast<double>(chain.size())};
+    TrialMove move{{}, static_cast<double>(chain.size()), trials.moves.size()};
     for (NormalTile* t : chain) move.path.push_back(t->transform().position().xy());
     trials.chains.push_back(std::move(chain));
     trials.moves.push_back(std::move(move));

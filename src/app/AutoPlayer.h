@@ -32,10 +32,11 @@ std::optional<AutoPlayStrategy> ParseAutoPlayStrategy(std::string_view name);
 //   each cube of their colour beside them and each egg above them, and more
 //   again for each glass beside the tapped bottle when the pour fills it; a
 //   bomb by the tiles its explosion reaches (the first in board order on a tie).
-//   Lookahead: once the last move has settled, each tappable tile that pours
-//   or explodes is tried on a forked copy of the game and the best outcome
-//   is tapped (see BestByTrial): won, goal units met, moves left, eggs
-//   brought down; with two moves to go the last two are chosen together.
+//   Lookahead: once the last move has settled, tappable tiles that pour or
+//   explode are tried on forked copies of the game and the best outcome is
+//   tapped (see BestByTrial): won, goal units met, moves left, eggs brought
+//   down; early in a level only a few, greedy's best of each cluster first;
+//   with two moves to go the last two are chosen together.
 //   Greedy's choice when none can be tried.
 // In a level played by drawing chains it sets off the bomb it would tap,
 // as above, and otherwise drags, once the last move has settled: from a

@@ -31,6 +31,13 @@ constexpr long kTrialFrameCap = 60L * 60;
 constexpr size_t kOutcomeSize = 4;
 // With two moves to go, this many of the best first moves are tried with every last move after them.
 constexpr size_t kEndgameBreadth = 12;
+// Each trial is a copy of the process (near a millisecond of the kernel's time
+// to make and end) playing some 150 frames, so a decision with many moves to
+// go tries only this many; within the last kEveryMoveWithin moves it tries
+// every move, up to kMostTrials (more than a shipped board has tiles).
+constexpr size_t kFewTrials = 6;
+constexpr uint32_t kEveryMoveWithin = 6;
+constexpr size_t kMostTrials = 96;
 constexpr ForkedTrials kTrials{.parallel = 4, .hangSeconds = 30, .maxAnswer = kOutcomeSize * sizeof(double)};
 
 bool LevelOver(const GameManager& manager) {
@@ -111,6 +118,8 @@ std::vector<std::optional<Outcome>> PlayAll(engine::Engine& engine, std::span<co
                                             const TrialRules& rules, bool followUp);
 std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, std::span<const TrialMove> moves,
                              const Outcome& before, TrialOrder order);
+std::vector<std::optional<Outcome>> PlaySome(engine::Engine& engine, std::span<const TrialMove> moves,
+                                             const TrialRules& rules, uint32_t movesLeft);
 
 // The outcome's bytes; nothing when the move never settled. With `followUp`,
 // a move that leaves one more to play answers with the best that one reaches.
@@ -137,7 +146,7 @@ std::string PlayTrial(engine::Engine& engine, const TrialMove& move, const Trial
     if (playing && !CanPour(*manager)) return {};
     if (followUp && playing && manager->RemainingMoves() == 1) {
       const std::vector<TrialMove> next = rules.next();
-      const std::vector<std::optional<Outcome>> after = PlayAll(engine, next, rules, false);
+      const std::vector<std::optional<Outcome>> after = PlaySome(engine, next, rules, 1);
       if (std::optional<size_t> best = BestOf(after, next, outcome, rules.order)) outcome = *after[*best];
     }
     return Encode(outcome);
@@ -192,6 +201,44 @@ std::optional<size_t> BestOf(std::span<const std::optional<Outcome>> outcomes, s
   return ranked.front();
 }
 
+// The moves one decision tries, in the moves' order: all of them once the
+// level is near its end, where a move decides most; before that the best few
+// by greedy's worth, the best of each group (cluster) first, so that one
+// large cluster's many taps leave room for the others.
+std::vector<size_t> WorthTrying(std::span<const TrialMove> moves, uint32_t movesLeft) {
+  const size_t most = movesLeft <= kEveryMoveWithin ? kMostTrials : kFewTrials;
+  std::vector<size_t> byWorth(moves.size());
+  for (size_t k = 0; k < byWorth.size(); ++k) byWorth[k] = k;
+  if (moves.size() <= most) return byWorth;
+  std::stable_sort(byWorth.begin(), byWorth.end(), [&](size_t a, size_t b) { return moves[a].worth > moves[b].worth; });
+  std::vector<size_t> tried;
+  std::vector<bool> taken(moves.size(), false);
+  for (bool firstOfGroup : {true, false}) {
+    for (size_t k : byWorth) {
+      if (tried.size() == most || taken[k]) continue;
+      auto sameGroup = [&](size_t t) { return moves[t].group == moves[k].group; };
+      if (firstOfGroup && std::any_of(tried.begin(), tried.end(), sameGroup)) continue;
+      taken[k] = true;
+      tried.push_back(k);
+    }
+  }
+  std::sort(tried.begin(), tried.end());
+  return tried;
+}
+
+// The moves worth trying with `movesLeft` to go, each played on a copy of its
+// own; the outcomes in the moves' order, missing for a move not tried.
+std::vector<std::optional<Outcome>> PlaySome(engine::Engine& engine, std::span<const TrialMove> moves,
+                                             const TrialRules& rules, uint32_t movesLeft) {
+  const std::vector<size_t> tried = WorthTrying(moves, movesLeft);
+  std::vector<TrialMove> some;
+  for (size_t k : tried) some.push_back(moves[k]);
+  const std::vector<std::optional<Outcome>> played = PlayAll(engine, some, rules, false);
+  std::vector<std::optional<Outcome>> outcomes(moves.size());  // one not tried ranks lowest
+  for (size_t k = 0; k < tried.size(); ++k) outcomes[tried[k]] = played[k];
+  return outcomes;
+}
+
 }  // namespace
 
 void MoveSettling::Reset() {
@@ -205,9 +252,16 @@ bool MoveSettling::Observe(engine::Engine& engine) {
   if (LevelOver(*manager)) return true;
   std::vector<engine::Vec3> now;
   for (PlayerTile* tile : manager->Formation->AllTiles()) now.push_back(tile->transform().position());
-  for (BombTile* bomb : engine.FindObjectsOfType<BombTile>()) now.push_back(bomb->transform().position());
+  // Every frame of every trial comes here: the bombs' own lists, not a search of every component.
+  auto present = [&engine](const engine::Component* c) {
+    return &c->engine() == &engine && c->object().activeInHierarchy();
+  };
+  for (BombTile* bomb : BombTile::All()) {
+    if (present(bomb)) now.push_back(bomb->transform().position());
+  }
+  const std::vector<BombRocket*>& rockets = BombRocket::All();
   const bool quiet = manager->TakesMoves() && !manager->MoveInFlight() &&
-                     engine.FindObjectOfType<BombRocket>() == nullptr && now == last_;
+                     std::none_of(rockets.begin(), rockets.end(), present) && now == last_;
   still_ = quiet ? still_ + 1 : 0;
   last_ = std::move(now);
   return still_ >= kStillFrames;
@@ -217,7 +271,7 @@ std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialM
   GameManager* manager = GameManager::Instance;
   if (moves.empty() || !CanForkTrials() || !manager) return std::nullopt;
   const Outcome before = OutcomeOf(*manager);
-  const std::vector<std::optional<Outcome>> outcomes = PlayAll(engine, moves, rules, false);
+  const std::vector<std::optional<Outcome>> outcomes = PlaySome(engine, moves, rules, manager->RemainingMoves());
   const std::vector<size_t> ranked = Ranked(outcomes, moves, before, rules.order);
   if (ranked.empty()) return std::nullopt;  // no trial answered: greedy decides
   const bool wins = (*outcomes[ranked.front()])[0] > 0;

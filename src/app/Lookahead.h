@@ -19,7 +19,8 @@ class PlayerTile;
 struct TapCandidate {
   PlayerTile* tile = nullptr;
   double worth = 0;
-  bool pours = true;  // false for a bottle with no partner: the tap would change nothing
+  bool pours = true;   // false for a bottle with no partner: the tap would change nothing
+  size_t cluster = 0;  // taps of one cluster pour the same bottles; a bomb has one of its own
 };
 
 // Whether the last move has played out: the level is over or offers extra
@@ -45,6 +46,7 @@ struct TrialMove {
   std::vector<engine::Vec2>
       path;          // world points; one: a tap; more: pressed at the first, a frame at each, released at the last
   double worth = 0;  // greedy's, for ties
+  size_t group = 0;  // moves of one group act on the same tiles (taps of one cluster)
 };
 
 // What decides between two trials that both win or both do not.
@@ -75,8 +77,10 @@ struct TrialRules {
 
 // The lookahead bot's choice: each move is played on an exact copy of the
 // game (a forked process) until it has settled; the best outcome wins: the
-// level won, then as the rules' order says, then the order given. Nothing
-// when there is no move, no trial answered, or this build cannot fork.
+// level won, then as the rules' order says, then the order given. With many
+// moves to go only a few moves are played: by greedy's worth, the best of
+// each group first. Nothing when there is no move, no trial answered, or
+// this build cannot fork.
 std::optional<size_t> BestByTrial(engine::Engine& engine, std::span<const TrialMove> moves, const TrialRules& rules);
 
 }  // namespace pourfall

@@ -11,6 +11,22 @@
 
 namespace pourfall {
 
+namespace {
+
+// Never destroyed: a rocket may outlive the statics when the program ends.
+std::vector<BombRocket*>& Rockets() {
+  static auto* rockets = new std::vector<BombRocket*>;
+  return *rockets;
+}
+
+}  // namespace
+
+BombRocket::BombRocket() { Rockets().push_back(this); }
+
+BombRocket::~BombRocket() { std::erase(Rockets(), this); }
+
+const std::vector<BombRocket*>& BombRocket::All() { return Rockets(); }
+
 void BombRocket::Initialize(TileFormation* formation, bool killingOtherBombsDisabled) {
   _formation = formation;
   _killingOtherBombsDisabled = killingOtherBombsDisabled;

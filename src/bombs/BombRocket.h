@@ -22,6 +22,11 @@ class BombRocket : public engine::Component {
  public:
   static inline engine::Notification<> OnLaunched;
 
+  BombRocket();
+  ~BombRocket() override;
+  // Every rocket that exists, in the order they were made (see BombTile::All).
+  static const std::vector<BombRocket*>& All();
+
   static constexpr float kFlight = 15;       // units along its up axis
   static constexpr float kHitRadius = 0.2f;  // of the circle it hits with
   static constexpr float kCastDepth = 0.1f;  // along the board normal

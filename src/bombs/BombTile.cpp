@@ -23,6 +23,22 @@ const char* BombClassName(BombClass kind) {
   return "straight";
 }
 
+namespace {
+
+// Never destroyed: a bomb may outlive the statics when the program ends.
+std::vector<BombTile*>& Bombs() {
+  static auto* bombs = new std::vector<BombTile*>;
+  return *bombs;
+}
+
+}  // namespace
+
+BombTile::BombTile() { Bombs().push_back(this); }
+
+BombTile::~BombTile() { std::erase(Bombs(), this); }
+
+const std::vector<BombTile*>& BombTile::All() { return Bombs(); }
+
 void BombTile::OnCreate() {
   PlayerTile::OnCreate();
   collectEffect = Extensions::GetOrAddComponent<TileCollectEffect>(object());

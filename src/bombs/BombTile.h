@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "board/PlayerTile.h"
 #include "engine/core/Notification.h"
@@ -30,6 +31,13 @@ class BombTile : public PlayerTile {
   // Its object was destroyed while its scene was still loaded: after its
   // explosion, a merge, or being replaced in its slot; never by an unload.
   static inline engine::Notification<BombTile*> OnExploded;
+
+  BombTile();
+  ~BombTile() override;
+  // Every bomb that exists, on the board or off it, active or not, in the
+  // order they were made: what a search of every component for bombs finds,
+  // for those who look each frame (the lookahead's settling).
+  static const std::vector<BombTile*>& All();
 
   // Played when the bomb goes off; found on the bomb's object or added.
   TileCollectEffect* collectEffect = nullptr;

@@ -41,6 +41,21 @@ TEST_F(LookaheadTest, WinsWhereGreedysBiggerPourLoses) {
   }
 }
 
+// Seven moves, one blue bottle to collect, beside a red cluster of eight
+// whose every tap greedy rates above the blue pair's: with that many moves to
+// go the lookahead tries only a few taps, and the blue pair's must be among
+// them for the first move to win.
+TEST_F(LookaheadTest, TriesEveryClustersBestTapBeforeASecondTapOfAny) {
+  Goal(7, 1);
+  for (float y : {0.f, 1.f}) {
+    for (float x : {-3.f, -2.f, -1.f, 0.f}) Bottle(x, y, red());
+  }
+  Bottle(2, 0, blue());
+  Bottle(3, 0, blue());
+  EXPECT_EQ(Play(AutoPlayStrategy::Lookahead), Enums::GameState::Won);
+  EXPECT_EQ(GameManager::Instance->RemainingMoves(), 6u);
+}
+
 // Two moves, two blue bottles:   B
 //                                R R
 //                                B B

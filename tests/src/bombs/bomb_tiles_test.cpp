@@ -19,6 +19,40 @@ namespace {
 
 using BombTiles = BombFixture;
 
+// The bombs' and rockets' own lists stand in for a search of every component
+// where the lookahead looks each frame: they must find the same, in the same
+// order, while a chain sets bombs off, a helicopter leaves the board and
+// rockets come and go, and hold nothing once the scene is gone.
+TEST_F(BombTiles, TheirOwnListsFindWhatASearchOfEveryComponentFinds) {
+  engine::Engine& e = host.engine();
+  auto present = [&e](const auto& all) {
+    std::vector<std::decay_t<decltype(*all.front())>*> found;
+    for (auto* c : all) {
+      if (c->object().activeInHierarchy()) found.push_back(c);
+    }
+    return found;
+  };
+  StartBoard({{"StraightBomb", 0, 0},
+              {"HelicopterBomb", 2, 0},
+              {"TNTBomb", 0, 2},
+              {"NormalTile", 3, 3},
+              {"NormalTile", -3, 3},
+              {"NormalTile", 3, -3}});
+  host.PressAt({0, 0});
+  size_t mostRockets = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    ASSERT_EQ(present(BombTile::All()), e.FindObjectsOfType<BombTile>()) << frame;
+    ASSERT_EQ(present(BombRocket::All()), e.FindObjectsOfType<BombRocket>()) << frame;
+    mostRockets = std::max(mostRockets, Rockets());
+    host.Frames(1);
+  }
+  EXPECT_GT(mostRockets, 0u);
+  EXPECT_EQ(ExplodedOf(BombClass::Helicopter), 1) << "the chain reached every bomb";
+  e.LoadSceneNow("Elsewhere");
+  EXPECT_TRUE(BombTile::All().empty());
+  EXPECT_TRUE(BombRocket::All().empty());
+}
+
 TEST_F(BombTiles, StraightBombsTakeTurnsAcrossStartsAndRestarts) {
   std::vector<Cell> board = {{"StraightBomb", 0, 0}, {"StraightBomb", 2, 0}};
   std::vector<int> directions;

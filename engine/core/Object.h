@@ -119,10 +119,13 @@ class Object : public Tracked {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
   // Bumps the hierarchy version of this object and its ancestors.
   void HierarchyChanged();
+  // Its pose may have changed: components asleep until moved wake.
+  void WakeMovedSleepers();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -161,6 +164,7 @@ class Object : public Tracked {
   bool destroyRequested_ = false;
   bool dying_ = false;  // inside the end-of-frame destruction pass
   uint64_t hierarchyVersion_ = NextHierarchyVersion();
+  uint32_t movedSleepers_ = 0;  // components asleep until this object moves (at most)
 
   // Atomic because engines may run side by side on threads.
   static uint64_t NextHierarchyVersion() {

@@ -51,6 +51,7 @@ const ConfigData& NormalTile::Config() const {
 
 void NormalTile::SetFillPercentage(float value) {
   _fillPercentage = value;
+  Wake();
   if (_gameManager && value >= _gameManager->Config().ConsideredFull) OnBecameFull.Raise(this);
 }
 
@@ -61,6 +62,7 @@ std::string_view NormalTile::StackText() const {
 void NormalTile::ApplyLook(const TileData& data) {
   if (liquidRenderer) {
     liquidRenderer->SetMaterial(LiquidMaterialFor(data));
+    if (_liquid) _liquid->MaterialChanged();
     if (auto* filter = liquidRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleLiquidMesh();
   }
   if (glassRenderer) {
@@ -80,20 +82,24 @@ void NormalTile::InitializeData(const TileData* data, LevelState* gameManager) {
   Data = data;
   if (data) ApplyLook(*data);
   _fillPercentage = engine::Rng().Range(0.15f, 0.65f);
+  Wake();
   if (_liquid) {
     _liquid->meshRenderer = liquidRenderer;
     _liquid->mesh = BottleLiquidMesh();
+    _liquid->Wake();
   }
   _gameManager = gameManager;
 }
 
 void NormalTile::OnUpdate() {
+  bool filling = false;
   if (_liquid) {
-    float gap = _fillPercentage - _liquid->fillAmount;
+    float gap = _fillPercentage - _liquid->fillAmount();
     if (std::fabs(gap) > kFillSnap) {
+      filling = true;
       float step = std::clamp(engine().time().deltaTime() * Config().LiquidFillSpeed, 0.0f, 1.0f);
       float target = std::min(_fillPercentage, 1.0f);
-      _liquid->fillAmount += (target - _liquid->fillAmount) * step;
+      _liquid->SetFillAmount(_liquid->fillAmount() + (target - _liquid->fillAmount()) * step);
     }
   }
   // Rounded half away from zero, as the label's "0" format does; text only when the number changes.
@@ -101,6 +107,8 @@ void NormalTile::OnUpdate() {
   if (shown != _shownStack) {
     _shownStack = shown;
     if (stackTextMesh) stackTextMesh->SetText(shown ? std::to_string(shown) : std::string());
+  } else if (!filling) {
+    Sleep();  // until the fill changes
   }
 }
 

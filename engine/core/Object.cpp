@@ -37,7 +37,7 @@ void Object::WakeMovedSleepers() {
 
 void Object::SetLayer(std::string_view layerName) {
   int l = Layers::NameToLayer(layerName);
-  if (l >= 0) layer_ = l;
+  if (l >= 0) SetLayer(l);
 }
 
 Object* Object::FindChild(std::string_view path) const {

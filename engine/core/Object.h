@@ -42,7 +42,13 @@ class Object : public Tracked {
   void SetActive(bool active);
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    layerChanges_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // Counts every change of any object's layer (queries filter by layer).
+  static uint64_t layerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
   void SetLayer(std::string_view layerName);
 
   Object* parent() const { return parent_; }
@@ -166,6 +172,7 @@ class Object : public Tracked {
   uint64_t hierarchyVersion_ = NextHierarchyVersion();
   uint32_t movedSleepers_ = 0;  // components asleep until this object moves (at most)
 
+  static inline std::atomic<uint64_t> layerChanges_{0};
   // Atomic because engines may run side by side on threads.
   static uint64_t NextHierarchyVersion() {
     static std::atomic<uint64_t> last{0};

@@ -29,6 +29,14 @@ namespace {
 constexpr float kFillSnap = 0.001f;
 // From this many bottles of liquid on, the bottle shows its count.
 constexpr float kStackShown = 2;
+
+// The bottles of one engine that began their collection: asking every frame
+// whether one still collects looks at these few, not at every component of a
+// scene full of effects. A bottle reads as gone here once its memory goes,
+// as it leaves the engine's own lists.
+struct CollectingBottles : engine::EngineService {
+  std::vector<engine::Ref<NormalTile>> bottles;
+};
 }  // namespace
 
 void NormalTile::OnCreate() {
@@ -146,6 +154,7 @@ void NormalTile::OnAnimationEvent(std::string_view name) {
 void NormalTile::Collect() {
   if (_collecting) return;  // a second trigger would restart the animation
   _collecting = true;
+  engine().Service<CollectingBottles>().bottles.emplace_back(this);
   if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();
   if (Animator && Animator->controller) {
     Animator->SetTrigger("Collect");
@@ -159,8 +168,12 @@ bool NormalTile::IsCollecting() const { return _collecting && !object().destroyR
 bool NormalTile::AnyCollecting() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return false;
-  for (const NormalTile* bottle : e->FindObjectsOfType<NormalTile>()) {
-    if (bottle->IsCollecting()) return true;
+  auto* collecting = e->FindService<CollectingBottles>();
+  if (!collecting) return false;
+  std::vector<engine::Ref<NormalTile>>& bottles = collecting->bottles;
+  bottles.erase(std::remove_if(bottles.begin(), bottles.end(), [](const auto& b) { return !b; }), bottles.end());
+  for (const engine::Ref<NormalTile>& bottle : bottles) {
+    if (bottle->object().activeInHierarchy() && bottle->IsCollecting()) return true;
   }
   return false;
 }

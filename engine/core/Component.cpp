@@ -20,6 +20,35 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::Sleep() {
+  if (wakeOnMove_) {
+    wakeOnMove_ = false;
+    --object_->movedSleepers_;
+  }
+  if (asleep_) return;
+  asleep_ = true;
+  engine().ReadyChanged(*this);
+}
+
+void Component::SleepUntilMoved() {
+  Sleep();
+  // A stale transform passes no further change on to its object (its
+  // descendants are stale already): a fresh one hears the next.
+  (void)object_->transform.worldVersion();
+  wakeOnMove_ = true;
+  ++object_->movedSleepers_;
+}
+
+void Component::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  if (wakeOnMove_) {
+    wakeOnMove_ = false;
+    --object_->movedSleepers_;
+  }
+  engine().ReadyChanged(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_->activeInHierarchy() || object_->dying_) {
     Log::Warning("routine not started: object \"" + object_->name + "\" is inactive");

@@ -44,6 +44,18 @@ class Component : public Tracked {
   // Removal requested with Engine::Destroy(component); takes effect at the end of the frame.
   bool removeRequested() const { return removeRequested_; }
 
+  // A component whose per-frame steps would find nothing to do until
+  // something outside it changes leaves the frame's lists (fixed step, update,
+  // late update) until woken, so a board at rest costs no visits. Sleep waits
+  // for Wake() from whoever makes that change; SleepUntilMoved also wakes
+  // when its object's world pose may have changed (its own transform or an
+  // ancestor's was set, or the parent chain changed). Among the components
+  // that run, the order of calls is unchanged.
+  void Sleep();
+  void SleepUntilMoved();
+  void Wake();
+  bool asleep() const { return asleep_; }
+
   // Runs the routine at once up to its first wait, then on later frames. It
   // stops when this object is destroyed or deactivated (not when this
   // component is merely disabled). Refused, with a warning, on an inactive object.
@@ -93,6 +105,8 @@ class Component : public Tracked {
   bool started_ = false;
   bool removeRequested_ = false;
   bool destroyed_ = false;  // OnDestroy ran
+  bool asleep_ = false;
+  bool wakeOnMove_ = false;  // asleep until Wake() or its object's pose changes
   // Set by the base versions of the per-frame steps: nothing to call there.
   bool skipUpdate_ = false;
   bool skipFixedStep_ = false;

@@ -329,7 +329,7 @@ void Engine::RunComponentStep(StepList list, bool Component::*skipped, Step step
 }
 
 void Engine::ReadyChanged(const Component& c) {
-  const uint8_t ready = c.started_ && c.notifiedEnabled_;
+  const uint8_t ready = c.started_ && c.notifiedEnabled_ && !c.asleep_;
   for (uint8_t list = 0; list < kStepLists; ++list) {
     if (c.stepIndex_[list] != Component::kNotListed) stepLists_[list].ready[c.stepIndex_[list]] = ready;
   }

@@ -28,9 +28,16 @@ void Object::SetActive(bool active) {
   if (active && parentActive) engine_->Activate(*this);
 }
 
+void Object::WakeMovedSleepers() {
+  for (auto& c : components_) {
+    if (c->wakeOnMove_) c->Wake();
+  }
+  movedSleepers_ = 0;  // one removed while asleep is no longer counted
+}
+
 void Object::SetLayer(std::string_view layerName) {
   int l = Layers::NameToLayer(layerName);
-  if (l >= 0) layer_ = l;
+  if (l >= 0) SetLayer(l);
 }
 
 Object* Object::FindChild(std::string_view path) const {

@@ -42,7 +42,13 @@ class Object : public Tracked {
   void SetActive(bool active);
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    layerChanges_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // Counts every change of any object's layer (queries filter by layer).
+  static uint64_t layerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
   void SetLayer(std::string_view layerName);
 
   Object* parent() const { return parent_; }
@@ -119,10 +125,13 @@ class Object : public Tracked {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
   // Bumps the hierarchy version of this object and its ancestors.
   void HierarchyChanged();
+  // Its pose may have changed: components asleep until moved wake.
+  void WakeMovedSleepers();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -161,7 +170,9 @@ class Object : public Tracked {
   bool destroyRequested_ = false;
   bool dying_ = false;  // inside the end-of-frame destruction pass
   uint64_t hierarchyVersion_ = NextHierarchyVersion();
+  uint32_t movedSleepers_ = 0;  // components asleep until this object moves (at most)
 
+  static inline std::atomic<uint64_t> layerChanges_{0};
   // Atomic because engines may run side by side on threads.
   static uint64_t NextHierarchyVersion() {
     static std::atomic<uint64_t> last{0};

@@ -18,6 +18,7 @@ void Transform::Changed() {
   if (stale_) return;  // its descendants are stale already
   stale_ = true;
   version_ = ++g_lastVersion;
+  if (owner_->movedSleepers_ > 0) owner_->WakeMovedSleepers();
   for (Object* child : owner_->children()) child->transform.Changed();
 }
 

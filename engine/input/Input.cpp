@@ -126,7 +126,15 @@ void Input::BeginFrame() {
   }
 
   if (hasPointer_) {
-    if (Object* target = ObjectUnder(ScreenToWorld(pointer_).xy())) Deliver(*target, false);
+    // Looked up again only when the pointer or a collider under it moved.
+    const Vec2 point = ScreenToWorld(pointer_).xy();
+    const uint64_t changes = engine_.physics().PointChanges(point);
+    if (!hoverKnown_ || changes != hoverChanges_) {
+      hoverTarget_ = ObjectUnder(point);
+      hoverChanges_ = changes;
+      hoverKnown_ = true;
+    }
+    if (Object* target = hoverTarget_.get()) Deliver(*target, false);
   }
 }
 

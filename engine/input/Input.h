@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -95,6 +96,10 @@ class Input : public EngineService {
   bool pointerDown_ = false;
   bool pointerHeld_ = false;
   bool pointerUp_ = false;
+  // The object under the resting pointer, as of the physics' count of changes there.
+  Ref<Object> hoverTarget_;
+  uint64_t hoverChanges_ = 0;
+  bool hoverKnown_ = false;
   std::set<int> keysDown_, keysHeld_, keysUp_;
   struct Interceptor {
     int id;

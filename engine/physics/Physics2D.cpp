@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -26,6 +27,10 @@ float b2Timer::GetMilliseconds() const { return 0; }
 
 namespace engine {
 namespace {
+
+bool Contains(const b2AABB& box, Vec2 p) {
+  return box.lowerBound.x <= p.x && p.x <= box.upperBound.x && box.lowerBound.y <= p.y && p.y <= box.upperBound.y;
+}
 
 // Shorter cast directions count as "no direction".
 constexpr float kMinDirection = 1e-6f;
@@ -198,12 +203,14 @@ void Physics2D::Unregister(Collider2D& c) {
 }
 
 void Physics2D::QueueAttach(Collider2D& c) {
+  ++collidersToggled_;
   if (c.queued_) return;
   c.queued_ = true;
   attachQueue_.push_back(&c);
 }
 
 void Physics2D::Detach(Collider2D& c) {
+  ++collidersToggled_;
   if (c.queued_) {
     EraseOne(attachQueue_, &c);
     c.queued_ = false;
@@ -547,10 +554,14 @@ void Physics2D::SyncQueryTree(LayerMask mask) const {
     if (placed && pose == c->queryPose_ && c->version_ == c->queryShape_) continue;
     c->queryPose_ = pose;
     c->queryShape_ = c->version_;
+    // Its leaf holds its bounds as the last queries saw them.
+    const bool wasOverWatched =
+        watch_.on && c->queryProxy_ >= 0 && Contains(world_->queryTree.GetFatAABB(c->queryProxy_), watch_.point);
     // Bounds without an area still go in: the exact tests below skip them.
     c->WorldShape();
     const b2AABB& box = c->worldAabb();
     bool bounded = box.IsValid();
+    if (watch_.on && (wasOverWatched || !bounded || Contains(box, watch_.point))) ++watch_.changes;
     if (bounded != !c->queryUnbounded_) unbounded_ += bounded ? -1 : 1;
     c->queryUnbounded_ = !bounded;
     if (!bounded) {
@@ -569,6 +580,24 @@ void Physics2D::SyncQueryTree(LayerMask mask) const {
     if (bounded) c->queryCenter_ = ToVec2(box.GetCenter());
   }
   querySynced_ = now;
+}
+
+uint64_t Physics2D::PointChanges(Vec2 point) const {
+  if (!watch_.on || std::memcmp(&point, &watch_.point, sizeof point) != 0) {
+    watch_.on = true;
+    watch_.point = point;
+    ++watch_.changes;
+  }
+  SyncQueryTree(Layers::kDefaultQuery);
+  const uint64_t layers = Object::layerChanges();
+  if (unbounded_ > 0 || watch_.colliders != collidersChanged_ || watch_.toggled != collidersToggled_ ||
+      watch_.layers != layers) {
+    ++watch_.changes;
+    watch_.colliders = collidersChanged_;
+    watch_.toggled = collidersToggled_;
+    watch_.layers = layers;
+  }
+  return watch_.changes;
 }
 
 template <class Visit>

@@ -106,6 +106,12 @@ class Physics2D : public EngineService {
   Collider2D* OverlapPoint(Vec2 point, LayerMask mask = Layers::kDefaultQuery) const;
   std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask = Layers::kDefaultQuery) const;
   size_t OverlapPointAll(Vec2 point, std::vector<Collider2D*>& results, LayerMask mask = Layers::kDefaultQuery) const;
+  // Changes whenever a default-layers point query at `point` may answer
+  // otherwise: a collider over it (before or after) moved or changed shape,
+  // or any collider came, went, was enabled or disabled, or changed layer.
+  // One point is watched at a time; asking about another watches that one
+  // (and counts as a change). The pointer asks every frame.
+  uint64_t PointChanges(Vec2 point) const;
 
   Collider2D* OverlapCircle(Vec2 center, float radius, LayerMask mask = Layers::kDefaultQuery) const;
   std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask = Layers::kDefaultQuery) const;
@@ -208,6 +214,14 @@ class Physics2D : public EngineService {
     LayerMask layers = 0;  // brought up to date at these counts
   };
   mutable QuerySync querySynced_;
+  uint64_t collidersToggled_ = 0;  // enables and disables
+  struct PointWatch {
+    bool on = false;
+    Vec2 point;
+    uint64_t changes = 0;
+    uint64_t colliders = 0, toggled = 0, layers = 0;  // the counts when last asked
+  };
+  mutable PointWatch watch_;
 };
 
 }  // namespace engine

@@ -151,7 +151,7 @@ void BuildBottle(Object& root) {
   auto* l = liquid->AddComponent<Liquid>();
   l->meshRenderer = tile->liquidRenderer;
   l->mesh = BottleLiquidMesh();
-  l->fillAmount = 0;  // new bottles fill up to their level as they appear
+  l->SetFillAmount(0);  // new bottles fill up to their level as they appear
   MeshChild(*container, "Glass", BottleMesh(), &tile->glassRenderer);
   tile->glassRenderer->sharedMaterial = GlassMaterial();
   Object* symbol = MeshChild(*container, "Symbol", SymbolMesh(TileSymbol::Circle), &tile->symbolRenderer);

@@ -29,6 +29,14 @@ namespace {
 constexpr float kFillSnap = 0.001f;
 // From this many bottles of liquid on, the bottle shows its count.
 constexpr float kStackShown = 2;
+
+// The bottles of one engine that began their collection: asking every frame
+// whether one still collects looks at these few, not at every component of a
+// scene full of effects. A bottle reads as gone here once its memory goes,
+// as it leaves the engine's own lists.
+struct CollectingBottles : engine::EngineService {
+  std::vector<engine::Ref<NormalTile>> bottles;
+};
 }  // namespace
 
 void NormalTile::OnCreate() {
@@ -51,6 +59,7 @@ const ConfigData& NormalTile::Config() const {
 
 void NormalTile::SetFillPercentage(float value) {
   _fillPercentage = value;
+  Wake();
   if (_gameManager && value >= _gameManager->Config().ConsideredFull) OnBecameFull.Raise(this);
 }
 
@@ -61,6 +70,7 @@ std::string_view NormalTile::StackText() const {
 void NormalTile::ApplyLook(const TileData& data) {
   if (liquidRenderer) {
     liquidRenderer->SetMaterial(LiquidMaterialFor(data));
+    if (_liquid) _liquid->MaterialChanged();
     if (auto* filter = liquidRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = BottleLiquidMesh();
   }
   if (glassRenderer) {
@@ -80,20 +90,24 @@ void NormalTile::InitializeData(const TileData* data, LevelState* gameManager) {
   Data = data;
   if (data) ApplyLook(*data);
   _fillPercentage = engine::Rng().Range(0.15f, 0.65f);
+  Wake();
   if (_liquid) {
     _liquid->meshRenderer = liquidRenderer;
     _liquid->mesh = BottleLiquidMesh();
+    _liquid->Wake();
   }
   _gameManager = gameManager;
 }
 
 void NormalTile::OnUpdate() {
+  bool filling = false;
   if (_liquid) {
-    float gap = _fillPercentage - _liquid->fillAmount;
+    float gap = _fillPercentage - _liquid->fillAmount();
     if (std::fabs(gap) > kFillSnap) {
+      filling = true;
       float step = std::clamp(engine().time().deltaTime() * Config().LiquidFillSpeed, 0.0f, 1.0f);
       float target = std::min(_fillPercentage, 1.0f);
-      _liquid->fillAmount += (target - _liquid->fillAmount) * step;
+      _liquid->SetFillAmount(_liquid->fillAmount() + (target - _liquid->fillAmount()) * step);
     }
   }
   // Rounded half away from zero, as the label's "0" format does; text only when the number changes.
@@ -101,6 +115,8 @@ void NormalTile::OnUpdate() {
   if (shown != _shownStack) {
     _shownStack = shown;
     if (stackTextMesh) stackTextMesh->SetText(shown ? std::to_string(shown) : std::string());
+  } else if (!filling) {
+    Sleep();  // until the fill changes
   }
 }
 
@@ -138,6 +154,7 @@ void NormalTile::OnAnimationEvent(std::string_view name) {
 void NormalTile::Collect() {
   if (_collecting) return;  // a second trigger would restart the animation
   _collecting = true;
+  engine().Service<CollectingBottles>().bottles.emplace_back(this);
   if (FormationSlot* slot = SlotAttachedTo()) slot->DetachTile();
   if (Animator && Animator->controller) {
     Animator->SetTrigger("Collect");
@@ -151,8 +168,12 @@ bool NormalTile::IsCollecting() const { return _collecting && !object().destroyR
 bool NormalTile::AnyCollecting() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return false;
-  for (const NormalTile* bottle : e->FindObjectsOfType<NormalTile>()) {
-    if (bottle->IsCollecting()) return true;
+  auto* collecting = e->FindService<CollectingBottles>();
+  if (!collecting) return false;
+  std::vector<engine::Ref<NormalTile>>& bottles = collecting->bottles;
+  bottles.erase(std::remove_if(bottles.begin(), bottles.end(), [](const auto& b) { return !b; }), bottles.end());
+  for (const engine::Ref<NormalTile>& bottle : bottles) {
+    if (bottle->object().activeInHierarchy() && bottle->IsCollecting()) return true;
   }
   return false;
 }

@@ -47,7 +47,7 @@ void Liquid::OnLateUpdate() {
 
   // A still bottle that nothing touched would compute and write the same again.
   const Inputs inputs{_transform->worldVersion(),
-                      fillAmount,
+                      _fillAmount,
                       whatIsZero,
                       whatIsOne,
                       maxWobble,
@@ -55,7 +55,8 @@ void Liquid::OnLateUpdate() {
                       wobbleSpeedMove,
                       mesh.get(),
                       meshRenderer};
-  if (_still && inputs == _inputs && (!meshRenderer || FedStill(meshRenderer->material()))) return;
+  // It sleeps until it moves or its owner changes what it reads.
+  if (_still && inputs == _inputs && (!meshRenderer || FedStill(meshRenderer->material()))) return SleepUntilMoved();
   _inputs = inputs;
 
   // One walk up the hierarchy serves both the position and the mesh centre.
@@ -70,7 +71,7 @@ void Liquid::OnLateUpdate() {
   _wobbleAmountX = _wobbleAmountToAddX * (_pulse * _time >= 0 ? 1.0f : -1.0f);
 
   if (meshRenderer) {
-    float level = whatIsZero + (whatIsOne - whatIsZero) * engine::Clamp01(fillAmount);
+    float level = whatIsZero + (whatIsOne - whatIsZero) * engine::Clamp01(_fillAmount);
     engine::Vec2 centre = mesh ? mesh->boundsCenter() : engine::Vec2{};
     _worldPos = world.Apply({centre.x, centre.y, 0});
     _pos = _worldPos - _currPos - Vec3{0, 1 - level, 0};

@@ -22,15 +22,25 @@ class Liquid : public engine::Component {
   static const engine::PropertyId kRenderQueue;
   static constexpr float kRenderQueueValue = 3001;
 
-  // Authored tuning.
-  float fillAmount = 0.8f;  // 0 empty to 1 full; clamped when used
-  float whatIsZero = 0;     // surface parameter of an empty bottle
-  float whatIsOne = 1;      // surface parameter of a full bottle
-  float maxWobble = 10;     // degrees of tilt per unit per second of sideways speed, and the limit
+  // 0 empty to 1 full; clamped when used.
+  float fillAmount() const { return _fillAmount; }
+  void SetFillAmount(float fill) {
+    _fillAmount = fill;
+    Wake();
+  }
+  // A bottle at rest sleeps (see Component::Sleep): whoever gives its renderer
+  // another material, or writes over the values it feeds, says so here, and
+  // they are fed again on its next frame.
+  void MaterialChanged() { Wake(); }
+
+  // Authored tuning, set before its first frame.
+  float whatIsZero = 0;  // surface parameter of an empty bottle
+  float whatIsOne = 1;   // surface parameter of a full bottle
+  float maxWobble = 10;  // degrees of tilt per unit per second of sideways speed, and the limit
   float wobbleSpeedMove = 5;
   float recovery = 1;  // damping of each frame's tilt, per second
 
-  // Set by the owner.
+  // Set by the owner, which wakes it (Wake) when it changes them after its first frame.
   engine::MeshRenderer* meshRenderer = nullptr;
   std::shared_ptr<const engine::Mesh> mesh;
 
@@ -46,6 +56,7 @@ class Liquid : public engine::Component {
   // The material still holds what this component wrote last.
   bool FedStill(const engine::Material& m) const;
 
+  float _fillAmount = 0.8f;
   engine::Transform* _transform = nullptr;
   float _time = 0;
   float _wobbleAmountToAddX = 0;

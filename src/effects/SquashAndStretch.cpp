@@ -31,13 +31,15 @@ void SquashAndStretch::OnEnable() {
   _tracking = false;
   _lastSpeed = 0;
   _resting = false;
+  Wake();
 }
 
 void SquashAndStretch::OnLateUpdate() {
   float dt = engine().time().deltaTime();
   if (dt <= 0) return;  // paused: no motion to read
   engine::Transform& t = transform();
-  if (_resting && t.worldVersion() == _restingAt && t.localScale() == _written) return;
+  // At rest until it moves or something else sets its scale (which moves it too).
+  if (_resting && t.worldVersion() == _restingAt && t.localScale() == _written) return SleepUntilMoved();
   Vec2 position = t.position().xy();
   if (!_tracking) {
     _tracking = true;

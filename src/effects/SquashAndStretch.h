@@ -39,6 +39,7 @@ class SquashAndStretch : public engine::Component {
   void Configure(const Settings& settings) {
     _settings = settings;
     _resting = false;
+    Wake();
   }
   const Settings& settings() const { return _settings; }
   // The factor applied to each axis this frame (1, 1 at rest).

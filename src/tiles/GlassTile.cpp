@@ -53,7 +53,8 @@ void GlassTile::OnCreate() {
   _liquid = GetComponentInChildren<Liquid>(true);
   if (_liquid) {
     if (_liquid->meshRenderer) _liquid->meshRenderer->SetMaterial(LiquidMaterialFor(*liquidColor));
-    _liquid->fillAmount = 0;
+    _liquid->MaterialChanged();
+    _liquid->SetFillAmount(0);
   }
   _desiredFillAmount = 0;
 }
@@ -82,10 +83,11 @@ void GlassTile::TakeDamage() {
   }
   // A capacity below one would divide by zero: such a glass fills at the first portion.
   _desiredFillAmount += 1.0f / static_cast<float>(std::max(capacity, 1));
+  Wake();
   if (_desiredFillAmount + kFullTolerance >= 1) {
     _isDead = true;
-    if (_liquid) _liquid->fillAmount = 1;  // shown full while it leaves
-    object().SetParent(nullptr);           // off its slot and the board at once
+    if (_liquid) _liquid->SetFillAmount(1);  // shown full while it leaves
+    object().SetParent(nullptr);             // off its slot and the board at once
     OnCollected.Raise(this);
     if (Animator) Animator->SetTrigger("Collect");
     // The object stays for its collection animation, which removes it.
@@ -95,10 +97,10 @@ void GlassTile::TakeDamage() {
 
 void GlassTile::OnUpdate() {
   if (!_liquid) return;
-  float gap = _desiredFillAmount - _liquid->fillAmount;
-  if (std::fabs(gap) <= kFillSnap) return;
+  float gap = _desiredFillAmount - _liquid->fillAmount();
+  if (std::fabs(gap) <= kFillSnap) return Sleep();  // until it takes more
   float step = std::clamp(engine().time().deltaTime() * ConfigOf(_gameManager).LiquidFillSpeed, 0.0f, 1.0f);
-  _liquid->fillAmount += gap * step;
+  _liquid->SetFillAmount(_liquid->fillAmount() + gap * step);
 }
 
 }  // namespace pourfall

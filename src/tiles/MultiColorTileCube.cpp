@@ -1,5 +1,6 @@
 #include "tiles/MultiColorTileCube.h"
 
+#include "effects/Liquid.h"
 #include "effects/LiquidMaterial.h"
 #include "effects/SymbolMesh.h"
 #include "engine/core/Object.h"
@@ -17,6 +18,7 @@ void MultiColorTileCube::Initialize(const TileData* data, engine::Object* parent
   for (engine::MeshRenderer* r : object().GetComponentsInChildren<engine::MeshRenderer>(true)) {
     if (r != symbolRenderer) r->SetMaterial(material);
   }
+  for (Liquid* liquid : object().GetComponentsInChildren<Liquid>(true)) liquid->MaterialChanged();
   if (symbolRenderer) {
     if (auto* filter = symbolRenderer->GetComponent<engine::MeshFilter>()) filter->mesh = SymbolMesh(data->Symbol);
   }

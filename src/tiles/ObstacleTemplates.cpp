@@ -136,7 +136,7 @@ void BuildGlass(Object& root, Vec2 size, int capacity) {
   auto* l = liquid->AddComponent<Liquid>();
   l->meshRenderer = renderer;
   l->mesh = liquidMesh;
-  l->fillAmount = 0;
+  l->SetFillAmount(0);
   static const auto outline = [] {
     auto m = std::make_shared<Material>("Glass");
     m->SetColor(Material::IdOf("_Color"), Color{1, 1, 1, 0.9f});

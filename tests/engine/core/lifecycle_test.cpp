@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,68 @@ TEST_F(LifecycleTest, StepsStillReachEveryComponentAfterQuietOnesAreRemoved) {
   journal.clear();
   host.Frames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"x:update", "y:update", "x:late", "y:late"}));
+}
+
+TEST_F(LifecycleTest, ASleepingComponentMissesItsStepsUntilWokenAndRejoinsInCreationOrder) {
+  std::vector<Recorder*> r;
+  for (const char* tag : {"x", "y", "z"}) r.push_back(host.Create(tag)->AddComponent<Recorder>(journal, tag));
+  host.Frames(1);
+  r[0]->Sleep();
+  r[1]->Sleep();
+  journal.clear();
+  host.Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"z:update", "z:late"}));
+  r[1]->Wake();
+  r[0]->Wake();
+  journal.clear();
+  host.Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"x:update", "y:update", "z:update", "x:late", "y:late", "z:late"}));
+
+  // Disabled and enabled again while asleep, it still sleeps.
+  r[2]->Sleep();
+  journal.clear();
+  r[2]->SetEnabled(false);
+  r[2]->SetEnabled(true);
+  host.Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"z:disable", "z:enable", "x:update", "y:update", "x:late", "y:late"}));
+}
+
+TEST_F(LifecycleTest, SleepingUntilMovedWakesOnAnyChangeOfTheWorldPose) {
+  Object* root = host.Create("root");
+  Object* mid = host.Create("mid", root);
+  Object* leaf = host.Create("leaf", mid);
+  Object* other = host.Create("other");
+  auto* r = leaf->AddComponent<Recorder>(journal, "leaf");
+  host.Frames(1);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"its own scale", [&] { leaf->transform.SetLocalScale(2); }, true},
+      {"a grandparent's position",
+       [&] {
+         root->transform.SetLocalPosition({1, 0, 0});
+       },
+       true},
+      {"a parent's rotation", [&] { mid->transform.SetLocalRotation(30); }, true},
+      {"another parent", [&] { leaf->SetParent(other); }, true},
+      {"the same position again", [&] { leaf->transform.SetLocalPosition(leaf->transform.localPosition()); }, false},
+      {"an unrelated object",
+       [&] {
+         root->transform.SetLocalPosition({5, 5, 0});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    // Stale when it falls asleep (moved since anyone read it): the next change still reaches it.
+    mid->transform.SetLocalPosition(mid->transform.localPosition() + Vec3{0.5f, 0, 0});
+    r->SleepUntilMoved();
+    c.apply();
+    EXPECT_EQ(r->asleep(), !c.wakes) << c.change;
+    r->Wake();
+  }
 }
 
 TEST_F(LifecycleTest, ComponentQueriesWalkTheHierarchy) {

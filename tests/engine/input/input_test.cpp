@@ -158,5 +158,60 @@ TEST_F(InputTest, ATapAimedAtAWorldPointLandsThereWhenTheFramesStartsMoveTheCame
   EXPECT_EQ(log.front(), "down:aimed");
 }
 
+// The object under a resting pointer is looked up again only when something
+// there changed; each of these changes must still move the hover.
+TEST_F(InputTest, TheHoverFollowsEveryChangeUnderARestingPointer) {
+  Object* a = Tile("a", {0, 0, 0});
+  Object* b = Tile("b", {3, 0, -1});
+  host.engine().input().QueuePointerMoveAt({0.1f, 0.1f});
+  host.Frames(1);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    const char* hovered;
+  };
+  const Case cases[] = {
+      {"another collider slides over it",
+       [&] {
+         b->transform.SetPosition({0.3f, 0, -1});
+       },
+       "over:b"},
+      {"that one is disabled", [&] { b->GetComponent<BoxCollider2D>()->SetEnabled(false); }, "over:a"},
+      {"it is enabled again", [&] { b->GetComponent<BoxCollider2D>()->SetEnabled(true); }, "over:b"},
+      {"it leaves for the ignored layer", [&] { b->SetLayer(Layers::kIgnoreRaycast); }, "over:a"},
+      {"it comes back", [&] { b->SetLayer(Layers::kDefault); }, "over:b"},
+      {"the one below comes nearer",
+       [&] {
+         a->transform.SetPosition({0, 0, -2});
+       },
+       "over:a"},
+      {"that one shrinks away",
+       [&] {
+         a->GetComponent<BoxCollider2D>()->SetSize({0.1f, 0.1f});
+       },
+       "over:b"},
+      {"that one grows back",
+       [&] {
+         a->GetComponent<BoxCollider2D>()->SetSize({1, 1});
+       },
+       "over:a"},
+      {"the nearer one goes", [&] { host.engine().Destroy(a); }, "over:b"},
+      {"the pointer moves off",
+       [&] {
+         host.engine().input().QueuePointerMoveAt({-3, 0});
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    host.Frames(1);  // the change takes effect (a destruction at the end of this frame)
+    log.clear();
+    host.Frames(2);
+    const std::vector<std::string> want =
+        c.hovered ? std::vector<std::string>{c.hovered, c.hovered} : std::vector<std::string>{};
+    EXPECT_EQ(log, want) << c.change;
+  }
+}
+
 }  // namespace
 }  // namespace engine

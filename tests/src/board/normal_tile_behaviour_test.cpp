@@ -189,18 +189,18 @@ TEST_F(BottleTest, DisplayedLevelApproachesTheFillButNeverPassesOneBottle) {
   t->SetFillPercentage(2.4f);
   Liquid* liquid = t->liquid();
   ASSERT_NE(liquid, nullptr);
-  float before = liquid->fillAmount;
+  float before = liquid->fillAmount();
   host.Frames(1);
   // One frame covers LiquidFillSpeed x dt of the remaining way to min(fill, 1).
   float step = assets.config.LiquidFillSpeed * static_cast<float>(TestHost::kStep);
-  EXPECT_NEAR(liquid->fillAmount, before + (1 - before) * step, 1e-5f);
+  EXPECT_NEAR(liquid->fillAmount(), before + (1 - before) * step, 1e-5f);
   host.Seconds(2);
-  EXPECT_NEAR(liquid->fillAmount, 1, 1e-4f);
-  EXPECT_LE(liquid->fillAmount, 1);
+  EXPECT_NEAR(liquid->fillAmount(), 1, 1e-4f);
+  EXPECT_LE(liquid->fillAmount(), 1);
 
   t->SetFillPercentage(0.3f);
   host.Seconds(2);
-  EXPECT_NEAR(liquid->fillAmount, 0.3f, 0.002f);
+  EXPECT_NEAR(liquid->fillAmount(), 0.3f, 0.002f);
 }
 
 TEST_F(BottleTest, RefilledBottleCannotBeTappedUntilItsDropInEnds) {

@@ -55,7 +55,7 @@ TEST_F(LiquidTest, AtRestTheSurfaceDependsOnlyOnFillAndMesh) {
   EXPECT_EQ(renderer->renderQueue(), 3001) << "set when first started";
   EXPECT_EQ(Wobble(), 0);
   EXPECT_EQ(renderer->material().GetFloat(Liquid::kWobbleZ, -1), 0);
-  liquid->fillAmount = 0.4f;
+  liquid->SetFillAmount(0.4f);
   host.Frames(1);
   Vec4 here = Fill();
   // Only float rounding of the world position separates it from the mesh's own figures.
@@ -75,12 +75,15 @@ TEST_F(LiquidTest, AtRestItWritesAgainWhatAnyoneElseChangedOrANewMaterialLacks) 
   const Vec4 fill = Fill();
   renderer->material().SetFloat(Liquid::kWobbleX, 7);
   renderer->material().SetVector(Liquid::kFillAmount, {1, 2, 3, 4});
+  ASSERT_TRUE(liquid->asleep()) << "a bottle at rest leaves the frame";
+  liquid->MaterialChanged();
   host.Frames(1);
   EXPECT_EQ(Wobble(), 0);
   EXPECT_EQ(Fill(), fill);
 
   renderer->SetMaterial(std::make_shared<engine::Material>("Liquid"));
   ASSERT_FALSE(renderer->material().HasProperty(Liquid::kWobbleX));
+  liquid->MaterialChanged();
   host.Frames(1);
   EXPECT_EQ(Wobble(), 0);
   EXPECT_EQ(Fill(), fill) << "a material it never wrote to gets the values too";
@@ -91,7 +94,7 @@ TEST_F(LiquidTest, FillOutsideZeroToOneDrawsFullOrEmpty) {
     float fill, level;
   };
   for (Case c : {Case{1.7f, 1}, Case{1, 1}, Case{-0.3f, 0}, Case{0, 0}}) {
-    liquid->fillAmount = c.fill;
+    liquid->SetFillAmount(c.fill);
     host.Frames(1);
     EXPECT_NEAR(Fill().y, Expected(c.level).y, 1e-6f) << "fill " << c.fill;
   }
@@ -111,12 +114,12 @@ TEST_F(LiquidTest, SidewaysMoveTiltsTheSurfaceAgainstTheMotion) {
 }
 
 TEST_F(LiquidTest, PausedGameHoldsTheValuesAndTheFirstFrameAfterCoversTheWholeMove) {
-  liquid->fillAmount = 0.5f;
+  liquid->SetFillAmount(0.5f);
   host.Frames(1);
   Vec4 fill = Fill();
   host.time().SetTimeScale(0.05f);
   bottle->transform.Translate({0.001f, 0, 0});
-  liquid->fillAmount = 0.9f;
+  liquid->SetFillAmount(0.9f);
   host.Frames(5);
   EXPECT_EQ(Wobble(), 0);
   EXPECT_EQ(Fill(), fill);
@@ -153,7 +156,7 @@ TEST(LiquidShaderTest, DrawsTheLevelTheLiquidSends) {
   world.background = {0, 0, 0, 1};
   // Rows (top first) holding liquid in the centre column, and the topmost one.
   auto draw = [&](float fill, int& rows, int& top) {
-    liquid->fillAmount = fill;
+    liquid->SetFillAmount(fill);
     host.Frames(1);
     world.DrawFrame(*target);
     std::vector<uint8_t> rgb;

@@ -95,7 +95,7 @@ TEST_F(GlassTileTest, OnlyFullBottlesBesideItFeedIt) {
 
   // The drawn liquid catches up, in the glass's own water whatever fed it.
   host.Seconds(1);
-  EXPECT_NEAR(glass->liquid()->fillAmount, 0.375f, 0.01f);
+  EXPECT_NEAR(glass->liquid()->fillAmount(), 0.375f, 0.01f);
   EXPECT_EQ(glass->liquidColor, &GlassTile::GlassWater());
 }
 

@@ -165,6 +165,8 @@ class Physics2D : public EngineService {
   void CheckFixtures();
   void AttachQueued();
   void MakeQueuedJoints();
+  // Springs stepped without the solver: back to it those that no longer qualify.
+  void CheckDirectSprings();
   // Makes the collider's fixture on the body it belongs to now; false when
   // that body does not exist yet.
   bool Attach(Collider2D& c);
@@ -194,6 +196,7 @@ class Physics2D : public EngineService {
   std::vector<std::unique_ptr<detail::StaticBody>> statics_;
   b2Body* ground_ = nullptr;  // the far end of springs connected to the world
   bool retuneJoints_ = false;
+  float lastDt_ = 0;  // of the last step the world took: warm starting scales by the ratio
   int velocityIterations_ = kVelocityIterations;
   int positionIterations_ = kPositionIterations;
 

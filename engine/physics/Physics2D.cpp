@@ -264,6 +264,7 @@ void Physics2D::Unregister(SpringJoint2D& joint) {
 }
 
 void Physics2D::QueueJoint(SpringJoint2D& joint) {
+  ++setupChanges_;
   if (joint.queued_) return;
   joint.queued_ = true;
   jointQueue_.push_back(&joint);
@@ -492,6 +493,7 @@ bool Physics2D::Attach(Collider2D& c) {
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
+    ++setupChanges_;
   }
   if (rb) {
     rb->ApplyMass();
@@ -548,6 +550,8 @@ void Physics2D::MakeQueuedJoints() {
 }
 
 void Physics2D::CheckDirectSprings() {
+  if (setupChanges_ == checkedSetup_) return;
+  checkedSetup_ = setupChanges_;
   for (size_t i = 0; i < joints_.size(); ++i) {
     SpringJoint2D* joint = joints_[i];
     if (joint->direct_ && !joint->CanStepDirectly()) joint->ToSolver();

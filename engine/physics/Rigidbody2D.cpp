@@ -129,6 +129,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
     return;
   }
   if (frozenInPlace()) return;
+  ++physics_->setupChanges_;  // a moving end no longer qualifies
   if (directSpring_) {
     if (velocity.x * velocity.x + velocity.y * velocity.y > 0) DirectWake();
     directVelocity_ = velocity;
@@ -147,6 +148,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     return;
   }
   if (Has(constraints_, Freeze::Rotation)) return;
+  ++physics_->setupChanges_;
   body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
@@ -198,6 +200,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
 void Rigidbody2D::MovePosition(Vec2 worldPosition) {
   moving_ = true;
   moveTarget_ = worldPosition;
+  if (physics_) ++physics_->setupChanges_;
 }
 
 bool Rigidbody2D::IsSleeping() const {

@@ -130,6 +130,7 @@ SpringJoint2D::Attempt SpringJoint2D::TryCreate() {
 
 void SpringJoint2D::Tune() {
   if (direct_) {
+    ++physics_->setupChanges_;  // made a rod, it goes back to the solver
     float stiffness = 0, damping = 0;
     if (frequency_ > 0)
       b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, directOwn_->body_, directBody_->body_);
@@ -240,7 +241,9 @@ bool SpringJoint2D::PrepareDirect() {
     b.SetAwake(false);
   }
   rb.directRewake_ = false;
-  if (directOwn_->isActiveAndEnabled()) {
+  // Moving the fixed end by its transform wakes its b2Body; a static one cannot say.
+  const b2Body& fixed = *directOwn_->body_;
+  if (directOwn_->isActiveAndEnabled() && (fixed.IsAwake() || fixed.GetType() == b2_staticBody)) {
     Vec2 anchor = ToVec2(b2Mul(directOwn_->body_->GetTransform(), ToB2(localAnchorA_)));
     if (anchor != lastAnchor_) {
       lastAnchor_ = anchor;

@@ -31,7 +31,6 @@ TEST(SpringPathTest, AKnockedContainerKeepsTheSolversPath) {
   }
 }
 
-
 // The same rig twice: hung by a trigger the spring is stepped by the engine,
 // by a solid collider (touching nothing) it is left to Box2D's solver. Under
 // whatever happens to it, both must move, sleep, wake and let go alike.
@@ -73,23 +72,40 @@ struct Happening {
 
 const Happening kHappenings[] = {
     {"nothing", [](Rig&) {}},
-    {"a velocity set", [](Rig& r) { r.body->SetVelocity({-1, 0.5f}); }},
-    {"a push off its centre", [](Rig& r) { r.body->AddForceAtPosition({40, 0}, {0, 1}, ForceMode::Force); }},
-    {"a torque and a wake", [](Rig& r) {
+    {"a velocity set",
+     [](Rig& r) {
+       r.body->SetVelocity({-1, 0.5f});
+     }},
+    {"a push off its centre",
+     [](Rig& r) {
+       r.body->AddForceAtPosition({40, 0}, {0, 1}, ForceMode::Force);
+     }},
+    {"a torque and a wake",
+     [](Rig& r) {
        r.body->AddTorque(5);
        r.body->WakeUp();
      }},
     {"a put to sleep", [](Rig& r) { r.body->Sleep(); }},
-    {"its bottle moved", [](Rig& r) { r.bottle->transform.SetPosition({2, 0, 0}); }},
-    {"the container moved", [](Rig& r) { r.body->transform().SetPosition({0.3f, -0.2f, 0}); }},
+    {"its bottle moved",
+     [](Rig& r) {
+       r.bottle->transform.SetPosition({2, 0, 0});
+     }},
+    {"the container moved",
+     [](Rig& r) {
+       r.body->transform().SetPosition({0.3f, -0.2f, 0});
+     }},
     {"a softer spring", [](Rig& r) { r.spring->SetFrequency(1); }},
     {"the spring made a rod", [](Rig& r) { r.spring->SetFrequency(0); }},
     {"the spring disabled", [](Rig& r) { r.spring->SetEnabled(false); }},
     {"the anchor disabled", [](Rig& r) { r.anchor->SetEnabled(false); }},
     {"the anchor's body destroyed", [](Rig& r) { r.host.engine().Destroy(r.anchor); }},
-    {"a move ordered", [](Rig& r) { r.body->MovePosition({0.5f, 0.5f}); }},
+    {"a move ordered",
+     [](Rig& r) {
+       r.body->MovePosition({0.5f, 0.5f});
+     }},
     {"the trigger made solid", [](Rig& r) { r.collider->SetTrigger(false); }},
-    {"a second spring", [](Rig& r) {
+    {"a second spring",
+     [](Rig& r) {
        auto* second = r.host.Create("second")->AddComponent<SpringJoint2D>();
        second->object().AddComponent<Rigidbody2D>()->SetConstraints(Freeze::All);
        second->SetConnectedBody(r.body);

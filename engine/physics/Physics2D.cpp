@@ -249,6 +249,13 @@ void Physics2D::QueueCollidersUnder(Object& object, const Rigidbody2D& rb) {
 
 void Physics2D::Unregister(Rigidbody2D& rb) {
   EraseOne(bodies_, &rb);
+  // Box2D would take a joint with the body; a spring stepped here lets go the same way.
+  for (SpringJoint2D* joint : joints_) {
+    if (joint->direct_ && (joint->directOwn_ == &rb || joint->directBody_ == &rb)) {
+      joint->DropDirect();
+      joint->Lost();
+    }
+  }
   if (rb.body_) {
     // Box2D takes its fixtures and joints with it and tells its goodbyes.
     world_->world.DestroyBody(rb.body_);
@@ -264,6 +271,7 @@ void Physics2D::Unregister(SpringJoint2D& joint) {
 }
 
 void Physics2D::QueueJoint(SpringJoint2D& joint) {
+  ++setupChanges_;
   if (joint.queued_) return;
   joint.queued_ = true;
   jointQueue_.push_back(&joint);
@@ -317,21 +325,32 @@ void Physics2D::Step(float dt) {
   CheckFixtures();
   AttachQueued();
   MakeQueuedJoints();
+  CheckDirectSprings();
+  bool directAwake = false;
+  for (SpringJoint2D* joint : joints_) {
+    if (joint->direct_ && joint->PrepareDirect()) directAwake = true;
+  }
   // With every body asleep (a board at rest) a step would move nothing, touch
   // nothing and wake nothing: anything that could have woken one (a moved
-  // transform, a force, a new fixture or joint) has done so by now.
-  bool anyAwake = false;
+  // transform, a force, a new fixture or joint) has done so by now. The same
+  // holds for Box2D's world alone while only springs stepped here move.
+  bool worldAwake = false;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && (rb->moving_ || (rb->body_ && rb->body_->IsAwake()))) {
-      anyAwake = true;
+      worldAwake = true;
       break;
     }
   }
-  if (!anyAwake) return;
+  if (!worldAwake && !directAwake) return;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->BeforeStep(dt);
   }
-  world_->world.Step(dt, velocityIterations_, positionIterations_);
+  const float dtRatio = lastDt_ > 0 ? dt / lastDt_ : 0.0f;
+  for (SpringJoint2D* joint : joints_) {
+    if (joint->direct_) joint->StepDirectly(dt, dtRatio, velocityIterations_);
+  }
+  if (worldAwake) world_->world.Step(dt, velocityIterations_, positionIterations_);
+  lastDt_ = dt;
   for (Rigidbody2D* rb : bodies_) {
     if (rb->isActiveAndEnabled() && rb->movable()) rb->AfterStep();
   }
@@ -481,6 +500,7 @@ bool Physics2D::Attach(Collider2D& c) {
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
+    ++setupChanges_;
   }
   if (rb) {
     rb->ApplyMass();
@@ -534,6 +554,15 @@ void Physics2D::MakeQueuedJoints() {
     }
   }
   jointQueue_.resize(kept);
+}
+
+void Physics2D::CheckDirectSprings() {
+  if (setupChanges_ == checkedSetup_) return;
+  checkedSetup_ = setupChanges_;
+  for (size_t i = 0; i < joints_.size(); ++i) {
+    SpringJoint2D* joint = joints_[i];
+    if (joint->direct_ && !joint->CanStepDirectly()) joint->ToSolver();
+  }
 }
 
 // --- Queries -------------------------------------------------------------------

@@ -160,7 +160,10 @@ class Physics2D : public EngineService {
   void Unregister(SpringJoint2D& joint);
   void QueueJoint(SpringJoint2D& joint);
   void Unqueue(SpringJoint2D& joint);
-  void JointsNeedTuning() { retuneJoints_ = true; }
+  void JointsNeedTuning() {
+    retuneJoints_ = true;
+    ++setupChanges_;
+  }
   // Wakes the body and whatever touches it or hangs from it: Box2D keeps
   // sleeping bodies asleep when their support moves, changes or goes.
   static void WakeAround(b2Body& body);
@@ -171,6 +174,8 @@ class Physics2D : public EngineService {
   void CheckFixtures();
   void AttachQueued();
   void MakeQueuedJoints();
+  // Springs stepped without the solver: back to it those that no longer qualify.
+  void CheckDirectSprings();
   // Makes the collider's fixture on the body it belongs to now; false when
   // that body does not exist yet.
   bool Attach(Collider2D& c);
@@ -200,6 +205,11 @@ class Physics2D : public EngineService {
   std::vector<std::unique_ptr<detail::StaticBody>> statics_;
   b2Body* ground_ = nullptr;  // the far end of springs connected to the world
   bool retuneJoints_ = false;
+  // Counts what can stop a spring qualifying to be stepped here (a new
+  // fixture, joint, type, mass or ordered move), so it is checked only then.
+  uint64_t setupChanges_ = 0;
+  uint64_t checkedSetup_ = ~0ull;
+  float lastDt_ = 0;  // of the last step the world took: warm starting scales by the ratio
   int velocityIterations_ = kVelocityIterations;
   int positionIterations_ = kPositionIterations;
 

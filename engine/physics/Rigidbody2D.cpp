@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/SpringJoint2D.h"
 #include "engine/physics/private/B2Convert.h"
 
 namespace engine {
@@ -109,11 +110,18 @@ void Rigidbody2D::SetGravityScale(float scale) {
   gravityScale_ = scale;
   if (body_) {
     body_->SetGravityScale(scale);
-    body_->SetAwake(true);
+    if (directSpring_) {
+      DirectWake();
+    } else {
+      body_->SetAwake(true);
+    }
   }
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? ToVec2(body_->GetLinearVelocity()) : initialVelocity_; }
+Vec2 Rigidbody2D::velocity() const {
+  if (directSpring_) return directVelocity_;
+  return body_ ? ToVec2(body_->GetLinearVelocity()) : initialVelocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   if (!body_) {
@@ -121,6 +129,12 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
     return;
   }
   if (frozenInPlace()) return;
+  ++physics_->setupChanges_;  // a moving end no longer qualifies
+  if (directSpring_) {
+    if (velocity.x * velocity.x + velocity.y * velocity.y > 0) DirectWake();
+    directVelocity_ = velocity;
+    return;
+  }
   body_->SetLinearVelocity(Masked(ToB2(velocity), constraints_));
 }
 
@@ -134,6 +148,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     return;
   }
   if (Has(constraints_, Freeze::Rotation)) return;
+  ++physics_->setupChanges_;
   body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
@@ -144,6 +159,15 @@ float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRadToD
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
   b2Vec2 f = Masked(ToB2(force), constraints_);
+  if (directSpring_) {
+    DirectWake();
+    if (mode == ForceMode::Impulse) {
+      directVelocity_ += ToVec2(body_->GetMass() > 0 ? (1 / body_->GetMass()) * f : b2Vec2_zero);
+    } else {
+      directForce_ += ToVec2(f);
+    }
+    return;
+  }
   if (mode == ForceMode::Impulse) {
     body_->ApplyLinearImpulseToCenter(f, true);
   } else {
@@ -153,6 +177,8 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  // A directly stepped body cannot turn: off its centre is the same push.
+  if (directSpring_) return AddForce(force, mode);
   b2Vec2 f = Masked(ToB2(force), constraints_);
   if (mode == ForceMode::Impulse) {
     body_->ApplyLinearImpulse(f, ToB2(worldPoint), true);
@@ -163,6 +189,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  if (directSpring_) return DirectWake();
   if (mode == ForceMode::Impulse) {
     body_->ApplyAngularImpulse(torque, true);
   } else {
@@ -173,16 +200,42 @@ void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
 void Rigidbody2D::MovePosition(Vec2 worldPosition) {
   moving_ = true;
   moveTarget_ = worldPosition;
+  if (physics_) ++physics_->setupChanges_;
 }
 
-bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+  if (directSpring_) return !directAwake_;
+  return body_ && !body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
+  if (directSpring_) return DirectWake();
   if (body_) body_->SetAwake(true);
 }
 
 void Rigidbody2D::Sleep() {
+  if (directSpring_) {
+    // In Box2D its awake anchor wakes it again at the next step, without its motion.
+    bool held = directAwake_ && directSpring_->directOwn_->isActiveAndEnabled();
+    DirectSleep();
+    directRewake_ = held;
+    return;
+  }
   if (body_) body_->SetAwake(false);
+}
+
+// As Box2D wakes and sends to sleep its own bodies.
+void Rigidbody2D::DirectWake() {
+  if (directAwake_) return;
+  directAwake_ = true;
+  directSleepTime_ = 0;
+}
+
+void Rigidbody2D::DirectSleep() {
+  directAwake_ = false;
+  directSleepTime_ = 0;
+  directVelocity_ = {0, 0};
+  directForce_ = {0, 0};
 }
 
 void Rigidbody2D::OnCreate() {

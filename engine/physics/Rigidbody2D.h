@@ -12,6 +12,7 @@ namespace engine {
 
 class Object;
 class Physics2D;
+class SpringJoint2D;
 
 enum class BodyType {
   Dynamic,    // moved by gravity, forces, contacts and joints
@@ -134,6 +135,16 @@ class Rigidbody2D : public Component {
   bool moving_ = false;      // MovePosition target pending for the next step
   Vec2 moveTarget_;
   Vec2 velocityBeforeMove_{0, 0};
+  // Set while a spring steps this body itself: Box2D keeps its b2Body asleep
+  // and these hold its motion instead.
+  SpringJoint2D* directSpring_ = nullptr;
+  Vec2 directVelocity_{0, 0};
+  Vec2 directForce_{0, 0};
+  float directSleepTime_ = 0;
+  bool directAwake_ = false;
+  bool directRewake_ = false;  // put to sleep while its spring still moved
+  void DirectWake();
+  void DirectSleep();
 
   BodyType type_ = BodyType::Dynamic;
   float mass_ = 1;

@@ -17,6 +17,12 @@ class Rigidbody2D;
 // after it was lost while this component stays enabled. When the connected
 // body is destroyed the spring breaks and stays broken until it is given a
 // new body.
+//
+// A spring from a body that cannot move to a body that touches nothing (its
+// colliders all triggers, its rotation frozen) is stepped here rather than by
+// Box2D's solver, with the same soft-constraint arithmetic: a board's jelly is
+// dozens of such springs, and the solver's passes over them were most of a
+// frame. It goes back to the solver as soon as either body stops qualifying.
 class SpringJoint2D : public Component {
  public:
   // Null connects to the world: connectedAnchor is then a world point.
@@ -44,7 +50,7 @@ class SpringJoint2D : public Component {
   void SetAutoConfigureDistance(bool autoConfigure) { autoConfigureDistance_ = autoConfigure; }
 
   // The spring is part of the simulation now.
-  bool connected() const { return joint_ != nullptr; }
+  bool connected() const { return joint_ != nullptr || direct_; }
 
  protected:
   void OnCreate() override;
@@ -54,6 +60,7 @@ class SpringJoint2D : public Component {
 
  private:
   friend class Physics2D;
+  friend class Rigidbody2D;
 
   enum class Attempt { Made, Wait, GiveUp };
   Attempt TryCreate();
@@ -62,6 +69,16 @@ class SpringJoint2D : public Component {
   void DestroyJoint();
   // Box2D destroyed the joint along with one of its bodies.
   void Lost();
+
+  // The spring stepped here: whether its bodies qualify now, the step itself,
+  // and handing the body back to Box2D with its motion.
+  static bool Qualifies(const Rigidbody2D& own, const Rigidbody2D& other, const SpringJoint2D& spring);
+  bool CanStepDirectly() const;
+  // Takes in wakes that came through Box2D or a moved anchor; true while the body moves.
+  bool PrepareDirect();
+  void StepDirectly(float dt, float dtRatio, int iterations);
+  void ToSolver();
+  void DropDirect();
 
   Physics2D* physics_ = nullptr;
   b2DistanceJoint* joint_ = nullptr;
@@ -75,6 +92,15 @@ class SpringJoint2D : public Component {
   float frequency_ = 1;
   float dampingRatio_ = 0;
   bool autoConfigureDistance_ = false;
+
+  bool direct_ = false;
+  bool solverOnly_ = false;  // it stopped qualifying once: Box2D keeps it
+  Rigidbody2D* directOwn_ = nullptr;
+  Rigidbody2D* directBody_ = nullptr;
+  Vec2 localAnchorA_, localAnchorB_;  // in each b2Body's frame
+  Vec2 lastAnchor_;                   // the fixed end's world point at the last step
+  float stiffness_ = 0, damping_ = 0;
+  float impulse_ = 0, lowerImpulse_ = 0;  // kept between steps for warm starting
 };
 
 }  // namespace engine

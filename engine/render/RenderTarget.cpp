@@ -3,13 +3,29 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
+#include "engine/render/Deflate.h"
 #include "engine/render/TriangleRaster.h"
+
+// PNGs are deflated by the engine's own fast compressor: the writer's built-in
+// one spends most of a screenshot's time searching for longer matches.
+static unsigned char* CompressForPng(unsigned char* data, int size, int* outSize, int /*quality*/) {
+  const std::vector<uint8_t> packed = engine::ZlibCompress(data, static_cast<size_t>(size));
+  auto* out = static_cast<unsigned char*>(std::malloc(packed.size()));
+  if (out == nullptr) return nullptr;
+  std::memcpy(out, packed.data(), packed.size());
+  *outSize = static_cast<int>(packed.size());
+  return out;
+}
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_FAILURE
+#define STBIW_ZLIB_COMPRESS CompressForPng
 #include <stb/stb_image_write.h>
 
 namespace engine {

@@ -31,6 +31,11 @@ static unsigned char* CompressForPng(unsigned char* data, int size, int* outSize
 namespace engine {
 namespace {
 
+// Rows go in unfiltered: the compressor finds a frame's flat colours as
+// repeats three bytes back, which comes out as small as the writer's best
+// filter per row, without trying all five on every row.
+[[maybe_unused]] const bool kRowsUnfiltered = (stbi_write_force_png_filter = 0, true);
+
 // SDL's video subsystem is shared by every target; keep a count so the last
 // one shuts it down.
 int g_videoUsers = 0;

@@ -207,10 +207,14 @@ void Engine::Deactivate(Object& root) {
 void Engine::Destroy(Object* object, float delay) {
   if (!object || object->dying_) return;
   double due = time_.timeExact() + (delay > 0 ? delay : 0);
-  for (auto& p : pendingDestroy_) {
-    if (p.object.get() == object) {
-      p.due = std::min(p.due, due);
-      return;
+  nextDestroyDue_ = std::min(nextDestroyDue_, due);
+  // Only an object already asked for can be in the list.
+  if (object->destroyRequested_) {
+    for (auto& p : pendingDestroy_) {
+      if (p.object.get() == object) {
+        p.due = std::min(p.due, due);
+        return;
+      }
     }
   }
   object->destroyRequested_ = true;
@@ -459,9 +463,11 @@ void Engine::Unregister(Component* c) {
 
 void Engine::DestroyDue() {
   // Destruction steps may destroy more; those due now go in the same frame.
+  if (time_.timeExact() + kGameTimeEpsilon < nextDestroyDue_) return;
   for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
     std::vector<Object*> due;
     std::vector<PendingDestroy> later;
+    nextDestroyDue_ = std::numeric_limits<double>::infinity();
     for (auto& p : pendingDestroy_) {
       Object* o = p.object.get();
       if (!o) continue;
@@ -469,6 +475,7 @@ void Engine::DestroyDue() {
         due.push_back(o);
       } else {
         later.push_back(p);
+        nextDestroyDue_ = std::min(nextDestroyDue_, p.due);
       }
     }
     pendingDestroy_ = std::move(later);

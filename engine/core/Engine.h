@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -287,6 +288,9 @@ class Engine {
   std::vector<Object*> batch_;
   int batchDepth_ = 0;
   std::vector<PendingDestroy> pendingDestroy_;
+  // The earliest of their times: until then a frame need not look through them
+  // (a watched move keeps hundreds of effects waiting to go).
+  double nextDestroyDue_ = std::numeric_limits<double>::infinity();
   std::vector<Ref<Component>> pendingRemove_;
 
   std::vector<SceneDef> sceneDefs_;

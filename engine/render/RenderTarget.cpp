@@ -9,23 +9,30 @@
 
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
-#include "engine/render/Deflate.h"
 #include "engine/render/TriangleRaster.h"
 
-// PNGs are deflated by the engine's own fast compressor: the writer's built-in
-// one spends most of a screenshot's time searching for longer matches.
+#ifndef __EMSCRIPTEN__
+#include <zlib.h>
+
+// PNGs are deflated by zlib at its fastest: the writer's built-in compressor
+// spends most of a screenshot's time searching for longer matches. (The
+// browser build writes no files, and keeps the built-in one.)
 static unsigned char* CompressForPng(unsigned char* data, int size, int* outSize, int /*quality*/) {
-  const std::vector<uint8_t> packed = engine::ZlibCompress(data, static_cast<size_t>(size));
-  auto* out = static_cast<unsigned char*>(std::malloc(packed.size()));
+  uLongf packedSize = compressBound(static_cast<uLong>(size));
+  auto* out = static_cast<unsigned char*>(std::malloc(packedSize));
   if (out == nullptr) return nullptr;
-  std::memcpy(out, packed.data(), packed.size());
-  *outSize = static_cast<int>(packed.size());
+  if (compress2(out, &packedSize, data, static_cast<uLong>(size), Z_BEST_SPEED) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outSize = static_cast<int>(packedSize);
   return out;
 }
+#define STBIW_ZLIB_COMPRESS CompressForPng
+#endif
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO_FAILURE
-#define STBIW_ZLIB_COMPRESS CompressForPng
 #include <stb/stb_image_write.h>
 
 namespace engine {

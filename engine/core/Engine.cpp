@@ -340,7 +340,7 @@ void Engine::Unlist(Component& c, StepList list) {
   if (at == Component::kNotListed) return;
   stepLists_[list].members[at] = nullptr;
   stepLists_[list].ready[at] = 0;
-  stepLists_[list].holes = true;
+  ++stepLists_[list].holes;
   at = Component::kNotListed;
 }
 
@@ -421,8 +421,11 @@ void Engine::EndOfFrame() {
   DestroyDue();
   RemoveComponents();
   LoadPendingScene();
-  if (componentsRemoved_) {
-    componentsRemoved_ = false;
+  // The lists keep their order with holes in them (every reader skips those),
+  // and are packed only once holes are half of them, so a frame that removes
+  // a few components does not walk thousands.
+  if (componentHoles_ * 2 > components_.size()) {
+    componentHoles_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
       if (!components_[i]) continue;
@@ -433,8 +436,8 @@ void Engine::EndOfFrame() {
     components_.resize(kept);
   }
   for (StepMembers& list : stepLists_) {
-    if (!list.holes) continue;
-    list.holes = false;
+    if (list.holes * 2 <= list.members.size()) continue;
+    list.holes = 0;
     const auto index = static_cast<size_t>(&list - stepLists_);
     size_t kept = 0;
     for (size_t i = 0; i < list.members.size(); ++i) {
@@ -452,7 +455,7 @@ void Engine::EndOfFrame() {
 void Engine::Unregister(Component* c) {
   if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
     components_[c->registryIndex_] = nullptr;
-    componentsRemoved_ = true;
+    ++componentHoles_;
   }
   for (uint8_t list = 0; list < kStepLists; ++list) Unlist(*c, static_cast<StepList>(list));
 }

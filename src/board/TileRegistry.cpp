@@ -1,6 +1,7 @@
 #include "board/TileRegistry.h"
 
 #include "board/FormationSlot.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 namespace pourfall {
@@ -23,8 +24,8 @@ void TileRegistry::Sync(const engine::Object& root) {
   }
 
   for (auto& c : root.components()) {
-    if (auto* tile = dynamic_cast<PlayerTile*>(c.get())) tiles_.push_back(tile);
-    if (auto* slot = dynamic_cast<FormationSlot*>(c.get())) slots_.push_back(slot);
+    if (auto* tile = engine::ComponentCast<PlayerTile>(c.get())) tiles_.push_back(tile);
+    if (auto* slot = engine::ComponentCast<FormationSlot>(c.get())) slots_.push_back(slot);
   }
   // A move changes a few slots' subtrees; the others keep what they held.
   // Versions are never reused, so an entry can only match its own object.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/PlayerTile.h"
+#include "engine/core/ComponentCast.h"
 
 namespace engine {
 class Object;
@@ -37,7 +38,7 @@ class TileRegistry {
     Kind& kind = kinds_[typeid(T)];
     if (!kind.filled) {
       for (PlayerTile* t : tiles_) {
-        if (dynamic_cast<T*>(t)) kind.tiles.push_back(t);
+        if (engine::ComponentCast<T>(t)) kind.tiles.push_back(t);
       }
       kind.filled = true;
     }

@@ -463,18 +463,21 @@ void Engine::Unregister(Component* c) {
 void Engine::DestroyDue() {
   // Destruction steps may destroy more; those due now go in the same frame.
   for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+    // Those not due yet stay in place, in order: most frames take none.
     std::vector<Object*> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : pendingDestroy_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+      PendingDestroy& p = pendingDestroy_[i];
       Object* o = p.object.get();
       if (!o) continue;
       if (p.due <= time_.timeExact() + kGameTimeEpsilon) {
         due.push_back(o);
       } else {
-        later.push_back(p);
+        if (kept != i) pendingDestroy_[kept] = std::move(p);
+        ++kept;
       }
     }
-    pendingDestroy_ = std::move(later);
+    pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroy_.end());
     if (due.empty()) break;
     DestroyNow(std::move(due));
   }

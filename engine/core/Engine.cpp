@@ -344,7 +344,7 @@ void Engine::Unlist(Component& c, StepList list) {
   if (at == Component::kNotListed) return;
   stepLists_[list].members[at] = nullptr;
   stepLists_[list].ready[at] = 0;
-  stepLists_[list].holes = true;
+  ++stepLists_[list].holes;
   at = Component::kNotListed;
 }
 
@@ -425,8 +425,11 @@ void Engine::EndOfFrame() {
   DestroyDue();
   RemoveComponents();
   LoadPendingScene();
-  if (componentsRemoved_) {
-    componentsRemoved_ = false;
+  // The lists keep their order with holes in them (every reader skips those),
+  // and are packed only once holes are half of them, so a frame that removes
+  // a few components does not walk thousands.
+  if (componentHoles_ * 2 > components_.size()) {
+    componentHoles_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
       if (!components_[i]) continue;
@@ -437,8 +440,8 @@ void Engine::EndOfFrame() {
     components_.resize(kept);
   }
   for (StepMembers& list : stepLists_) {
-    if (!list.holes) continue;
-    list.holes = false;
+    if (list.holes * 2 <= list.members.size()) continue;
+    list.holes = 0;
     const auto index = static_cast<size_t>(&list - stepLists_);
     size_t kept = 0;
     for (size_t i = 0; i < list.members.size(); ++i) {
@@ -456,7 +459,7 @@ void Engine::EndOfFrame() {
 void Engine::Unregister(Component* c) {
   if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
     components_[c->registryIndex_] = nullptr;
-    componentsRemoved_ = true;
+    ++componentHoles_;
   }
   for (uint8_t list = 0; list < kStepLists; ++list) Unlist(*c, static_cast<StepList>(list));
 }
@@ -465,20 +468,23 @@ void Engine::DestroyDue() {
   // Destruction steps may destroy more; those due now go in the same frame.
   if (time_.timeExact() + kGameTimeEpsilon < nextDestroyDue_) return;
   for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+    // Those not due yet stay in place, in order: most frames take none.
     std::vector<Object*> due;
-    std::vector<PendingDestroy> later;
     nextDestroyDue_ = std::numeric_limits<double>::infinity();
-    for (auto& p : pendingDestroy_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+      PendingDestroy& p = pendingDestroy_[i];
       Object* o = p.object.get();
       if (!o) continue;
       if (p.due <= time_.timeExact() + kGameTimeEpsilon) {
         due.push_back(o);
       } else {
-        later.push_back(p);
         nextDestroyDue_ = std::min(nextDestroyDue_, p.due);
+        if (kept != i) pendingDestroy_[kept] = std::move(p);
+        ++kept;
       }
     }
-    pendingDestroy_ = std::move(later);
+    pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroy_.end());
     if (due.empty()) break;
     DestroyNow(std::move(due));
   }

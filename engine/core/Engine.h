@@ -165,7 +165,7 @@ class Engine {
     std::vector<T*> out;
     for (Component* c : components_) {
       if (!c) continue;
-      if (auto* t = dynamic_cast<T*>(c)) {
+      if (auto* t = ComponentCast<T>(c)) {
         if (includeInactive || c->object().activeInHierarchy()) out.push_back(t);
       }
     }
@@ -175,7 +175,7 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_) {
       if (!c) continue;
-      if (auto* t = dynamic_cast<T*>(c)) {
+      if (auto* t = ComponentCast<T>(c)) {
         if (includeInactive || c->object().activeInHierarchy()) return t;
       }
     }
@@ -274,14 +274,14 @@ class Engine {
     // Beside each member: started and enabled, kept here so a pass skips the
     // others without reading them (a big board has thousands).
     std::vector<uint8_t> ready;
-    bool holes = false;  // compact at the end of the frame
+    size_t holes = 0;  // removed members still in place
   };
   StepMembers stepLists_[kStepLists];
   template <class Step>
   void RunComponentStep(StepList list, bool Component::*skipped, Step step);
   void Unlist(Component& c, StepList list);
   void ReadyChanged(const Component& c);
-  bool componentsRemoved_ = false;  // compact components_ at the end of the frame
+  size_t componentHoles_ = 0;  // removed components still in components_
   // Held by reference: one destroyed before its start drops out by itself,
   // with no search of the list (a scene unload destroys thousands).
   std::vector<Ref<Component>> pendingStart_;

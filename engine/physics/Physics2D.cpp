@@ -11,6 +11,7 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_timer.h>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/physics/private/B2Convert.h"
 #include "engine/physics/private/ColliderShape.h"
@@ -238,7 +239,7 @@ void Physics2D::Register(Rigidbody2D& rb) {
 
 void Physics2D::QueueCollidersUnder(Object& object, const Rigidbody2D& rb) {
   for (auto& component : object.components()) {
-    auto* c = dynamic_cast<Collider2D*>(component.get());
+    auto* c = ComponentCast<Collider2D>(component.get());
     if (c && c->isActiveAndEnabled()) QueueAttach(*c);
   }
   for (Object* child : object.children()) {
@@ -364,12 +365,12 @@ void TellCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
   if (!self || !other) return;
   std::vector<Ref<Component>> listeners;
   for (auto& c : self->object().components()) {
-    if (dynamic_cast<CollisionListener2D*>(c.get())) listeners.emplace_back(c.get());
+    if (ComponentCast<CollisionListener2D>(c.get())) listeners.emplace_back(c.get());
   }
   for (auto& ref : listeners) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled() || !other) continue;
-    dynamic_cast<CollisionListener2D*>(c)->OnCollisionEnter2D(*other);
+    ComponentCast<CollisionListener2D>(c)->OnCollisionEnter2D(*other);
   }
 }
 }  // namespace

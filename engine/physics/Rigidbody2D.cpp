@@ -5,6 +5,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics2D.h"
@@ -24,7 +25,7 @@ constexpr float kSamePose = 1e-5f;
 Rigidbody2D* Rigidbody2D::NearestTo(const Object& object) {
   for (const Object* o = &object; o; o = o->parent()) {
     for (auto& c : o->components()) {
-      auto* rb = dynamic_cast<Rigidbody2D*>(c.get());
+      auto* rb = ComponentCast<Rigidbody2D>(c.get());
       if (rb && !rb->removed_) return rb;
     }
   }

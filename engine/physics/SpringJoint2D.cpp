@@ -9,6 +9,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -67,7 +68,7 @@ void SpringJoint2D::Rebuild() {
 SpringJoint2D::Attempt SpringJoint2D::TryCreate() {
   Rigidbody2D* own = nullptr;
   for (auto& c : object().components()) {
-    auto* rb = dynamic_cast<Rigidbody2D*>(c.get());
+    auto* rb = ComponentCast<Rigidbody2D>(c.get());
     if (rb && !rb->removed_) {
       own = rb;
       break;

@@ -35,13 +35,14 @@ const std::string& Material::NameOf(PropertyId id) {
 
 void Material::Set(PropertyId id, Vec4 value) {
   stamp_ = NextStamp();
-  for (auto& p : properties_) {
-    if (p.id == id) {
-      p.value = value;
-      return;
-    }
-  }
-  properties_.push_back({id, value});
+  // A writer sets the same few properties in the same order every frame, so
+  // the one after the last written is tried first.
+  const size_t n = properties_.size();
+  size_t at = next_ < n && properties_[next_].id == id ? next_ : 0;
+  while (at < n && properties_[at].id != id) ++at;
+  if (at == n) properties_.push_back({id, value});
+  properties_[at].value = value;
+  next_ = at + 1;
 }
 
 const Vec4* Material::Find(PropertyId id) const {

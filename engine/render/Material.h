@@ -51,6 +51,7 @@ class Material {
   const Vec4* Find(PropertyId id) const;
 
   std::vector<Property> properties_;  // few per material: a flat list beats a map
+  size_t next_ = 0;                   // where the next write looks first
   uint64_t stamp_ = NextStamp();
 
   // Atomic because engines may run side by side on threads.

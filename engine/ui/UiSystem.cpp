@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/render/Drawable.h"
@@ -75,9 +76,9 @@ void UiSystem::DrawObject(Object& o, const UiFrame& parent, float alpha, bool ro
   }
   for (const auto& c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* group = dynamic_cast<HorizontalLayoutGroup*>(c.get())) {
+    if (auto* group = ComponentCast<HorizontalLayoutGroup>(c.get())) {
       group->LayoutIn(frame);
-    } else if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+    } else if (auto* g = ComponentCast<Graphic>(c.get())) {
       g->Paint(painter_, frame, alpha);
     }
   }
@@ -92,7 +93,7 @@ Object* UiSystem::RaycastObject(Object& o, const UiFrame& parent, Vec2 point, bo
     if (auto* rt = o.GetComponent<RectTransform>()) frame = rt->FrameIn(parent);
   }
   for (const auto& c : o.components()) {
-    if (auto* group = dynamic_cast<HorizontalLayoutGroup*>(c.get()); group && group->isActiveAndEnabled()) {
+    if (auto* group = ComponentCast<HorizontalLayoutGroup>(c.get()); group && group->isActiveAndEnabled()) {
       group->LayoutIn(frame);
     }
   }
@@ -104,8 +105,8 @@ Object* UiSystem::RaycastObject(Object& o, const UiFrame& parent, Vec2 point, bo
   Rect r = frame.CanvasRect();
   for (const auto& c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && r.Contains(point)) return &o;
-    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->TouchRectFor(r).Contains(point)) return &o;
+    if (auto* g = ComponentCast<Graphic>(c.get()); g && g->raycastTarget && r.Contains(point)) return &o;
+    if (auto* b = ComponentCast<Button>(c.get()); b && b->TouchRectFor(r).Contains(point)) return &o;
   }
   return nullptr;
 }

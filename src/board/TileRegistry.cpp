@@ -1,6 +1,9 @@
 #include "board/TileRegistry.h"
 
+#include <iterator>
+
 #include "board/FormationSlot.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 namespace pourfall {
@@ -23,28 +26,27 @@ void TileRegistry::Sync(const engine::Object& root) {
   }
 
   for (auto& c : root.components()) {
-    if (auto* tile = dynamic_cast<PlayerTile*>(c.get())) tiles_.push_back(tile);
-    if (auto* slot = dynamic_cast<FormationSlot*>(c.get())) slots_.push_back(slot);
+    if (auto* tile = engine::ComponentCast<PlayerTile>(c.get())) tiles_.push_back(tile);
+    if (auto* slot = engine::ComponentCast<FormationSlot>(c.get())) slots_.push_back(slot);
   }
   // A move changes a few slots' subtrees; the others keep what they held.
   // Versions are never reused, so an entry can only match its own object.
-  std::unordered_map<const engine::Object*, Branch> kept;
-  kept.reserve(root.children().size());
+  ++walks_;
   for (const engine::Object* child : root.children()) {
     if (!child->activeSelf()) continue;
-    Branch branch;
-    if (auto old = branches_.find(child); old != branches_.end() && old->second.version == child->hierarchyVersion()) {
-      branch = std::move(old->second);
-    } else {
+    Branch& branch = branches_[child];
+    if (branch.version != child->hierarchyVersion()) {
       branch.version = child->hierarchyVersion();
       branch.tiles = child->GetComponentsInChildren<PlayerTile>();
       branch.slots = child->GetComponentsInChildren<FormationSlot>();
     }
+    branch.walk = walks_;
     tiles_.insert(tiles_.end(), branch.tiles.begin(), branch.tiles.end());
     slots_.insert(slots_.end(), branch.slots.begin(), branch.slots.end());
-    kept.emplace(child, std::move(branch));
   }
-  branches_ = std::move(kept);
+  for (auto it = branches_.begin(); it != branches_.end();) {
+    it = it->second.walk == walks_ ? std::next(it) : branches_.erase(it);
+  }
 }
 
 }  // namespace pourfall

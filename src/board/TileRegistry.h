@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/PlayerTile.h"
+#include "engine/core/ComponentCast.h"
 
 namespace engine {
 class Object;
@@ -37,7 +38,7 @@ class TileRegistry {
     Kind& kind = kinds_[typeid(T)];
     if (!kind.filled) {
       for (PlayerTile* t : tiles_) {
-        if (dynamic_cast<T*>(t)) kind.tiles.push_back(t);
+        if (engine::ComponentCast<T>(t)) kind.tiles.push_back(t);
       }
       kind.filled = true;
     }
@@ -55,12 +56,14 @@ class TileRegistry {
   // What the walk found below one child of the root (a slot, mostly).
   struct Branch {
     uint64_t version = 0;
+    uint64_t walk = 0;  // the last walk that found it under the root
     std::vector<PlayerTile*> tiles;
     std::vector<FormationSlot*> slots;
   };
 
   const engine::Object* root_ = nullptr;
   uint64_t version_ = 0;
+  uint64_t walks_ = 0;
   bool rootActive_ = false;
   std::vector<PlayerTile*> tiles_;
   std::vector<FormationSlot*> slots_;

@@ -34,6 +34,30 @@ TEST(MaterialTest, EachRendererGetsItsOwnInstance) {
   EXPECT_EQ(b->material().shader, "Liquid") << "an instance copies shader and properties";
 }
 
+// Writes in any order, repeated or new, land on their own property only.
+TEST(MaterialTest, WritesInAnyOrderKeepOneValuePerProperty) {
+  Material m;
+  const PropertyId a = Material::IdOf("_A"), b = Material::IdOf("_B"), c = Material::IdOf("_C");
+  const struct {
+    PropertyId id;
+    float value;
+  } writes[] = {{a, 1}, {b, 2}, {c, 3}, {a, 4}, {b, 5}, {c, 6}, {c, 7}, {b, 8}, {a, 9}, {c, 10}, {a, 11}};
+  float expected[3] = {};
+  for (const auto& w : writes) {
+    uint64_t before = m.stamp();
+    m.SetFloat(w.id, w.value);
+    EXPECT_NE(m.stamp(), before);
+    expected[w.id == a ? 0 : w.id == b ? 1 : 2] = w.value;
+    EXPECT_EQ(m.GetFloat(a, -1), expected[0] ? expected[0] : -1);
+    EXPECT_EQ(m.GetFloat(b, -1), expected[1] ? expected[1] : -1);
+    EXPECT_EQ(m.GetFloat(c, -1), expected[2] ? expected[2] : -1);
+  }
+  Material copy = m;
+  copy.SetFloat(b, 12);
+  EXPECT_EQ(copy.GetFloat(b), 12);
+  EXPECT_EQ(m.GetFloat(b), 8) << "a copy writes its own properties";
+}
+
 TEST(MeshTest, TriangulatesConcaveOutlines) {
   // An L shape: area 3 in unit squares.
   auto m = Mesh::Polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});

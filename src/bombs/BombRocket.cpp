@@ -8,24 +8,15 @@
 #include "bombs/BombTile.h"
 #include "effects/LiquidTrail.h"
 #include "engine/core/Engine.h"
+#include "util/InstanceList.h"
 
 namespace pourfall {
 
-namespace {
+BombRocket::BombRocket() { LiveInstances<BombRocket>().push_back(this); }
 
-// Never destroyed: a rocket may outlive the statics when the program ends.
-std::vector<BombRocket*>& Rockets() {
-  static auto* rockets = new std::vector<BombRocket*>;
-  return *rockets;
-}
+BombRocket::~BombRocket() { std::erase(LiveInstances<BombRocket>(), this); }
 
-}  // namespace
-
-BombRocket::BombRocket() { Rockets().push_back(this); }
-
-BombRocket::~BombRocket() { std::erase(Rockets(), this); }
-
-const std::vector<BombRocket*>& BombRocket::All() { return Rockets(); }
+const std::vector<BombRocket*>& BombRocket::All() { return LiveInstances<BombRocket>(); }
 
 void BombRocket::Initialize(TileFormation* formation, bool killingOtherBombsDisabled) {
   _formation = formation;

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "level/LevelState.h"
 #include "util/Extensions.h"
+#include "util/InstanceList.h"
 
 namespace pourfall {
 
@@ -23,21 +24,11 @@ const char* BombClassName(BombClass kind) {
   return "straight";
 }
 
-namespace {
+BombTile::BombTile() { LiveInstances<BombTile>().push_back(this); }
 
-// Never destroyed: a bomb may outlive the statics when the program ends.
-std::vector<BombTile*>& Bombs() {
-  static auto* bombs = new std::vector<BombTile*>;
-  return *bombs;
-}
+BombTile::~BombTile() { std::erase(LiveInstances<BombTile>(), this); }
 
-}  // namespace
-
-BombTile::BombTile() { Bombs().push_back(this); }
-
-BombTile::~BombTile() { std::erase(Bombs(), this); }
-
-const std::vector<BombTile*>& BombTile::All() { return Bombs(); }
+const std::vector<BombTile*>& BombTile::All() { return LiveInstances<BombTile>(); }
 
 void BombTile::OnCreate() {
   PlayerTile::OnCreate();

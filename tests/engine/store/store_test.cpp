@@ -563,21 +563,15 @@ TEST_F(SqliteStoreTest, WritesHeldBackByALockAreWrittenAtClose) {
 }
 
 #ifdef POURFALL_HAS_FORK
-// Runs `body` in a child that cannot write to `dir`, and returns what it
-// reports. Permission bits do not bind root, so as root the child first drops
-// to an unprivileged user; otherwise the folder's own bits do it. Empty when
-// no such child could be made.
-std::string RunWithReadOnlyFolder(const fs::path& dir, const std::function<std::string()>& body) {
+// Runs `body` in a forked child once `prepare` has succeeded there, and
+// returns what it reports; empty when either could not be done.
+std::string ReportFromChild(const std::function<bool()>& prepare, const std::function<std::string()>& body) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    constexpr uid_t kNobody = 65534;
-    const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
-    const std::string report = dropped ? body() : std::string();
+    const std::string report = prepare() ? body() : std::string();
     const ssize_t written = write(pipeEnds[1], report.data(), report.size());
     _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
   }
@@ -587,6 +581,22 @@ std::string RunWithReadOnlyFolder(const fs::path& dir, const std::function<std::
   for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
   close(pipeEnds[0]);
   if (child > 0) waitpid(child, nullptr, 0);
+  return report;
+}
+
+// Runs `body` in a child that cannot write to `dir`, and returns what it
+// reports. Permission bits do not bind root, so as root the child first drops
+// to an unprivileged user; otherwise the folder's own bits do it. Empty when
+// no such child could be made.
+std::string RunWithReadOnlyFolder(const fs::path& dir, const std::function<std::string()>& body) {
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  const std::string report = ReportFromChild(
+      [] {
+        constexpr uid_t kNobody = 65534;
+        return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+      },
+      body);
   fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
   return report;
 }
@@ -1171,27 +1181,16 @@ TEST_F(SqliteStoreTest, AFileThatRefusesEveryWriteIsTriedLessAndLessOften) {
 std::string RunWithFileSystems(const std::vector<std::pair<fs::path, size_t>>& mounts,
                                const std::function<std::string()>& body) {
   if (geteuid() != 0) return {};
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    bool mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    for (const auto& [dir, bytes] : mounts) {
-      const std::string size = "size=" + std::to_string(bytes);
-      mounted = mounted && mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
-    }
-    const std::string report = mounted ? body() : std::string();
-    const ssize_t written = write(pipeEnds[1], report.data(), report.size());
-    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
-  close(pipeEnds[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return report;
+  return ReportFromChild(
+      [&] {
+        bool mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        for (const auto& [dir, bytes] : mounts) {
+          const std::string size = "size=" + std::to_string(bytes);
+          mounted = mounted && mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
+        }
+        return mounted;
+      },
+      body);
 }
 
 // Takes every byte the file system has left.

@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameData.h"
 #include "tutorials/TutorialCanvas.h"
@@ -25,8 +26,8 @@ namespace fs = std::filesystem;
 // tutorial on the way comes up once, one at a time, the bot does what it
 // asks, and each level still ends.
 TEST(FirstTimePlayer, GreedyBotMeetsEveryTutorialOnceOnTheLevelsThatIntroduceSomething) {
-  const fs::path dir = fs::temp_directory_path() / "pourfall-first-time-player";
-  fs::remove_all(dir);
+  const engine::testing::TempFolder temp("pourfall-first-time-player");
+  const fs::path& dir = temp.path();
   std::vector<std::string> texts;
   size_t mostUpAtOnce = 0;
   engine::Subscription shown = TutorialCanvas::OnSpawned.Subscribe([&] {
@@ -86,7 +87,6 @@ TEST(FirstTimePlayer, GreedyBotMeetsEveryTutorialOnceOnTheLevelsThatIntroduceSom
       EXPECT_EQ(store.GetInt(key.key), 1) << key.key;
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace
@@ -96,9 +96,9 @@ namespace pourfall {
 namespace {
 
 TEST(FirstTimePlayer, ResetAndSkipTutorialsApplyAfterSet) {
-  const fs::path dir = fs::temp_directory_path() / "pourfall-reset-tutorials";
   for (const auto& [flag, set, expected] : {std::tuple{"--reset-tutorials", 1, 0}, {"--skip-tutorials", 0, 1}}) {
-    fs::remove_all(dir);
+    const engine::testing::TempFolder temp("pourfall-reset-tutorials");
+    const fs::path& dir = temp.path();
     const std::string value = std::to_string(set);
     ParseResult parsed = ParseCommandLine({"--headless", "--data-dir", dir.string(), "--set",
                                            "bombtutorialkey=" + value, "--set", "boxtutorialkey=" + value, flag});
@@ -108,7 +108,6 @@ TEST(FirstTimePlayer, ResetAndSkipTutorialsApplyAfterSet) {
     EXPECT_EQ(store.GetInt("bombtutorialkey", -1), expected) << flag;
     EXPECT_EQ(store.GetInt("boxtutorialkey", -1), expected) << flag;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "CommandLine.h"
+#include "engine/testing/TempFolder.h"
 
 namespace pourfall {
 namespace {
@@ -41,8 +42,8 @@ struct Picture {
 // square, and on the maskable one nothing outside the middle 80 % circle,
 // which a launcher's round or squircle mask may cut away.
 TEST(IconsTest, TheBottlesFillTheIconsAndStayInsideTheMaskableSafeCircle) {
-  const fs::path dir = fs::temp_directory_path() / "pourfall-icons-test";
-  fs::remove_all(dir);
+  const engine::testing::TempFolder temp("pourfall-icons-test");
+  const fs::path& dir = temp.path();
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(Icons(dir.string()), kExitOk);
   ::testing::internal::GetCapturedStdout();
@@ -72,7 +73,6 @@ TEST(IconsTest, TheBottlesFillTheIconsAndStayInsideTheMaskableSafeCircle) {
       EXPECT_EQ(outside, 0) << c.file;
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

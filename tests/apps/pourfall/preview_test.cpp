@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "CommandLine.h"
+#include "engine/testing/TempFolder.h"
 #include "level/assets/AssetLoader.h"
 
 namespace pourfall {
@@ -26,9 +27,8 @@ int Preview(const std::string& path, std::vector<std::string> more = {}) {
 // Every shipped level gets its tile: six to a row, each a board under its
 // top bar with a caption below, none left blank.
 TEST(PreviewTest, EveryLevelOfThePlayOrderHasItsTileOnTheSheet) {
-  const fs::path dir = fs::temp_directory_path() / "pourfall-preview-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const engine::testing::TempFolder temp("pourfall-preview-test");
+  const fs::path& dir = temp.path();
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(Preview(dir.string()), kExitOk);
   const std::string out = ::testing::internal::GetCapturedStdout();
@@ -75,7 +75,6 @@ TEST(PreviewTest, EveryLevelOfThePlayOrderHasItsTileOnTheSheet) {
   ASSERT_EQ(Preview((dir / "mine.png").string(), {"--level-file", (dir / "mine.json").string()}), kExitOk);
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("mine.png: level mine, 360 x 770 pixels"), std::string::npos);
   EXPECT_EQ(Preview((dir / "none.png").string(), {"--level-id", "099"}), kExitUsage);
-  fs::remove_all(dir);
 }
 
 TEST(PreviewTest, AnUnwritableSheetIsExitCodeOne) { EXPECT_EQ(Preview("/nonexistent-folder/sheet.png"), kExitOutput); }

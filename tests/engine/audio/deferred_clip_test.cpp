@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
+#include "engine/testing/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,8 @@ TEST(DeferredClipTest, SilentRunsNeverMakeTheSoundsTheyPlay) {
 TEST(DeferredClipTest, ARecordingMakesTheSoundWhenItMixesIt) {
   int renders = 0;
   auto clip = Counted(4800, renders, 4800);
-  const auto path = std::filesystem::temp_directory_path() / "pourfall_deferred_clip.wav";
+  const engine::testing::TempFolder temp("pourfall-deferred-clip");
+  const auto path = temp / "clip.wav";
   {
     AudioOptions options;
     options.recordTo = path;
@@ -67,7 +69,6 @@ TEST(DeferredClipTest, ARecordingMakesTheSoundWhenItMixesIt) {
     EXPECT_EQ(renders, 1);
     EXPECT_TRUE(audio.FinishRecording());
   }
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestHost.h"
 
 namespace pourfall {
@@ -89,12 +90,12 @@ TEST(InputScriptTest, ADayOfTapsIsRead) {
 }
 
 TEST(InputScriptTest, FilesLargerThanTheLimitAreNotRead) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "pourfall-input-script-test.json";
+  const engine::testing::TempFolder temp("pourfall-input-script");
+  const std::filesystem::path file = temp / "taps.json";
   std::string text = "[]";
   text.resize(4 * 1024 * 1024 + 1, ' ');
   std::ofstream(file, std::ios::binary) << text;
   InputScriptResult r = LoadInputScript(file);
-  std::filesystem::remove(file);
   EXPECT_EQ(r.error, file.string() + ": larger than 4 MiB");
   EXPECT_TRUE(r.taps.empty());
   // Without an end.
@@ -109,11 +110,11 @@ TEST(InputScriptTest, DragsAreReadAndWrittenBack) {
   EXPECT_EQ(r.taps[0], (TimedTap{0.5, {0, 0}, {{0, 0}, {1, 0.5f}}}));
   EXPECT_TRUE(r.taps[1].drag.empty());
 
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "pourfall-drag-script-test.json";
+  const engine::testing::TempFolder temp("pourfall-drag-script");
+  const std::filesystem::path file = temp / "drags.json";
   std::string error;
   ASSERT_TRUE(SaveInputScript(file, r.taps, error)) << error;
   InputScriptResult back = LoadInputScript(file);
-  std::filesystem::remove(file);
   EXPECT_EQ(back.taps, r.taps);
 }
 

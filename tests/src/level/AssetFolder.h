@@ -1,6 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Template.h"
+#include "engine/testing/TempFolder.h"
 #include "level/assets/PrefabsData.h"
 #include "level/assets/TileKind.h"
 
@@ -21,17 +21,7 @@ namespace pourfall::testing {
 // sound set and break one thing.
 class AssetFolder {
  public:
-  AssetFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pourfall-assets-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    parent_ = pattern;
-  }
-  ~AssetFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(parent_, ec);
-  }
-  AssetFolder(const AssetFolder&) = delete;
-  AssetFolder& operator=(const AssetFolder&) = delete;
+  AssetFolder() = default;
 
   std::map<std::string, nlohmann::json> json;  // relative path -> content
   std::map<std::string, std::string> text;     // written verbatim, over json
@@ -39,7 +29,7 @@ class AssetFolder {
 
   // Writes every file and returns the assets folder.
   std::filesystem::path Write() {
-    std::filesystem::path dir = parent_ / "assets";
+    std::filesystem::path dir = parent_.path() / "assets";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "levels");
     if (!withoutColorsFolder) std::filesystem::create_directories(dir / "colors");
@@ -56,7 +46,7 @@ class AssetFolder {
     std::ofstream(path, std::ios::binary) << content;
   }
 
-  std::filesystem::path parent_;
+  engine::testing::TempFolder parent_{"pourfall-assets"};
 };
 
 // A small sound set: three colours, two levels on a 7 x 3 board.
